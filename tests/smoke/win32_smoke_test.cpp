@@ -150,7 +150,6 @@ std::vector<uint8_t> MakePng() {
 }
 
 TEST(Win32Smoke, WicDecodesPngWrittenByTest) {
-  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) || true);
   std::vector<uint8_t> png = MakePng();
   IWICImagingFactory* factory = nullptr;
   ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -179,7 +178,6 @@ TEST(Win32Smoke, WicDecodesPngWrittenByTest) {
   decoder->Release();
   stream->Release();
   factory->Release();
-  CoUninitialize();
 }
 
 TEST(ZlibInterface, DeflateInflateRoundTrip) {

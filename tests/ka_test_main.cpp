@@ -1,0 +1,15 @@
+// main of every test program: COM for WIC, the package's start-up, then the tests.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include "packages/ka_package.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ka_package::Initialize();
+  const int rc = RUN_ALL_TESTS();
+  ka_package::Finalize();
+  CoUninitialize();
+  return rc;
+}
