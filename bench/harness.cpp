@@ -1,0 +1,67 @@
+#include "bench/harness.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+double Now() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(f.QuadPart);
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return double(c.QuadPart) / frequency;
+}
+
+void Row(const std::string& area, const std::string& name, double ratio, double low, double high,
+         const char* kind, const std::string& referenceName) {
+  std::printf("%-14s %-46s %8.3fx  [%7.3f .. %7.3f]  %s %s\n", area.c_str(), name.c_str(), ratio, low, high, kind,
+              referenceName.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+Stats Measure(const std::function<void()>& fn, int runs, double sampleSeconds) {
+  long calls = 0;
+  const double warmupStart = Now();
+  while (Now() - warmupStart < 0.05 || calls < 2) {
+    fn();
+    ++calls;
+  }
+  const double perCall = (Now() - warmupStart) / calls;
+  const long batch = std::max(1L, long(sampleSeconds / std::max(perCall, 1e-9)));
+
+  std::vector<double> samples;
+  for (int r = 0; r < runs; ++r) {
+    const double t0 = Now();
+    for (long i = 0; i < batch; ++i) fn();
+    samples.push_back((Now() - t0) / batch);
+  }
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.front(), samples.back()};
+}
+
+void Speed(const std::string& area, const std::string& name, const Stats& measured, const Stats& reference,
+           const std::string& referenceName) {
+  Row(area, name, reference.median / measured.median, reference.median / measured.max,
+      reference.median / measured.min, "speed of", referenceName);
+}
+
+void Cost(const std::string& area, const std::string& name, const Stats& measured, const Stats& reference,
+          const std::string& referenceName) {
+  Row(area, name, measured.median / reference.median, measured.min / reference.median,
+      measured.max / reference.median, "cost of", referenceName);
+}
+
+void DoNotOptimize(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+}  // namespace bench

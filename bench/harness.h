@@ -1,0 +1,32 @@
+// A small benchmark harness: each figure is a ratio to a reference measured in the same run, so
+// the numbers mean the same on a fast or a slow machine.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+struct Stats {
+  double median = 0;  // seconds per call
+  double min = 0;
+  double max = 0;
+};
+
+// Calls fn until a warm-up of about 50 ms has passed, then takes `runs` samples, each the mean
+// time of as many calls as fill about `sampleSeconds`.
+Stats Measure(const std::function<void()>& fn, int runs = 7, double sampleSeconds = 0.03);
+
+// One table row: how many times faster the case runs than the reference (reference time / case
+// time; above 1 means faster), from the medians, with the spread of the case in brackets.
+void Speed(const std::string& area, const std::string& name, const Stats& measured, const Stats& reference,
+           const std::string& referenceName);
+
+// One table row: how many times the case costs the reference (case time / reference time).
+void Cost(const std::string& area, const std::string& name, const Stats& measured, const Stats& reference,
+          const std::string& referenceName);
+
+// Keeps the optimiser from dropping work whose result nobody reads.
+void DoNotOptimize(const void* p);
+
+}  // namespace bench
