@@ -1,5 +1,8 @@
 #include "packages/ka_package.h"
 
+#include "core/ka_bitmap.h"
+#include "core/ka_utils.h"
+
 namespace ka_package {
 
 namespace {
@@ -10,11 +13,15 @@ bool initialized = false;
 void Initialize() {
   if (initialized) return;
   initialized = true;
+  ka_bitmap::Initialize();
+  ka_utils::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_utils::Finalize();
+  ka_bitmap::Finalize();
 }
 
 }  // namespace ka_package

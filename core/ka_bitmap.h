@@ -1,0 +1,13 @@
+// Unit ka_bitmap: the colour model, the pixel kernels and the unit's start-up.
+#pragma once
+
+#include "core/ka_color.h"
+#include "core/ka_kernels.h"
+
+namespace ka_bitmap {
+
+// Binds the pixel kernels once per process; a second call does nothing.
+void Initialize();
+void Finalize();
+
+}  // namespace ka_bitmap

@@ -1,0 +1,179 @@
+#include <emmintrin.h>
+#include <mmintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "core/ka_kernel_forms.h"
+#include "core/ka_kernels.h"
+#include "core/ka_utils.h"
+
+namespace ka_bitmap {
+
+TkaAlphaBlendPixel PixelAlphaBlendFunc = nullptr;
+TkaAlphaBlendLine LineAlphaBlendFunc = nullptr;
+TkaTransparentLine LineTransparentFunc = nullptr;
+TkaMoveLongword MoveLongwordFunc = nullptr;
+TkaFillLongword FillLongwordFunc = nullptr;
+TkaFillLongwordRect FillLongwordRectFunc = nullptr;
+TkaFillAlpha FillAlphaFunc = nullptr;
+TkaFillAlphaRect FillAlphaRectFunc = nullptr;
+TkaClearAlpha ClearAlphaFunc = nullptr;
+
+namespace {
+
+constexpr uint32_t kKeyMask = 0x00FFFFFF;
+constexpr uint32_t kKey = kaTransparentVar & kKeyMask;
+
+uint32_t* Pixels(void* p) { return static_cast<uint32_t*>(p); }
+
+// Pixel (x, y) of a top-down buffer with rows of w pixels; offsets in pointer width, so large
+// buffers do not overflow 32 bits.
+uint32_t* PixelAt(void* base, int32_t w, int32_t x, int32_t y) {
+  return Pixels(base) + (static_cast<ptrdiff_t>(y) * w + x);
+}
+
+void MoveLongword(const void* Src, void* Dst, int32_t Count) {
+  if (Src == Dst || Count <= 0) return;
+  const uint32_t* s = static_cast<const uint32_t*>(Src);
+  uint32_t* d = static_cast<uint32_t*>(Dst);
+  if (d > s && d < s + Count) {
+    // An overlapping copy towards higher addresses keeps its ascending order.
+    for (int32_t i = 0; i < Count; ++i) d[i] = s[i];
+    return;
+  }
+  std::memmove(d, s, static_cast<size_t>(Count) * sizeof(uint32_t));
+}
+
+void FillLongword(void* Src, int32_t Count, uint32_t Value) {
+  if (Count > 0) std::fill_n(Pixels(Src), Count, Value);
+}
+
+void FillLongwordRect(void* Src, int32_t W, int32_t, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                      uint32_t Value) {
+  if (X2 < X1) return;
+  for (int32_t y = Y1; y <= Y2; ++y) FillLongword(PixelAt(Src, W, X1, y), X2 - X1 + 1, Value);
+}
+
+void FillAlpha(void* Src, int32_t Count, uint8_t Alpha) {
+  uint8_t* p = static_cast<uint8_t*>(Src);
+  for (int32_t i = 0; i < Count; ++i) p[i * 4 + 3] = Alpha;
+}
+
+void FillAlphaRect(void* Src, int32_t W, int32_t, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                   uint8_t Alpha) {
+  if (X2 < X1) return;
+  for (int32_t y = Y1; y <= Y2; ++y) FillAlpha(PixelAt(Src, W, X1, y), X2 - X1 + 1, Alpha);
+}
+
+void ClearAlpha(void* Src, int32_t Count, uint32_t Value) {
+  uint32_t* p = Pixels(Src);
+  const uint32_t key = Value & kKeyMask;
+  for (int32_t i = 0; i < Count; ++i)
+    if ((p[i] & kKeyMask) == key) p[i] &= kKeyMask;
+}
+
+void LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
+  for (int32_t i = 0; i < Count; ++i)
+    if ((Src[i] & kKeyMask) != kKey) Dst[i] = Src[i] | AlphaMask;
+}
+
+}  // namespace
+
+namespace detail {
+
+TkaColor PixelAlphaBlend(TkaColor Src, TkaColor Dst) {
+  const uint32_t a = Src >> 24;
+  if (a == 255) return Src;
+  if (a == 0) return Dst;
+  // Red and blue share one multiply in two 16-bit lanes, green takes another; no lane carries,
+  // as every sum stays within 255 * 255.
+  const uint32_t na = 255 - a;
+  const uint32_t rb = ((Src & 0x00FF00FF) * a + (Dst & 0x00FF00FF) * na) >> 8 & 0x00FF00FF;
+  const uint32_t g = ((Src & 0x0000FF00) * a + (Dst & 0x0000FF00) * na) >> 8 & 0x0000FF00;
+  return AlphaMask | rb | g;
+}
+
+void LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
+  for (int32_t i = 0; i < Count; ++i) {
+    const uint32_t a = Src[i] >> 24;
+    if (a != 0) Dst[i] = PixelAlphaBlend(Src[i], Dst[i]);
+  }
+}
+
+TkaColor Mmx_PixelAlphaBlend(TkaColor Src, TkaColor Dst) {
+  const __m64 zero = _mm_setzero_si64();
+  const __m64 s = _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(Src)), zero);
+  const __m64 d = _mm_unpacklo_pi8(_mm_cvtsi32_si64(static_cast<int>(Dst)), zero);
+  const __m64 a = _mm_set1_pi16(static_cast<short>(Src >> 24));
+  // 16-bit lanes wrap modulo 65536, which is exact: the true value never exceeds 255 * 256.
+  const __m64 sum = _mm_add_pi16(_mm_slli_pi16(d, 8), _mm_mullo_pi16(_mm_sub_pi16(s, d), a));
+  return static_cast<TkaColor>(_mm_cvtsi64_si32(_mm_packs_pu16(_mm_srli_pi16(sum, 8), zero)));
+}
+
+void Mmx_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
+  for (int32_t i = 0; i < Count; ++i) {
+    const uint32_t a = Src[i] >> 24;
+    if (a == 255)
+      Dst[i] = Src[i];
+    else if (a != 0)
+      Dst[i] = Mmx_PixelAlphaBlend(Src[i], Dst[i]);
+  }
+}
+
+namespace {
+
+// Up to four pixels by the MMX line form's rule.
+__m128i BlendFour(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_srli_epi32(s, 24);
+  const __m128i lanes = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // a in both halves
+  const auto blend_two = [](__m128i s16, __m128i d16, __m128i a16) {
+    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(d16, 8), _mm_mullo_epi16(_mm_sub_epi16(s16, d16), a16));
+    return _mm_srli_epi16(sum, 8);
+  };
+  const __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
+                               _mm_unpacklo_epi32(lanes, lanes));
+  const __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
+                               _mm_unpackhi_epi32(lanes, lanes));
+  const __m128i blended = _mm_packus_epi16(lo, hi);
+  // Alpha 255 stores the source; alpha 0 already gives the destination exactly.
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+  return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+}
+
+}  // namespace
+
+void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
+  int32_t i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), BlendFour(s, d));
+  }
+  for (; i < Count; ++i) {
+    const __m128i r = BlendFour(_mm_cvtsi32_si128(static_cast<int>(Src[i])),
+                                _mm_cvtsi32_si128(static_cast<int>(Dst[i])));
+    Dst[i] = static_cast<TkaColor>(_mm_cvtsi128_si32(r));
+  }
+}
+
+}  // namespace detail
+
+// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its SSE2
+// form, which gives the same bytes four pixels at a time (SSE2 is part of every build target).
+void SetupLowLevel() {
+  const bool mmx = ka_utils::HasMMX();
+  PixelAlphaBlendFunc = mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend;
+  LineAlphaBlendFunc = mmx ? detail::Sse2_LineAlphaBlend : detail::LineAlphaBlend;
+  LineTransparentFunc = LineTransparent;
+  MoveLongwordFunc = MoveLongword;
+  FillLongwordFunc = FillLongword;
+  FillLongwordRectFunc = FillLongwordRect;
+  FillAlphaFunc = FillAlpha;
+  FillAlphaRectFunc = FillAlphaRect;
+  ClearAlphaFunc = ClearAlpha;
+}
+
+}  // namespace ka_bitmap

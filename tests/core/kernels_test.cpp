@@ -1,0 +1,165 @@
+// Pixel kernels: the pinned blend table for every form, the SSE2 form against the MMX form, and
+// the run and rectangle kernels through their bound variables.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/ka_bitmap.h"
+#include "core/ka_kernel_forms.h"
+#include "core/ka_utils.h"
+
+using namespace ka_bitmap;
+
+namespace {
+
+struct BlendRow {
+  TkaColor src, dst;
+  TkaColor plain, mmx_pixel, mmx_line;
+};
+
+// Source over destination: the plain forms, the MMX pixel form and the MMX line form.
+constexpr BlendRow kBlendTable[] = {
+    {0x80FFFFFF, 0xFF000000, 0xFF7F7F7F, 0xBF7F7F7F, 0xBF7F7F7F},
+    {0x80000000, 0xFFFFFFFF, 0xFF7E7E7E, 0xBF7F7F7F, 0xBF7F7F7F},
+    {0x80FFFFFF, 0xFFFFFFFF, 0xFFFEFEFE, 0xBFFFFFFF, 0xBFFFFFFF},
+    {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFFFEFEFE, 0xFFFFFFFF},
+    {0x00A1B2C3, 0x7F654321, 0x7F654321, 0x7F654321, 0x7F654321},
+    {0x01FFFFFF, 0x00000000, 0xFF000000, 0x00000000, 0x00000000},
+};
+
+TkaColor BlendOneByLine(TkaAlphaBlendLine line, TkaColor src, TkaColor dst) {
+  line(&src, &dst, 1);
+  return dst;
+}
+
+TEST(Kernels, BlendTable) {
+  for (const BlendRow& r : kBlendTable) {
+    SCOPED_TRACE(testing::Message() << std::hex << r.src << " over " << r.dst);
+    EXPECT_EQ(detail::PixelAlphaBlend(r.src, r.dst), r.plain);
+    EXPECT_EQ(BlendOneByLine(detail::LineAlphaBlend, r.src, r.dst), r.plain);
+    EXPECT_EQ(detail::Mmx_PixelAlphaBlend(r.src, r.dst), r.mmx_pixel);
+    EXPECT_EQ(BlendOneByLine(detail::Mmx_LineAlphaBlend, r.src, r.dst), r.mmx_line);
+    EXPECT_EQ(BlendOneByLine(detail::Sse2_LineAlphaBlend, r.src, r.dst), r.mmx_line);
+  }
+  ka_utils::EMMS();
+}
+
+TEST(Kernels, BlendLineLeavesTransparentSourceUntouchedAndStopsAtCount) {
+  for (TkaAlphaBlendLine line : {detail::LineAlphaBlend, detail::Mmx_LineAlphaBlend, detail::Sse2_LineAlphaBlend}) {
+    std::vector<TkaColor> src = {0x00FFFFFF, 0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF, 0x80FFFFFF};
+    std::vector<TkaColor> dst(6, 0x12345678);
+    line(src.data(), dst.data(), 5);
+    EXPECT_EQ(dst[0], 0x12345678u);
+    EXPECT_NE(dst[4], 0x12345678u);
+    EXPECT_EQ(dst[5], 0x12345678u);
+    line(src.data(), dst.data(), 0);
+    line(src.data(), dst.data(), -3);
+  }
+  ka_utils::EMMS();
+}
+
+// The SSE2 line form must give the MMX line form's bytes exactly, over runs of every length
+// modulo 4 and alphas biased towards the special values 0 and 255.
+TEST(Kernels, Sse2LineMatchesMmxLineBitForBit) {
+  std::mt19937 rng(20261214);
+  std::uniform_int_distribution<uint32_t> any;
+  const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
+  for (int run = 0; run < 400; ++run) {
+    const int count = static_cast<int>(rng() % 67);
+    std::vector<TkaColor> src(count), dst(count);
+    for (int i = 0; i < count; ++i) {
+      src[i] = any(rng);
+      if (rng() % 2) src[i] = (src[i] & 0xFFFFFF) | alphas[rng() % 6] << 24;
+      dst[i] = any(rng);
+    }
+    std::vector<TkaColor> by_mmx = dst, by_sse2 = dst;
+    detail::Mmx_LineAlphaBlend(src.data(), by_mmx.data(), count);
+    detail::Sse2_LineAlphaBlend(src.data(), by_sse2.data(), count);
+    ASSERT_EQ(by_sse2, by_mmx) << "run " << run;
+  }
+  ka_utils::EMMS();
+}
+
+TEST(Kernels, StartUpBindsEveryVariable) {
+  const bool mmx = ka_utils::HasMMX();
+  EXPECT_EQ(PixelAlphaBlendFunc, mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
+  EXPECT_EQ(LineAlphaBlendFunc, mmx ? detail::Sse2_LineAlphaBlend : detail::LineAlphaBlend);
+  for (const void* f : {(const void*)LineTransparentFunc, (const void*)MoveLongwordFunc,
+                        (const void*)FillLongwordFunc, (const void*)FillLongwordRectFunc,
+                        (const void*)FillAlphaFunc, (const void*)FillAlphaRectFunc,
+                        (const void*)ClearAlphaFunc})
+    EXPECT_NE(f, nullptr);
+  // A second start-up binds nothing anew.
+  const auto before = LineAlphaBlendFunc;
+  LineAlphaBlendFunc = detail::LineAlphaBlend;
+  Initialize();
+  EXPECT_EQ(LineAlphaBlendFunc, detail::LineAlphaBlend);
+  LineAlphaBlendFunc = before;
+}
+
+TEST(Kernels, ClearAlphaKeysOnLow24Bits) {
+  std::vector<uint32_t> px = {0xFF7F007F, 0x337F007F, 0xFF7F0080, 0xFF7E007F, 0xFF7F007F};
+  ClearAlphaFunc(px.data(), 4, 0x7F007F);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0x007F007F, 0x007F007F, 0xFF7F0080, 0xFF7E007F, 0xFF7F007F}));
+  ClearAlphaFunc(px.data() + 4, 1, 0xAB7F007F);  // only the key's low 24 bits count
+  EXPECT_EQ(px[4], 0x007F007Fu);
+}
+
+TEST(Kernels, LineTransparentSkipsKeyPixels) {
+  std::vector<TkaColor> src = {0x007F007F, 0xFF7F007F, 0x00A0B0C0, 0x117F0080};
+  std::vector<TkaColor> dst(5, 0x01020304);
+  LineTransparentFunc(src.data(), dst.data(), 4);
+  EXPECT_EQ(dst, (std::vector<TkaColor>{0x01020304, 0x01020304, 0xFFA0B0C0, 0xFF7F0080, 0x01020304}));
+}
+
+TEST(Kernels, RunKernelsWriteExactlyCountPixels) {
+  std::vector<uint32_t> px(6, 0x11223344);
+  FillLongwordFunc(px.data() + 1, 3, 0xDEADBEEF);
+  FillAlphaFunc(px.data() + 3, 2, 0x7F);
+  FillLongwordFunc(px.data(), 0, 0);
+  FillAlphaFunc(px.data(), 0, 0);
+  MoveLongwordFunc(px.data(), px.data() + 5, 0);
+  ClearAlphaFunc(px.data(), 0, 0x11223344);
+  LineTransparentFunc(px.data(), px.data() + 5, 0);
+  EXPECT_EQ(px, (std::vector<uint32_t>{0x11223344, 0xDEADBEEF, 0xDEADBEEF, 0x7FADBEEF, 0x7F223344, 0x11223344}));
+}
+
+TEST(Kernels, MoveTowardsLowerAddressesDoesNotSmear) {
+  std::vector<uint32_t> px(20);
+  for (uint32_t i = 0; i < 20; ++i) px[i] = i;
+  MoveLongwordFunc(px.data() + 5, px.data(), 15);
+  for (uint32_t i = 0; i < 15; ++i) EXPECT_EQ(px[i], i + 5);
+  std::vector<uint32_t> other(3, 0);
+  MoveLongwordFunc(px.data(), other.data(), 3);
+  EXPECT_EQ(other, (std::vector<uint32_t>{5, 6, 7}));
+}
+
+// A 5 x 4 buffer filled inside the inclusive rectangle (x1, y1)..(x2, y2).
+struct RectCase {
+  int x1, y1, x2, y2;
+  int written;
+};
+
+TEST(Kernels, RectangleKernelsHonourInclusiveCorners) {
+  const RectCase cases[] = {
+      {1, 1, 3, 2, 6}, {2, 2, 2, 2, 1}, {2, 1, 1, 3, 0}, {1, 2, 3, 1, 0}, {0, 0, 4, 3, 20},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << ".." << c.x2 << "," << c.y2);
+    std::vector<uint32_t> fill(20, 0x00112233), alpha(20, 0x00112233);
+    FillLongwordRectFunc(fill.data(), 5, 4, c.x1, c.y1, c.x2, c.y2, 0xCAFEBABE);
+    FillAlphaRectFunc(alpha.data(), 5, 4, c.x1, c.y1, c.x2, c.y2, 0x80);
+    int written = 0;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool inside = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
+        EXPECT_EQ(fill[y * 5 + x], inside ? 0xCAFEBABE : 0x00112233u) << x << "," << y;
+        EXPECT_EQ(alpha[y * 5 + x], inside ? 0x80112233 : 0x00112233u) << x << "," << y;
+        written += inside;
+      }
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+}  // namespace
