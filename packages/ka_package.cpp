@@ -2,6 +2,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "core/ka_winapi.h"
 
 namespace ka_package {
 
@@ -13,6 +14,7 @@ bool initialized = false;
 void Initialize() {
   if (initialized) return;
   initialized = true;
+  ka_winapi::Initialize();
   ka_bitmap::Initialize();
   ka_utils::Initialize();
 }
@@ -22,6 +24,7 @@ void Finalize() {
   initialized = false;
   ka_utils::Finalize();
   ka_bitmap::Finalize();
+  ka_winapi::Finalize();
 }
 
 }  // namespace ka_package
