@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace vcl {
 
@@ -71,6 +74,69 @@ KA_VCL_EXCEPTION(EInvalidGraphicOperation, Exception)
 KA_VCL_EXCEPTION(EOSError, Exception)
 
 #undef KA_VCL_EXCEPTION
+
+// --- String routines (positions are 1-based as on the platform; 0 means "not found") ---
+
+String IntToStr(int64_t value);
+// Upper-case hexadecimal, at least `digits` digits.
+String IntToHex(int64_t value, int digits);
+// Decimal or $hex / 0x hex, surrounding blanks allowed; EConvertError "'%s' is not a valid integer value".
+int32_t StrToInt(const String& s);
+int32_t StrToIntDef(const String& s, int32_t fallback);
+bool TryStrToInt(const String& s, int32_t& value);
+// Shortest text that reads back as the same double ('.' as decimal separator).
+String FloatToStr(double value);
+// EConvertError "'%s' is not a valid floating point value".
+double StrToFloat(const String& s);
+bool TryStrToFloat(const String& s, double& value);
+// Blanks are all characters up to and including ' ' (control characters too).
+String Trim(const String& s);
+String TrimLeft(const String& s);
+String TrimRight(const String& s);
+String LowerCase(const String& s);
+String UpperCase(const String& s);
+// <0, 0, >0; CompareText ignores case, CompareStr does not.
+int CompareText(const String& a, const String& b);
+int CompareStr(const String& a, const String& b);
+bool SameText(const String& a, const String& b);
+int Pos(const String& sub, const String& s);
+// Up to count characters from 1-based index; out-of-range arguments clip to the string.
+String Copy(const String& s, int index, int count);
+String QuotedStr(const String& s);
+// A letter or '_' followed by letters, digits or '_'.
+bool IsValidIdent(const String& s);
+
+// An argument of Format: an integer, a float or a string.
+using TFormatArg = std::variant<int64_t, double, String>;
+// The platform's Format: %[index:][-][width][.precision]type with types d u x e f g n s p and
+// "%%". '*' takes width or precision from the arguments. A specifier that does not fit its
+// argument, or a missing argument, raises EConvertError.
+String FormatArgs(const String& format, std::initializer_list<TFormatArg> args);
+
+namespace detail {
+template <class T>
+TFormatArg ToFormatArg(const T& value) {
+  if constexpr (std::is_same_v<T, bool>) return static_cast<int64_t>(value);
+  else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return static_cast<int64_t>(value);
+  else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(value);
+  else if constexpr (std::is_pointer_v<T> && !std::is_convertible_v<T, const wchar_t*>)
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(value));
+  else return String(value);
+}
+}  // namespace detail
+
+template <class... Args>
+String Format(const String& format, const Args&... args) {
+  return FormatArgs(format, {detail::ToFormatArg(args)...});
+}
+
+// Deletes the object and sets the pointer to null before the delete runs, as the platform does.
+template <class T>
+void FreeAndNil(T*& p) {
+  T* old = p;
+  p = nullptr;
+  delete old;
+}
 
 // UTF-16 <-> UTF-8 conversions at the edges (std::exception, file names from narrow APIs).
 std::string ToUtf8(const String& s);

@@ -1,0 +1,437 @@
+// The component model: objects with class references, persistent objects, components with
+// owners and notifications, pointer and string lists. Streams and collections are in their own
+// headers, included here so that one include gives the whole model.
+//
+// Every class of the model declares itself with VCL_CLASS(Self, Base) at the top of its body:
+//   class TkaThing : public vcl::TComponent {
+//     VCL_CLASS(TkaThing, vcl::TComponent)
+//    public:
+//     explicit TkaThing(vcl::TComponent* AOwner);
+//     static void DefinePublished(vcl::TPropertyTable& t);  // optional, see vcl/typinfo.h
+//   };
+// That gives the class its metaclass (TkaThing::StaticClass(), obj->ClassType()), the class
+// name, InheritsFrom, and a Create factory: Create(owner) for components, Create() for classes
+// with a default constructor. Pascal's "inherited" is the alias `inherited`.
+#pragma once
+
+// First, so that Win32 macros (GetObject -> GetObjectW) rename our members the same way in every unit.
+#include <windows.h>
+
+#include <any>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "vcl/sysutils.h"
+
+namespace vcl {
+
+class TObject;
+class TPersistent;
+class TComponent;
+class TPropertyTable;
+class TFiler;
+class TReader;
+class TWriter;
+
+// A set of an enumeration with at most 32 members, bit i standing for ordinal i.
+template <class E>
+class Set {
+ public:
+  constexpr Set() = default;
+  constexpr Set(std::initializer_list<E> members) {
+    for (E e : members) bits_ |= Bit(e);
+  }
+  static constexpr Set FromBits(uint32_t bits) {
+    Set s;
+    s.bits_ = bits;
+    return s;
+  }
+  constexpr uint32_t Bits() const { return bits_; }
+  constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr void Include(E e) { bits_ |= Bit(e); }
+  constexpr void Exclude(E e) { bits_ &= ~Bit(e); }
+  constexpr Set operator+(Set o) const { return FromBits(bits_ | o.bits_); }
+  constexpr Set operator-(Set o) const { return FromBits(bits_ & ~o.bits_); }
+  constexpr Set operator*(Set o) const { return FromBits(bits_ & o.bits_); }
+  constexpr bool operator==(const Set&) const = default;
+
+ private:
+  static constexpr uint32_t Bit(E e) { return 1u << static_cast<uint32_t>(e); }
+  uint32_t bits_ = 0;
+};
+
+// A class reference: the class's name, its parent and its virtual constructor.
+class TMetaClass {
+ public:
+  using Factory = TObject* (*)();
+  using ComponentFactory = TComponent* (*)(TComponent* owner);
+  using PublishProc = void (*)(TPropertyTable&);
+
+  TMetaClass(const wchar_t* name, const TMetaClass* parent, Factory factory, ComponentFactory component_factory,
+             PublishProc publish)
+      : name_(name), parent_(parent), factory_(factory), component_factory_(component_factory), publish_(publish) {}
+  TMetaClass(const TMetaClass&) = delete;
+  TMetaClass& operator=(const TMetaClass&) = delete;
+
+  String ClassName() const { return name_; }
+  const TMetaClass* ClassParent() const { return parent_; }
+  bool InheritsFrom(const TMetaClass* ancestor) const;
+  // A new instance of the class; EInvalidOperation when the class cannot be created that way
+  // (abstract, or a component class, which needs an owner).
+  TObject* Create() const;
+  // A new component of the class with the given owner (component classes only).
+  TComponent* Create(TComponent* owner) const;
+  bool IsComponentClass() const { return component_factory_ != nullptr; }
+  // The class's own published-property declarations (nullptr when it adds none).
+  PublishProc Publish() const { return publish_; }
+
+ private:
+  const wchar_t* name_;
+  const TMetaClass* parent_;
+  Factory factory_;
+  ComponentFactory component_factory_;
+  PublishProc publish_;
+};
+
+using TClass = const TMetaClass*;
+
+namespace detail {
+template <class T>
+TMetaClass::Factory FactoryOf() {
+  if constexpr (std::is_constructible_v<T> && !std::is_abstract_v<T>) return []() -> TObject* { return new T(); };
+  else return nullptr;
+}
+template <class T>
+TMetaClass::ComponentFactory ComponentFactoryOf() {
+  if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*> && !std::is_abstract_v<T>)
+    return [](TComponent* owner) -> TComponent* { return new T(owner); };
+  else return nullptr;
+}
+template <class T, class Base>
+TMetaClass::PublishProc PublishOf() {
+  TMetaClass::PublishProc own = &T::DefinePublished;
+  TMetaClass::PublishProc inherited = &Base::DefinePublished;
+  return own == inherited ? nullptr : own;
+}
+}  // namespace detail
+
+#define VCL_WIDEN_(x) L##x
+#define VCL_WIDEN(x) VCL_WIDEN_(x)
+#define VCL_CLASS(Self, Base)                                                                         \
+ public:                                                                                              \
+  using inherited = Base;                                                                             \
+  static ::vcl::TClass StaticClass() {                                                                \
+    static const ::vcl::TMetaClass meta(VCL_WIDEN(#Self), Base::StaticClass(),                        \
+                                        ::vcl::detail::FactoryOf<Self>(),                             \
+                                        ::vcl::detail::ComponentFactoryOf<Self>(),                    \
+                                        ::vcl::detail::PublishOf<Self, Base>());                      \
+    return &meta;                                                                                     \
+  }                                                                                                   \
+  ::vcl::TClass ClassType() const override { return StaticClass(); }                                 \
+                                                                                                      \
+ private:
+
+// Root of every class of the model.
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+  String ClassName() const { return ClassType()->ClassName(); }
+  bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+  // Classes with published properties hide this with their own (see vcl/typinfo.h).
+  static void DefinePublished(TPropertyTable&) {}
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// An object that can copy itself from another and be stored in form files.
+class TPersistent : public TObject {
+  VCL_CLASS(TPersistent, TObject)
+ public:
+  TPersistent() = default;
+  // Copies Source into this object: Source->AssignTo(this). Classes that know their sources
+  // override Assign; classes that know their destinations override AssignTo.
+  virtual void Assign(TPersistent* Source);
+  // Called by Assign when the destination does not know the source; the default raises
+  // EConvertError "Cannot assign a <source class> to a <destination class>".
+  virtual void AssignTo(TPersistent* Dest);
+  // Unpublished data stored in form files (binary data of pictures, string-list lines).
+  virtual void DefineProperties(TFiler* Filer);
+  // The object that holds this one as a property (collections their owner, items their
+  // collection, components their owner).
+  virtual TPersistent* GetOwner() { return nullptr; }
+  // Dotted path for the designer ("Form1.Button1.Font").
+  virtual String GetNamePath();
+
+ protected:
+  [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+// --- Pointer list ---
+
+// An ordered list of untyped pointers. Index errors raise EListError.
+class TList : public TObject {
+  VCL_CLASS(TList, TObject)
+ public:
+  TList() = default;
+  ~TList() override = default;
+
+  int Add(void* Item);
+  void Insert(int Index, void* Item);
+  void Delete(int Index);
+  // Deletes the first occurrence; returns its former index or -1.
+  int Remove(void* Item);
+  // Removes the first occurrence and returns it (nullptr when absent).
+  void* Extract(void* Item);
+  int IndexOf(void* Item) const;
+  void Move(int CurIndex, int NewIndex);
+  void Exchange(int Index1, int Index2);
+  virtual void Clear();
+  void Pack();
+  void* First() const { return Items(0); }
+  void* Last() const { return Items(Count() - 1); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  void SetCount(int NewCount);
+  int Capacity() const { return static_cast<int>(items_.capacity()); }
+  void SetCapacity(int NewCapacity);
+  void* Items(int Index) const;
+  void SetItems(int Index, void* Item);
+  void* operator[](int Index) const { return Items(Index); }
+
+ private:
+  void CheckIndex(int Index, int limit) const;
+  std::vector<void*> items_;
+};
+
+// --- String lists ---
+
+// Abstract list of strings with associated objects. Descendants supply Get, GetCount, Insert,
+// Delete and Clear (and GetObject/PutObject when they keep objects); everything else is built on
+// those.
+class TStrings : public TPersistent {
+  VCL_CLASS(TStrings, TPersistent)
+ public:
+  TStrings() = default;
+
+  int Count() const { return GetCount(); }
+  String Strings(int Index) const { return Get(Index); }
+  void SetStrings(int Index, const String& S) { Put(Index, S); }
+  String operator[](int Index) const { return Get(Index); }
+  TObject* Objects(int Index) const { return GetObject(Index); }
+  void SetObjects(int Index, TObject* AObject) { PutObject(Index, AObject); }
+
+  virtual int Add(const String& S);
+  virtual int AddObject(const String& S, TObject* AObject);
+  void AddStrings(TStrings* Strings);
+  virtual void Insert(int Index, const String& S) = 0;
+  void InsertObject(int Index, const String& S, TObject* AObject);
+  virtual void Delete(int Index) = 0;
+  virtual void Clear() = 0;
+  virtual void Move(int CurIndex, int NewIndex);
+  virtual void Exchange(int Index1, int Index2);
+  // Case-insensitive; -1 when absent.
+  virtual int IndexOf(const String& S) const;
+  int IndexOfObject(TObject* AObject) const;
+  bool Equals(TStrings* Strings) const;
+
+  void Assign(TPersistent* Source) override;
+
+  // Lines each ended by CR LF; setting splits at CR, LF or CR LF.
+  virtual String Text() const;
+  virtual void SetText(const String& Value);
+  // Comma-separated, strings with blanks, commas or quotes in double quotes.
+  String CommaText() const;
+  void SetCommaText(const String& Value);
+
+  // Nested; SetUpdateState(true) at the first BeginUpdate, SetUpdateState(false) at the last EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return update_count_; }
+
+  void LoadFromStream(class TStream* Stream);
+  void SaveToStream(class TStream* Stream) const;
+
+ protected:
+  virtual String Get(int Index) const = 0;
+  virtual int GetCount() const = 0;
+  virtual TObject* GetObject(int Index) const;
+  virtual void Put(int Index, const String& S);
+  virtual void PutObject(int Index, TObject* AObject);
+  virtual void SetUpdateState(bool Updating);
+  [[noreturn]] void Error(const String& message, int Index) const;
+
+ private:
+  int update_count_ = 0;
+};
+
+// The ordinary string list: strings and objects in memory; OnChanging/OnChange around changes
+// outside BeginUpdate/EndUpdate. Does not own its objects.
+class TStringList : public TStrings {
+  VCL_CLASS(TStringList, TStrings)
+ public:
+  TStringList() = default;
+
+  void Insert(int Index, const String& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  void Exchange(int Index1, int Index2) override;
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
+
+ protected:
+  String Get(int Index) const override;
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  TObject* GetObject(int Index) const override;
+  void Put(int Index, const String& S) override;
+  void PutObject(int Index, TObject* AObject) override;
+  void SetUpdateState(bool Updating) override;
+  virtual void Changing();
+  virtual void Changed();
+
+ private:
+  struct Item {
+    String text;
+    TObject* object = nullptr;
+  };
+  void CheckIndex(int Index, int limit) const;
+  std::vector<Item> items_;
+};
+
+// --- Components ---
+
+enum TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
+};
+using TComponentState = Set<TComponentStateFlag>;
+
+enum TComponentStyleFlag { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
+using TComponentStyle = Set<TComponentStyleFlag>;
+
+enum TOperation { opInsert, opRemove };
+
+using TGetChildProc = std::function<void(TComponent* Child)>;
+
+// A named, owned object of a form. An owner frees the components it owns; every component is
+// told (Notification) when a component of its owner, or one it asked FreeNotification of, is
+// inserted or removed, so references between components never dangle.
+//
+// A descendant whose Notification must still run while its own owned components are freed
+// calls DestroyComponents() in its own destructor (C++ destroys derived parts first).
+class TComponent : public TPersistent {
+  VCL_CLASS(TComponent, TPersistent)
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int Index) const;
+  // This component's index among its owner's components (-1 without owner).
+  int ComponentIndex() const;
+  void SetComponentIndex(int Value);
+  // The owned component of that name (case-insensitive), nullptr if none.
+  TComponent* FindComponent(const String& AName) const;
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  void DestroyComponents();
+  void Destroying();
+
+  const String& Name() const { return name_; }
+  // EComponentError for a name that is not an identifier or is taken in the owner.
+  virtual void SetName(const String& NewName);
+  intptr_t Tag() const { return tag_; }
+  void SetTag(intptr_t Value) { tag_ = Value; }
+  TComponentState ComponentState() const { return state_; }
+  TComponentStyle ComponentStyle() const { return style_; }
+  void SetComponentStyle(TComponentStyle Value) { style_ = Value; }
+  // Marks this component (and what it owns) as being designed.
+  void SetDesigning(bool Value, bool SetChildren = true);
+  void SetSubComponent(bool IsSubComponent);
+
+  // Asks to be told by Notification(AComponent, opRemove) when AComponent is freed; needed only
+  // for components of another owner (the owner tells its own components anyway).
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Streaming.
+  virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+  virtual TComponent* GetChildOwner();
+  virtual TComponent* GetChildParent();
+  virtual void SetChildOrder(TComponent* Child, int Order);
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* Value);
+  virtual bool HasParent() const { return false; }
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
+  // Called once a form file has been read and every reference resolved; clears csLoading.
+  virtual void Loaded();
+
+  TPersistent* GetOwner() override { return owner_; }
+  String GetNamePath() override { return name_; }
+
+  // Event-handler names of this component's event properties, as a form file names them.
+  String EventHandlerName(const String& PropName) const;
+  void SetEventHandlerName(const String& PropName, const String& HandlerName);
+
+  // Handlers a root component (a form) offers to the event properties of its form file, by
+  // name. Event is the event's own type (TNotifyEvent, ...): the reader assigns the handler only
+  // to properties of exactly that type.
+  template <class Event>
+  void RegisterMethod(const String& MethodName, Event Handler) {
+    SetMethod(MethodName, std::any(std::move(Handler)));
+  }
+  const std::any* FindMethod(const String& MethodName) const;
+
+ protected:
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
+  virtual void ValidateInsert(TComponent* AComponent);
+  virtual void ValidateContainer(TComponent* AComponent);
+  virtual void Updating();
+  virtual void Updated();
+  void ChangeName(const String& NewName) { name_ = NewName; }
+
+ private:
+  friend class TReader;
+  friend class TWriter;
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void RemoveNotification(TComponent* AComponent);
+  void SetMethod(const String& MethodName, std::any Handler);
+  void SetStateFlag(TComponentStateFlag flag, bool on) {
+    if (on) state_.Include(flag);
+    else state_.Exclude(flag);
+  }
+
+  TComponent* owner_ = nullptr;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> free_notifies_;
+  String name_;
+  intptr_t tag_ = 0;
+  TComponentState state_;
+  TComponentStyle style_{csInheritable};
+  std::vector<std::pair<String, String>> event_names_;
+  std::vector<std::pair<String, std::any>> methods_;
+};
+
+}  // namespace vcl
+
+#include "vcl/streams.h"
