@@ -77,22 +77,14 @@ bool PointInPolygon(TPoint P, std::span<const TPoint> Points) {
 
 namespace {
 
-bool IsBlankOrControl(wchar_t c) { return c <= L' '; }
-
-String Trimmed(const String& s) {
-  const auto first = std::find_if_not(s.begin(), s.end(), IsBlankOrControl);
-  const auto last = std::find_if_not(s.rbegin(), s.rend(), IsBlankOrControl).base();
-  return first < last ? String(first, last) : String();
-}
-
 // The token before the first separator; S keeps what follows that separator. Both trimmed.
 template <typename IsSeparator>
 String TakeToken(String& S, IsSeparator is_separator) {
   const auto end = std::find_if(S.begin(), S.end(), is_separator);
   String token(S.begin(), end);
   S = end == S.end() ? String() : String(end + 1, S.end());
-  S = Trimmed(S);
-  return Trimmed(token);
+  S = vcl::Trim(S);
+  return vcl::Trim(token);
 }
 
 }  // namespace
@@ -107,6 +99,14 @@ String GetToken(String& S, const String& Separators) {
 
 String GetToken(String& S, const TTokenSeparators& Separators) {
   return TakeToken(S, [&Separators](wchar_t c) { return c < 256 && Separators.test(c); });
+}
+
+TRect StringToRect(const String& S) {
+  String rest = S;
+  int32_t v[4];
+  for (int32_t& coordinate : v)
+    if (!vcl::TryStrToInt(GetToken(rest), coordinate)) return {};
+  return {v[0], v[1], v[2], v[3]};
 }
 
 String RectToString(const TRect& R) {

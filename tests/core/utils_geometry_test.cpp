@@ -107,6 +107,23 @@ TEST(Tokens, SeparatorsFromStringAndSet) {
   EXPECT_EQ(s, L"\u0161b");
 }
 
+TEST(Tokens, RectStrings) {
+  EXPECT_EQ(RectToString(Rect(-1, 0, 5, 7)), L"(-1,0,5,7)");
+  struct Case {
+    const wchar_t* s;
+    TRect want;
+  } cases[] = {
+      {L"10,20,30,40", Rect(10, 20, 30, 40)},
+      {L"10; 20;30= -40 tail", Rect(10, 20, 30, -40)},
+      {L"10 ,20,30,40", Rect(0, 0, 0, 0)},  // the blank ends the token, the comma makes an empty one
+      {L"(10,20,30,40)", Rect(0, 0, 0, 0)},
+      {L"10,20,x,40", Rect(0, 0, 0, 0)},
+      {L"10,20,30", Rect(0, 0, 0, 0)},
+      {L"", Rect(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StringToRect(c.s), c.want) << c.s;
+}
+
 TEST(Text, FormatStrTruncatesWithThreeDots) {
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, GetStockObject(SYSTEM_FONT));
