@@ -19,8 +19,15 @@ TObject* TMetaClass::Create() const {
 }
 
 TComponent* TMetaClass::Create(TComponent* owner) const {
-  if (!component_factory_) throw EInvalidOperation(L"Cannot create an instance of " + ClassName() + L" as a component");
-  return component_factory_(owner);
+  if (!owned_factory_ || !InheritsFrom(TComponent::StaticClass()))
+    throw EInvalidOperation(L"Cannot create an instance of " + ClassName() + L" as a component");
+  return static_cast<TComponent*>(owned_factory_(owner));
+}
+
+TCollectionItem* TMetaClass::CreateItem(TCollection* collection) const {
+  if (!owned_factory_ || !InheritsFrom(TCollectionItem::StaticClass()))
+    throw EInvalidOperation(L"Cannot create an instance of " + ClassName() + L" as a collection item");
+  return static_cast<TCollectionItem*>(owned_factory_(collection));
 }
 
 TClass TObject::StaticClass() {

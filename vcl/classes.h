@@ -29,6 +29,8 @@ namespace vcl {
 class TObject;
 class TPersistent;
 class TComponent;
+class TCollection;
+class TCollectionItem;
 class TPropertyTable;
 class TFiler;
 class TReader;
@@ -66,12 +68,13 @@ class Set {
 class TMetaClass {
  public:
   using Factory = TObject* (*)();
-  using ComponentFactory = TComponent* (*)(TComponent* owner);
+  // Components are created with their owner, collection items with their collection.
+  using OwnedFactory = TObject* (*)(TPersistent* owner);
   using PublishProc = void (*)(TPropertyTable&);
 
-  TMetaClass(const wchar_t* name, const TMetaClass* parent, Factory factory, ComponentFactory component_factory,
+  TMetaClass(const wchar_t* name, const TMetaClass* parent, Factory factory, OwnedFactory owned_factory,
              PublishProc publish)
-      : name_(name), parent_(parent), factory_(factory), component_factory_(component_factory), publish_(publish) {}
+      : name_(name), parent_(parent), factory_(factory), owned_factory_(owned_factory), publish_(publish) {}
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
 
@@ -83,7 +86,8 @@ class TMetaClass {
   TObject* Create() const;
   // A new component of the class with the given owner (component classes only).
   TComponent* Create(TComponent* owner) const;
-  bool IsComponentClass() const { return component_factory_ != nullptr; }
+  // A new item of the class in the given collection (collection-item classes only).
+  TCollectionItem* CreateItem(TCollection* collection) const;
   // The class's own published-property declarations (nullptr when it adds none).
   PublishProc Publish() const { return publish_; }
 
@@ -91,7 +95,7 @@ class TMetaClass {
   const wchar_t* name_;
   const TMetaClass* parent_;
   Factory factory_;
-  ComponentFactory component_factory_;
+  OwnedFactory owned_factory_;
   PublishProc publish_;
 };
 
@@ -103,11 +107,17 @@ TMetaClass::Factory FactoryOf() {
   if constexpr (std::is_constructible_v<T> && !std::is_abstract_v<T>) return []() -> TObject* { return new T(); };
   else return nullptr;
 }
-template <class T>
-TMetaClass::ComponentFactory ComponentFactoryOf() {
-  if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*> && !std::is_abstract_v<T>)
-    return [](TComponent* owner) -> TComponent* { return new T(owner); };
-  else return nullptr;
+template <class T, class Collection = TCollection, class Component = TComponent>
+TMetaClass::OwnedFactory OwnedFactoryOf() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*>) {
+    return [](TPersistent* owner) -> TObject* { return new T(static_cast<Component*>(owner)); };
+  } else if constexpr (std::is_base_of_v<TCollectionItem, T> && std::is_constructible_v<T, TCollection*>) {
+    return [](TPersistent* owner) -> TObject* { return new T(static_cast<Collection*>(owner)); };
+  } else {
+    return nullptr;
+  }
 }
 template <class T, class Base>
 TMetaClass::PublishProc PublishOf() {
@@ -125,7 +135,7 @@ TMetaClass::PublishProc PublishOf() {
   static ::vcl::TClass StaticClass() {                                                                \
     static const ::vcl::TMetaClass meta(VCL_WIDEN(#Self), Base::StaticClass(),                        \
                                         ::vcl::detail::FactoryOf<Self>(),                             \
-                                        ::vcl::detail::ComponentFactoryOf<Self>(),                    \
+                                        ::vcl::detail::OwnedFactoryOf<Self>(),                       \
                                         ::vcl::detail::PublishOf<Self, Base>());                      \
     return &meta;                                                                                     \
   }                                                                                                   \
@@ -431,6 +441,122 @@ class TComponent : public TPersistent {
   std::vector<std::pair<String, String>> event_names_;
   std::vector<std::pair<String, std::any>> methods_;
 };
+
+// --- Collections ---
+
+// One item of a collection: created by its collection (TCollection::Add), freed by it or by
+// delete, which takes it out of its collection.
+class TCollectionItem : public TPersistent {
+  VCL_CLASS(TCollectionItem, TPersistent)
+ public:
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;
+
+  TCollection* Collection() const { return collection_; }
+  // Moves the item into another collection (or out of any with nullptr).
+  void SetCollection(TCollection* Value);
+  // Position in the collection; setting it moves the item and reports a change of all items.
+  int Index() const;
+  virtual void SetIndex(int Value);
+  // Stable number, unique within the collection.
+  int ID() const { return id_; }
+  // The text the collection editor shows; the class name unless overridden.
+  virtual String GetDisplayName();
+  virtual void SetDisplayName(const String& Value);
+  String DisplayName() { return GetDisplayName(); }
+
+  TPersistent* GetOwner() override;
+  String GetNamePath() override;
+
+ protected:
+  // Reports a change to the collection: Update(this), or Update(nullptr) when AllItems; nothing
+  // while the collection is between BeginUpdate and EndUpdate.
+  void Changed(bool AllItems);
+
+ private:
+  friend class TCollection;
+  TCollection* collection_ = nullptr;
+  int id_ = 0;
+};
+
+enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+
+// An owned, ordered list of items of one class, streamed as `item ... end` blocks. Update(Item)
+// runs after each change outside BeginUpdate/EndUpdate (Item nullptr when several items may
+// have changed), and once at the last EndUpdate.
+class TCollection : public TPersistent {
+  VCL_CLASS(TCollection, TPersistent)
+ public:
+  explicit TCollection(TClass ItemClass);
+  ~TCollection() override;
+
+  TCollectionItem* Add();
+  // A new item at Index (0 .. Count).
+  TCollectionItem* Insert(int Index);
+  void Delete(int Index);
+  void Clear();
+  int Count() const { return static_cast<int>(items_.size()); }
+  // EListError for an index out of range.
+  TCollectionItem* Items(int Index) const;
+  void SetItems(int Index, TCollectionItem* Value) { Items(Index)->Assign(Value); }
+  TCollectionItem* FindItemID(int ID) const;
+  TClass ItemClass() const { return item_class_; }
+
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+  int UpdateCount() const { return update_count_; }
+
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() override { return nullptr; }
+  String GetNamePath() override;
+
+ protected:
+  virtual void Update(TCollectionItem* Item);
+  virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
+  // Update(nullptr) unless updating.
+  void Changed();
+
+ private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+
+  TClass item_class_;
+  std::vector<TCollectionItem*> items_;
+  int update_count_ = 0;
+  int next_id_ = 0;
+};
+
+// A collection that reports its owner (a component or another persistent) to the designer and
+// the form-file writer.
+class TOwnedCollection : public TCollection {
+  VCL_CLASS(TOwnedCollection, TCollection)
+ public:
+  TOwnedCollection(TPersistent* AOwner, TClass ItemClass) : TCollection(ItemClass), owner_(AOwner) {}
+  TPersistent* GetOwner() override { return owner_; }
+
+ private:
+  TPersistent* owner_;
+};
+
+// --- Class registry: the classes form files may name ---
+
+// Registers a class (and makes it findable by name); registering it again does nothing. Another
+// class of the same name raises EFilerError "A class named <name> already exists".
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> AClasses);
+void UnRegisterClass(TClass AClass);
+// The registered class of that name (case-insensitive), nullptr when none.
+TClass GetClass(const String& AClassName);
+// As GetClass; EClassNotFound "Class <name> not found" when none.
+TClass FindClass(const String& AClassName);
+
+// Root components (forms, data modules) other form files may refer to by name. Hosts of such
+// roots (the screen's form list) register a finder; the first one that knows the name answers.
+using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
+int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
+void UnregisterFindGlobalComponentProc(int Id);
+TComponent* FindGlobalComponent(const String& Name);
 
 }  // namespace vcl
 
