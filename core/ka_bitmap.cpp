@@ -10,9 +10,11 @@ void Initialize() {
   if (initialized) return;
   initialized = true;
   SetupLowLevel();
+  SetupFunctions();
 }
 
-// The kernels stay bound until the process ends.
-void Finalize() {}
+// The kernels and blitters stay bound until the process ends; bitmaps that still exist are not
+// freed with the registry.
+void Finalize() { detail::FreeBitmapList(); }
 
 }  // namespace ka_bitmap

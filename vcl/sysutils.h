@@ -72,6 +72,7 @@ KA_VCL_EXCEPTION(EPropertyError, Exception)
 KA_VCL_EXCEPTION(EInvalidGraphic, Exception)
 KA_VCL_EXCEPTION(EInvalidGraphicOperation, Exception)
 KA_VCL_EXCEPTION(EOSError, Exception)
+KA_VCL_EXCEPTION(EAssertionFailed, Exception)
 
 #undef KA_VCL_EXCEPTION
 

@@ -1,0 +1,260 @@
+// TkaBitmap: storage and life, the registry by device context, pixel access, alpha and key
+// checks, recolouring, flip and reflection.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ka_bitmap.h"
+#include "core/ka_utils.h"
+
+namespace ka_bitmap {
+
+namespace {
+
+// Every bitmap that owns a DC, by that DC (a DC belongs to one bitmap at a time, so the map
+// answers as a list searched from the front would).
+std::unique_ptr<std::unordered_map<HDC, TkaBitmap*>> BitmapList;
+
+void AddBitmapToList(TkaBitmap* B) {
+  if (!BitmapList) BitmapList = std::make_unique<std::unordered_map<HDC, TkaBitmap*>>();
+  (*BitmapList)[B->DC()] = B;
+}
+
+void RemoveBitmapFromList(TkaBitmap* B) {
+  if (!BitmapList) return;
+  const auto found = BitmapList->find(B->DC());
+  if (found != BitmapList->end() && found->second == B) BitmapList->erase(found);
+}
+
+// Colours within Quantity - 1 of each other in one channel count as the same.
+constexpr int32_t Quantity = 6;
+
+bool Near(uint32_t a, uint32_t b, int shift) {
+  return std::abs(static_cast<int32_t>((a >> shift) & 0xFF) - static_cast<int32_t>((b >> shift) & 0xFF)) <
+         Quantity;
+}
+
+// DIB sections are limited to 2 GB of pixels.
+constexpr int64_t kMaxDibBytes = 0x7FFFFFFF;
+
+}  // namespace
+
+namespace detail {
+
+TkaBitmap* FindBitmapByDC(HDC DC) {
+  if (!BitmapList || !DC) return nullptr;
+  const auto found = BitmapList->find(DC);
+  return found == BitmapList->end() ? nullptr : found->second;
+}
+
+void FreeBitmapList() { BitmapList.reset(); }
+
+}  // namespace detail
+
+TkaBitmap::TkaBitmap() {
+  FBitmapInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  FBitmapInfo.bmiHeader.biPlanes = 1;
+  FBitmapInfo.bmiHeader.biBitCount = 32;
+  FBitmapInfo.bmiHeader.biCompression = BI_RGB;
+}
+
+TkaBitmap::~TkaBitmap() {
+  ReleaseStorage();
+  DestroyCanvas();
+}
+
+void TkaBitmap::ReleaseStorage() {
+  if (FDC) RemoveBitmapFromList(this);
+  DetachCanvas();
+  if (FDC) DeleteDC(FDC);
+  if (FHandle) DeleteObject(FHandle);
+  FDC = nullptr;
+  FHandle = nullptr;
+  FBits = nullptr;
+}
+
+void TkaBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
+  const int64_t width = std::llabs(AWidth), height = std::llabs(AHeight);
+  if (width == 0 || height == 0) return;
+  if (width == FWidth && height == FHeight) return;
+
+  ReleaseStorage();
+  // A failed allocation leaves an empty bitmap of size 0, so that nothing walks missing pixels
+  // and a retry with the same size allocates again.
+  FWidth = FHeight = 0;
+  if (width * height * 4 > kMaxDibBytes) throw vcl::Exception(L"Can't allocate the DIB handle");
+  FBitmapInfo.bmiHeader.biWidth = static_cast<LONG>(width);
+  FBitmapInfo.bmiHeader.biHeight = -static_cast<LONG>(height);
+  void* bits = nullptr;
+  FHandle = CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!FHandle || !bits) {
+    if (FHandle) DeleteObject(FHandle);
+    FHandle = nullptr;
+    throw vcl::Exception(L"Can't allocate the DIB handle");
+  }
+  FDC = CreateCompatibleDC(nullptr);
+  if (!FDC) {
+    DeleteObject(FHandle);
+    FHandle = nullptr;
+    throw vcl::Exception(L"Can't create compatible DC");
+  }
+  if (!SelectObject(FDC, FHandle)) {
+    DeleteDC(FDC);
+    DeleteObject(FHandle);
+    FDC = nullptr;
+    FHandle = nullptr;
+    throw vcl::Exception(L"Can't select an object into DC");
+  }
+  FBits = static_cast<PkaColorArray>(bits);
+  AddBitmapToList(this);
+  AttachCanvas();
+  FWidth = static_cast<int32_t>(width);
+  FHeight = static_cast<int32_t>(height);
+}
+
+void TkaBitmap::Assign(vcl::TPersistent* Source) {
+  if (auto* source = dynamic_cast<TkaBitmap*>(Source)) {
+    SetSize(source->Width(), source->Height());
+    if (Empty() || FWidth != source->Width() || FHeight != source->Height()) return;
+    GdiFlush();
+    MoveLongwordFunc(source->Bits(), FBits, FWidth * FHeight);
+    FName = source->Name();
+    FTransparent = source->Transparent();
+    FAlphaBlend = source->AlphaBlend();
+    return;
+  }
+  if (AssignGraphic(Source)) return;
+  inherited::Assign(Source);
+}
+
+void TkaBitmap::Clear(TkaColor Color) {
+  if (FBits) FillLongwordFunc(FBits, FWidth * FHeight, Color);
+}
+
+PkaColorArray TkaBitmap::GetScanLine(int32_t Y) const {
+  return FBits + static_cast<ptrdiff_t>(Y) * FWidth;
+}
+
+PkaColor TkaBitmap::GetPixelPtr(int32_t X, int32_t Y) const {
+  return FBits + static_cast<ptrdiff_t>(Y) * FWidth + X;
+}
+
+TkaColor TkaBitmap::GetPixel(int32_t X, int32_t Y) const {
+  if (!FBits || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return 0;
+  return *GetPixelPtr(X, Y);
+}
+
+void TkaBitmap::SetPixel(int32_t X, int32_t Y, TkaColor Value) {
+  if (!FBits || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return;
+  *GetPixelPtr(X, Y) = Value;
+}
+
+void TkaBitmap::CheckRGBA() {
+  if (!FBits) return;
+  for (TkaColorRec* p = reinterpret_cast<TkaColorRec*>(FBits),
+                   * end = p + static_cast<ptrdiff_t>(FWidth) * FHeight;
+       p != end; ++p) {
+    p->R = std::min(p->R, p->A);
+    p->G = std::min(p->G, p->A);
+    p->B = std::min(p->B, p->A);
+  }
+}
+
+void TkaBitmap::CheckingAlphaBlend() {
+  FAlphaBlend = false;
+  if (!FBits) return;
+  const PkaColor end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight;
+  FAlphaBlend = std::any_of(FBits, end, [](TkaColor c) {
+    const uint32_t a = c >> 24;
+    return a > 0 && a < 255;
+  });
+}
+
+void TkaBitmap::CheckingAlphaBlend(const TRect&) { CheckingAlphaBlend(); }
+
+void TkaBitmap::CheckingTransparent(TkaColor Color) {
+  FTransparent = false;
+  if (!FBits) return;
+  for (PkaColor p = FBits, end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight; p != end; ++p) {
+    if (Near(*p, Color, 16) && Near(*p, Color, 8) && Near(*p, Color, 0)) {
+      *p = kaTransparentVar;
+      FTransparent = true;
+    }
+  }
+}
+
+void TkaBitmap::CheckingTransparent(const TRect&, TkaColor Color) { CheckingTransparent(Color); }
+
+void TkaBitmap::SetAlpha(uint8_t Alpha) {
+  if (FBits) FillAlphaFunc(FBits, FWidth * FHeight, Alpha);
+}
+
+void TkaBitmap::SetAlpha(uint8_t Alpha, const TRect& Rect) {
+  if (ka_utils::RectWidth(Rect) == 0 || ka_utils::RectHeight(Rect) == 0) return;
+  const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, FWidth),
+                std::min(Rect.Bottom, FHeight)};
+  if (r.Right <= r.Left || r.Bottom <= r.Top || !FBits) return;
+  FillAlphaRectFunc(FBits, FWidth, FHeight, r.Left, r.Top, r.Right - 1, r.Bottom - 1, Alpha);
+}
+
+template <typename F>
+void TkaBitmap::Recolour(F f) {
+  if (!FBits) return;
+  for (PkaColor p = FBits, end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight; p != end; ++p) {
+    const TkaColor alpha = *p & AlphaMask;
+    if (alpha != 0) *p = (f(*p) & 0x00FFFFFF) | alpha;
+  }
+}
+
+void TkaBitmap::ChangeBitmapBrightness(int32_t DeltaBrightness) {
+  if (DeltaBrightness != 0)
+    Recolour([=](TkaColor c) { return ChangeBrightness(c, DeltaBrightness); });
+}
+
+void TkaBitmap::SetBitmapHue(int32_t Hue) {
+  Recolour([=](TkaColor c) { return SetHue(c, Hue); });
+}
+
+void TkaBitmap::ChangeBitmapSat(int32_t DeltaSat) {
+  if (DeltaSat != 0) Recolour([=](TkaColor c) { return ChangeSat(c, DeltaSat); });
+}
+
+void TkaBitmap::ChangeBitmapHue(int32_t DeltaHue) {
+  if (DeltaHue != 0) Recolour([=](TkaColor c) { return ChangeHue(c, DeltaHue); });
+}
+
+void TkaBitmap::FlipVert() {
+  if (!FBits) return;
+  std::vector<TkaColor> row(FWidth);
+  for (int32_t i = 0; i < FHeight / 2; ++i) {
+    PkaColor top = GetScanLine(i), bottom = GetScanLine(FHeight - 1 - i);
+    std::copy_n(top, FWidth, row.data());
+    std::copy_n(bottom, FWidth, top);
+    std::copy_n(row.data(), FWidth, bottom);
+  }
+}
+
+void TkaBitmap::ReflectionBy(int64_t Divisor) {
+  if (!FBits || FHeight <= 0) return;
+  FlipVert();
+  const double step = (1.0 / FHeight) * 2;
+  double kf = 1.0;
+  for (int32_t j = 0; j < FHeight; ++j) {
+    PkaColor row = GetScanLine(j);
+    for (int32_t i = 0; i < FWidth; ++i) {
+      const uint32_t alpha = row[i] >> 24;
+      if (alpha == 0) continue;
+      const int64_t faded = std::max<int64_t>(vcl::Round64(alpha * kf) / Divisor, 0);
+      row[i] = (row[i] & 0x00FFFFFF) | (static_cast<uint32_t>(faded) << 24);
+    }
+    kf -= step;
+  }
+}
+
+void TkaBitmap::Reflection() { ReflectionBy(3); }
+void TkaBitmap::Reflection2() { ReflectionBy(4); }
+void TkaBitmap::Reflection3() { ReflectionBy(2); }
+
+}  // namespace ka_bitmap
