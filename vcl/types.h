@@ -23,6 +23,9 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// Width cx and height cy.
+using TSize = SIZE;
+
 static_assert(sizeof(TPoint) == sizeof(POINT) && sizeof(TRect) == sizeof(RECT));
 
 inline TPoint Point(int32_t x, int32_t y) { return {x, y}; }

@@ -1,0 +1,315 @@
+// TGraphic, TIcon, TPicture and the registry of graphic classes by file extension.
+#include <algorithm>
+#include <cstring>
+
+#include "vcl/graphics.h"
+#include "vcl/jpeg.h"
+#include "vcl/pngimage.h"
+
+namespace vcl {
+
+// ---- TGraphic
+
+void TGraphic::SetSize(int32_t width, int32_t height) {
+  SetWidth(width);
+  SetHeight(height);
+}
+
+void TGraphic::SetTransparent(bool value) {
+  if (value == transparent_) return;
+  transparent_ = value;
+  Changed();
+}
+
+void TGraphic::SetModified(bool value) {
+  if (value) Changed();
+  else modified_ = false;
+}
+
+void TGraphic::Changed() {
+  modified_ = true;
+  if (OnChange) OnChange(this);
+}
+
+void TGraphic::LoadFromFile(const String& file_name) {
+  TFileStream stream(file_name, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(&stream);
+}
+
+void TGraphic::SaveToFile(const String& file_name) {
+  TFileStream stream(file_name, fmCreate);
+  SaveToStream(&stream);
+}
+
+// ---- TIcon
+
+TIcon::~TIcon() {
+  if (handle_) DestroyIcon(handle_);
+}
+
+void TIcon::SetWidth(int32_t) { throw EInvalidGraphicOperation(L"Cannot change the size of an icon"); }
+void TIcon::SetHeight(int32_t) { throw EInvalidGraphicOperation(L"Cannot change the size of an icon"); }
+
+void TIcon::SetHandle(HICON icon) {
+  if (icon == handle_) return;
+  if (handle_) DestroyIcon(handle_);
+  handle_ = icon;
+  data_.clear();
+  width_ = height_ = 0;
+  ICONINFO info{};
+  if (icon && GetIconInfo(icon, &info)) {
+    BITMAP bm{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+    width_ = bm.bmWidth;
+    height_ = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
+  Changed();
+}
+
+HICON TIcon::ReleaseHandle() {
+  HICON icon = handle_;
+  handle_ = nullptr;
+  data_.clear();
+  width_ = height_ = 0;
+  Changed();
+  return icon;
+}
+
+void TIcon::Draw(TCanvas* canvas, const TRect& rect) {
+  if (!handle_) return;
+  DrawIconEx(canvas->Handle(), rect.Left, rect.Top, handle_, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+void TIcon::Assign(TPersistent* source) {
+  if (source == this) return;
+  if (!source) return SetHandle(nullptr);
+  auto* icon = dynamic_cast<TIcon*>(source);
+  if (!icon) return inherited::Assign(source);
+  SetHandle(icon->handle_ ? CopyIcon(icon->handle_) : nullptr);
+  data_ = icon->data_;
+}
+
+void TIcon::LoadFromStream(TStream* stream) {
+  // ICONDIR, then ICONDIRENTRY records; the first image is taken.
+  const int64_t available = stream->Size() - stream->Position();
+  if (available < 6 + 16 || available > (int64_t{1} << 26)) throw EInvalidGraphic(L"Icon image is not valid");
+  std::vector<uint8_t> file(static_cast<size_t>(available));
+  stream->ReadBuffer(file.data(), static_cast<int32_t>(file.size()));
+  uint16_t reserved, type, count;
+  std::memcpy(&reserved, &file[0], 2);
+  std::memcpy(&type, &file[2], 2);
+  std::memcpy(&count, &file[4], 2);
+  uint32_t size = 0, offset = 0;
+  if (count > 0) {
+    std::memcpy(&size, &file[6 + 8], 4);
+    std::memcpy(&offset, &file[6 + 12], 4);
+  }
+  if (reserved != 0 || type != 1 || count == 0 || size == 0 || offset > file.size() || file.size() - offset < size)
+    throw EInvalidGraphic(L"Icon image is not valid");
+  HICON icon = CreateIconFromResourceEx(&file[offset], size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+  if (!icon) throw EInvalidGraphic(L"Icon image is not valid");
+  SetHandle(icon);
+  data_ = std::move(file);
+}
+
+void TIcon::SaveToStream(TStream* stream) {
+  if (!handle_) return;
+  if (data_.empty()) throw EInvalidGraphicOperation(L"Cannot save an icon that was not loaded from a file");
+  stream->WriteBuffer(data_.data(), static_cast<int32_t>(data_.size()));
+}
+
+// ---- Registry
+
+namespace {
+
+struct FileFormat {
+  String extension;  // lower case, without the dot
+  String description;
+  TGraphicClass graphic_class;
+};
+
+String Lower(String s) {
+  CharLowerBuffW(s.data(), static_cast<DWORD>(s.size()));
+  return s;
+}
+
+std::vector<FileFormat>& Formats() {
+  static std::vector<FileFormat> formats = {
+      {L"bmp", L"Bitmaps", TBitmap::StaticClass()},
+      {L"ico", L"Icons", TIcon::StaticClass()},
+      {L"png", L"Portable Network Graphics", TPngImage::StaticClass()},
+      {L"jpg", L"JPEG Image File", TJPEGImage::StaticClass()},
+      {L"jpeg", L"JPEG Image File", TJPEGImage::StaticClass()},
+  };
+  return formats;
+}
+
+String ExtensionOf(const String& file_name) {
+  const size_t dot = file_name.find_last_of(L'.');
+  const size_t slash = file_name.find_last_of(L"\\/");
+  if (dot == String::npos || (slash != String::npos && dot < slash)) return String();
+  return file_name.substr(dot + 1);
+}
+
+TGraphic* NewGraphic(TGraphicClass graphic_class) {
+  TObject* object = graphic_class->Create();
+  auto* graphic = dynamic_cast<TGraphic*>(object);
+  if (!graphic) {
+    delete object;
+    throw EInvalidGraphic(L"Unknown picture file extension");
+  }
+  return graphic;
+}
+
+}  // namespace
+
+void RegisterFileFormat(const String& extension, const String& description, TGraphicClass graphic_class) {
+  auto& formats = Formats();
+  const String key = Lower(extension);
+  std::erase_if(formats, [&](const FileFormat& f) { return f.extension == key; });
+  formats.push_back({key, description, graphic_class});
+}
+
+void UnregisterGraphicClass(TGraphicClass graphic_class) {
+  std::erase_if(Formats(), [&](const FileFormat& f) { return f.graphic_class == graphic_class; });
+}
+
+String GraphicExtension(TGraphicClass graphic_class) {
+  for (const FileFormat& f : Formats())
+    if (f.graphic_class == graphic_class) return f.extension;
+  return String();
+}
+
+String GraphicFilter(TGraphicClass graphic_class) {
+  String all_masks, entries;
+  for (const FileFormat& f : Formats()) {
+    if (graphic_class && !f.graphic_class->InheritsFrom(graphic_class)) continue;
+    const String mask = L"*." + f.extension;
+    if (!all_masks.empty()) all_masks += L';';
+    all_masks += mask;
+    entries += L'|' + f.description + L" (" + mask + L")|" + mask;
+  }
+  if (all_masks.empty()) return String();
+  return L"All (" + all_masks + L")|" + all_masks + entries;
+}
+
+TGraphicClass FindGraphicClass(const String& extension) {
+  const String key = Lower(extension);
+  for (const FileFormat& f : Formats())
+    if (f.extension == key) return f.graphic_class;
+  return nullptr;
+}
+
+TGraphicClass FindGraphicClassByName(const String& class_name) {
+  for (const FileFormat& f : Formats())
+    if (CompareStringOrdinal(f.graphic_class->ClassName().c_str(), -1, class_name.c_str(), -1, TRUE) == CSTR_EQUAL)
+      return f.graphic_class;
+  return nullptr;
+}
+
+// ---- TPicture
+
+TPicture::~TPicture() { delete graphic_; }
+
+void TPicture::Take(TGraphic* graphic) {
+  TGraphic* old = graphic_;
+  graphic_ = graphic;
+  if (graphic_) graphic_->OnChange = [this](TObject*) { Changed(); };
+  delete old;
+  Changed();
+}
+
+void TPicture::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+void TPicture::SetGraphic(TGraphic* graphic) {
+  if (graphic == graphic_) return;
+  if (!graphic) return Take(nullptr);
+  TGraphic* copy = NewGraphic(graphic->ClassType());
+  try {
+    copy->Assign(graphic);
+  } catch (...) {
+    delete copy;
+    throw;
+  }
+  Take(copy);
+}
+
+TBitmap* TPicture::Bitmap() {
+  if (!dynamic_cast<TBitmap*>(graphic_)) Take(new TBitmap());
+  return static_cast<TBitmap*>(graphic_);
+}
+
+void TPicture::SetBitmap(TBitmap* bitmap) { SetGraphic(bitmap); }
+
+TIcon* TPicture::Icon() {
+  if (!dynamic_cast<TIcon*>(graphic_)) Take(new TIcon());
+  return static_cast<TIcon*>(graphic_);
+}
+
+void TPicture::LoadFromFile(const String& file_name) {
+  const String extension = ExtensionOf(file_name);
+  TGraphicClass graphic_class = FindGraphicClass(extension);
+  if (!graphic_class) throw EInvalidGraphic(L"Unknown picture file extension (." + extension + L")");
+  TGraphic* graphic = NewGraphic(graphic_class);
+  try {
+    graphic->LoadFromFile(file_name);
+  } catch (...) {
+    delete graphic;
+    throw;
+  }
+  Take(graphic);
+}
+
+void TPicture::SaveToFile(const String& file_name) {
+  if (graphic_) graphic_->SaveToFile(file_name);
+}
+
+void TPicture::ReadData(TStream* stream) {
+  uint8_t length = 0;
+  stream->ReadBuffer(&length, 1);
+  std::string name(length, '\0');
+  if (length) stream->ReadBuffer(name.data(), length);
+  const String class_name(name.begin(), name.end());
+  TGraphicClass graphic_class = FindGraphicClassByName(class_name);
+  if (!graphic_class) throw EInvalidGraphic(L"Unknown picture format " + class_name);
+  TGraphic* graphic = NewGraphic(graphic_class);
+  try {
+    graphic->ReadData(stream);
+  } catch (...) {
+    delete graphic;
+    throw;
+  }
+  Take(graphic);
+}
+
+void TPicture::WriteData(TStream* stream) {
+  if (!graphic_) return;
+  const String class_name = graphic_->ClassName();
+  const std::string name(class_name.begin(), class_name.end());
+  const auto length = static_cast<uint8_t>(std::min<size_t>(name.size(), 255));
+  stream->WriteBuffer(&length, 1);
+  stream->WriteBuffer(name.data(), length);
+  graphic_->WriteData(stream);
+}
+
+void TPicture::Assign(TPersistent* source) {
+  if (source == this) return;
+  if (!source) return SetGraphic(nullptr);
+  if (auto* picture = dynamic_cast<TPicture*>(source)) return SetGraphic(picture->graphic_);
+  if (auto* graphic = dynamic_cast<TGraphic*>(source)) return SetGraphic(graphic);
+  inherited::Assign(source);
+}
+
+void TPicture::AssignTo(TPersistent* dest) {
+  if (auto* graphic = dynamic_cast<TGraphic*>(dest)) {
+    if (!graphic_) return graphic->Assign(nullptr);
+    return graphic->Assign(graphic_);
+  }
+  inherited::AssignTo(dest);
+}
+
+}  // namespace vcl
