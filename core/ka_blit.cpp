@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -204,15 +205,29 @@ void StretchToDCReadBack(HDC DstDC, int32_t DstX, int32_t DstY, int32_t DstW, in
 
 constexpr UINT kKeyColorRef = 0x7F007F;
 
+// TransparentBlt may compare whole 32-bit pixels with the key (Wine does), so a key pixel with
+// some alpha would show; such sources take the read-back path, which keys on colour alone.
+bool HasKeyWithAlpha(TkaBitmap* Src, int32_t X, int32_t Y, int32_t W, int32_t H) {
+  const TRect r = detail::IntersectRects(vcl::Bounds(std::min(X, X + W), std::min(Y, Y + H), std::abs(W), std::abs(H)),
+                                         vcl::Rect(0, 0, Src->Width(), Src->Height()));
+  GdiFlush();
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    const PkaColor row = Src->GetScanLine(y);
+    for (int32_t x = r.Left; x < r.Right; ++x)
+      if ((row[x] & 0xFFFFFF) == kaTransparentVar && (row[x] >> 24) != 0) return true;
+  }
+  return false;
+}
+
 void MsImg_StretchToDCTransparent(HDC DstDC, int32_t DstX, int32_t DstY, int32_t DstW, int32_t DstH,
                                   TkaBitmap* SrcBmp, int32_t SrcX, int32_t SrcY, int32_t SrcW,
                                   int32_t SrcH) {
-  // msimg32 may have been unloaded since start-up chose this blitter.
-  if (!ka_winapi::TransparentBltFunc) {
+  if (!SrcBmp || !SrcBmp->DC()) return;
+  // msimg32 may also have been unloaded since start-up chose this blitter.
+  if (!ka_winapi::TransparentBltFunc || HasKeyWithAlpha(SrcBmp, SrcX, SrcY, SrcW, SrcH)) {
     StretchToDCReadBack(DstDC, DstX, DstY, DstW, DstH, SrcBmp, SrcX, SrcY, SrcW, SrcH);
     return;
   }
-  if (!SrcBmp || !SrcBmp->DC()) return;
   ka_winapi::TransparentBltFunc(DstDC, DstX, DstY, DstW, DstH, SrcBmp->DC(), SrcX, SrcY, SrcW, SrcH,
                                 kKeyColorRef);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
+#include "tests/core/bitmap_test_dib.h"
 #include "core/ka_winapi.h"
 
 namespace {
@@ -22,28 +23,7 @@ void FillNamed(TkaBitmap& b, int32_t w, int32_t h) {
 int32_t SourceColumn(TkaColor c) { return c & 0xFF; }
 int32_t SourceRow(TkaColor c) { return (c >> 8) & 0xFF; }
 
-// A 32-bit bottom-up DIB section in a memory DC.
-struct Dib {
-  Dib(int32_t w, int32_t h, bool bottomUp = true) : w(w), h(h) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, bottomUp ? h : -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Dib() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  // Image row y counted from the top.
-  TkaColor& At(int32_t x, int32_t y) { return bits[(h - 1 - y) * w + x]; }
-  int32_t w, h;
-  TkaColor* bits = nullptr;
-  HBITMAP bitmap;
-  HDC dc;
-  HGDIOBJ old;
-};
+using Dib = TestDib;
 
 TEST(Blit, SameSizeMoveWithinOneBitmapDoesNotSmear) {
   TkaBitmap b;
