@@ -33,12 +33,18 @@ uint32_t ToRGB(TkaColor Color32) {
   return (Color32 & 0xFFu) << 16 | (Color32 & 0xFF00u) | (Color32 >> 16 & 0xFFu);
 }
 
+TkaColor kaColor(vcl::TColor Color, uint8_t A) {
+  return (FromRGB(static_cast<uint32_t>(vcl::ColorToRGB(Color))) & ~AlphaMask) | static_cast<TkaColor>(A) << 24;
+}
+
 TkaColor kaColor(int16_t R, int16_t G, int16_t B, uint8_t A) {
   return static_cast<TkaColor>(A) << 24 | static_cast<TkaColor>(Clamp255(R)) << 16 |
          static_cast<TkaColor>(Clamp255(G)) << 8 | Clamp255(B);
 }
 
 TkaColor kaColor(TkaColorRec ColorRec) { return ToRGB(ColorRec.Color); }
+
+vcl::TColor kaColorToColor(TkaColor Color) { return static_cast<vcl::TColor>(ToRGB(Color)); }
 
 uint16_t kaColorToColor16(TkaColor Color) {
   const TkaColorRec c{Color};
@@ -130,6 +136,13 @@ TkaColor ChangeColor(TkaColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t
 }
 
 TkaColor ChangeColor(TkaColor Color, int16_t Dx) { return ChangeColor(Color, Dx, Dx, Dx, 0); }
+
+vcl::TColor StdChangeColor(vcl::TColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t) {
+  const TkaColor resolved = FromRGB(static_cast<uint32_t>(vcl::ColorToRGB(Color)));
+  return kaColorToColor(ChangeColor(resolved, Dr, Dg, Db, 0));
+}
+
+vcl::TColor StdChangeColor(vcl::TColor Color, int16_t Dx) { return StdChangeColor(Color, Dx, Dx, Dx, 0); }
 
 namespace {
 int16_t Negate16(int16_t v) { return static_cast<int16_t>(-v); }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vcl/colors.h"
+
 namespace ka_bitmap {
 
 using TkaColor = uint32_t;
@@ -88,10 +90,13 @@ inline constexpr TkaColor AlphaMask = 0xFF000000;
 TkaColor FromRGB(uint32_t Color);
 // $AARRGGBB -> $00BBGGRR.
 uint32_t ToRGB(TkaColor Color32);
+// The VCL colour resolved with ColorToRGB (system colours become their current RGB), alpha A.
+TkaColor kaColor(vcl::TColor Color, uint8_t A);
 // Each channel clamped to 0..255 as a signed 16-bit value.
 TkaColor kaColor(int16_t R, int16_t G, int16_t B, uint8_t A);
 // ToRGB of the record's colour (alpha 0).
 TkaColor kaColor(TkaColorRec ColorRec);
+vcl::TColor kaColorToColor(TkaColor Color);
 uint16_t kaColorToColor16(TkaColor Color);  // 5-6-5
 uint16_t kaColorToColor15(TkaColor Color);  // 5-5-5
 
@@ -110,6 +115,9 @@ TkaColor ChangeBrightness(TkaColor Color, int32_t DeltaBrightness);
 // Red, green and blue shifted and clamped, alpha shifted modulo 256.
 TkaColor ChangeColor(TkaColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t Da);
 TkaColor ChangeColor(TkaColor Color, int16_t Dx);
+// ChangeColor on the resolved VCL colour; Da has no effect.
+vcl::TColor StdChangeColor(vcl::TColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t Da);
+vcl::TColor StdChangeColor(vcl::TColor Color, int16_t Dx);
 TkaColor SunkenColor(TkaColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t Da);
 TkaColor SunkenColor(TkaColor Color, int16_t Dx);
 TkaColor RaisedColor(TkaColor Color, int16_t Dr, int16_t Dg, int16_t Db, int16_t Da);

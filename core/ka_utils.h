@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "vcl/graphics.h"
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 
@@ -31,6 +32,11 @@ using TTokenSeparators = std::bitset<256>;
 bool HasMMX();
 // Clears the MMX state when start-up found MMX; call after the blend kernels.
 void EMMS();
+
+// The screen's pixel format as start-up found it.
+extern vcl::TPixelFormat CPixelFormat;
+// The screen's pixel format now (pfCustom when unknown); also stored in CPixelFormat.
+vcl::TPixelFormat GetPixelFormat();
 
 // Keyboard repeat delay (200..800) and interval, in milliseconds.
 int32_t GetKeyBoardDelayInterval();

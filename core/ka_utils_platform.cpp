@@ -5,6 +5,7 @@
 
 namespace ka_utils {
 
+vcl::TPixelFormat CPixelFormat = vcl::pfCustom;
 HWND CaptureHandle = nullptr;
 
 namespace {
@@ -52,6 +53,37 @@ bool HasMMX() {
 
 void EMMS() {
   if (MMX_ACTIVE) _mm_empty();
+}
+
+namespace {
+
+vcl::TPixelFormat PixelFormatOfBitCount(int bit_count) {
+  switch (bit_count) {
+    case 1: return vcl::pf1bit;
+    case 4: return vcl::pf4bit;
+    case 8: return vcl::pf8bit;
+    case 15: return vcl::pf15bit;
+    case 16: return vcl::pf16bit;
+    case 24: return vcl::pf24bit;
+    case 32: return vcl::pf32bit;
+    default: return vcl::pfCustom;
+  }
+}
+
+}  // namespace
+
+// A small device-format bitmap made a DIB section takes the screen's colour depth.
+vcl::TPixelFormat GetPixelFormat() {
+  vcl::TPixelFormat result = vcl::pfCustom;
+  vcl::TBitmap probe;
+  probe.SetSize(4, 4);
+  probe.SetHandleType(vcl::bmDIB);
+  const HGDIOBJ selected = GetCurrentObject(probe.Canvas()->Handle(), OBJ_BITMAP);
+  DIBSECTION section{};
+  if (selected && GetObjectW(selected, sizeof(section), &section) == sizeof(section))
+    result = PixelFormatOfBitCount(section.dsBmih.biBitCount);
+  CPixelFormat = result;
+  return result;
 }
 
 int32_t GetKeyBoardDelayInterval() {
@@ -130,7 +162,10 @@ std::wstring StringToWideString(uint32_t CodePage, const std::string& s) {
   return result;
 }
 
-void Initialize() { MMX_ACTIVE = HasMMX(); }
+void Initialize() {
+  GetPixelFormat();
+  MMX_ACTIVE = HasMMX();
+}
 
 void Finalize() {}
 

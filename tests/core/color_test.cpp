@@ -30,6 +30,16 @@ TEST(ColorModel, RgbConversionsSwapRedAndBlue) {
   EXPECT_EQ(kaColor(TkaColorRec{0x80563412}), 0x00123456u);
 }
 
+TEST(ColorModel, VclColoursResolveSystemColours) {
+  EXPECT_EQ(kaColor(vcl::clRed, 0), 0x00FF0000u);
+  EXPECT_EQ(kaColor(vcl::clRed, 255), 0xFFFF0000u);
+  const TkaColor face = FromRGB(GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(kaColor(vcl::clBtnFace, 0x80), (face & 0xFFFFFF) | 0x80000000u);
+  EXPECT_EQ(kaColorToColor(0x80FF0000), vcl::clRed);
+  EXPECT_EQ(StdChangeColor(vcl::clRed, 0, 16, -16, 99), 0x0010FF);  // Da has no effect
+  EXPECT_EQ(StdChangeColor(vcl::clBtnFace, -8), kaColorToColor(SunkenColor(face, 8)));
+}
+
 TEST(ColorModel, ChannelsClampAsSigned16Bit) {
   EXPECT_EQ(kaColor(300, -5, 128, 7), 0x07FF0080u);
   EXPECT_EQ(kaColor(255, 0, -32768, 255), 0xFFFF0000u);

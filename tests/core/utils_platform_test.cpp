@@ -25,6 +25,17 @@ TEST(Probes, MmxNeedsCpuidFamilyFiveAndTheFeatureBit) {
   EXPECT_TRUE(HasMMX());  // every x86 processor that runs these tests
 }
 
+TEST(Probes, PixelFormatFollowsTheScreenDepth) {
+  HDC screen = GetDC(nullptr);
+  const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  ReleaseDC(nullptr, screen);
+  ASSERT_EQ(depth, 32);  // the Xvfb display of the test run
+  EXPECT_EQ(CPixelFormat, vcl::pf32bit);
+  CPixelFormat = vcl::pfCustom;
+  EXPECT_EQ(GetPixelFormat(), vcl::pf32bit);
+  EXPECT_EQ(CPixelFormat, vcl::pf32bit);
+}
+
 TEST(Probes, KeyboardIntervals) {
   const int32_t delay = GetKeyBoardDelayInterval();
   EXPECT_EQ(delay % 200, 0);
