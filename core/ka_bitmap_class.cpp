@@ -116,8 +116,7 @@ void TkaBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
 
 void TkaBitmap::Assign(vcl::TPersistent* Source) {
   if (auto* source = dynamic_cast<TkaBitmap*>(Source)) {
-    SetSize(source->Width(), source->Height());
-    if (Empty() || FWidth != source->Width() || FHeight != source->Height()) return;
+    if (!SizeFrom(source->Width(), source->Height())) return;
     GdiFlush();
     MoveLongwordFunc(source->Bits(), FBits, FWidth * FHeight);
     FName = source->Name();

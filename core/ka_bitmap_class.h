@@ -14,8 +14,10 @@
 #include "vcl/types.h"
 
 namespace vcl {
+class TBitmap;
 class TCanvas;
-}
+class TGraphic;
+}  // namespace vcl
 
 namespace ka_bitmap {
 
@@ -33,9 +35,15 @@ class TkaBitmap : public vcl::TPersistent {
   // Copies another TkaBitmap (pixels, Name and both flags), a platform bitmap, any other graphic
   // or a picture; anything else raises vcl::EConvertError.
   void Assign(vcl::TPersistent* Source) override;
+  // Copies into a picture, a platform bitmap (made 32-bit, drawn by the mode flags) or the
+  // clipboard; anything else raises vcl::EConvertError.
+  void AssignTo(vcl::TPersistent* Dest) override;
 
   HBITMAP Handle() const { return FHandle; }
   HDC DC() const { return FDC; }
+  // Made on first use, bound to DC (no context while the bitmap is empty).
+  vcl::TCanvas* GetCanvas();
+  vcl::TCanvas* Canvas() { return GetCanvas(); }
   PkaColorArray Bits() const { return FBits; }
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
@@ -93,6 +101,11 @@ class TkaBitmap : public vcl::TPersistent {
   void Draw(HDC DC, int32_t X, int32_t Y, const TRect& SrcRect);
   void Draw(HDC DC, const TRect& DstRect);
   void Draw(HDC DC, const TRect& DstRect, const TRect& SrcRect);
+  // The canvas forms use the canvas's Handle only (no lock, pen, brush or font).
+  void Draw(vcl::TCanvas* Canvas, int32_t X, int32_t Y);
+  void Draw(vcl::TCanvas* Canvas, int32_t X, int32_t Y, const TRect& SrcRect);
+  void Draw(vcl::TCanvas* Canvas, const TRect& DstRect);
+  void Draw(vcl::TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect);
   void Draw(TkaBitmap* Bitmap, int32_t X, int32_t Y);
   void Draw(TkaBitmap* Bitmap, int32_t X, int32_t Y, const TRect& SrcRect);
   void Draw(TkaBitmap* Bitmap, const TRect& DstRect);
@@ -101,14 +114,20 @@ class TkaBitmap : public vcl::TPersistent {
   // SrcRect repeated unscaled over DstRect from its top-left corner; tiles cut at the right and
   // bottom show the top-left part of SrcRect.
   void Tile(HDC DC, const TRect& DstRect, const TRect& SrcRect);
+  void Tile(vcl::TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect);
   void Tile(TkaBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect);
   // The same, drawing only the tiles that meet DstClip (all of them when DstClip is empty).
   void TileClip(HDC DC, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
+  void TileClip(vcl::TCanvas* Canvas, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
   void TileClip(TkaBitmap* Bitmap, const TRect& DstRect, const TRect& DstClip, const TRect& SrcRect);
 
   // Bitmap's SrcRect put behind Self's pixels at (X, Y): transparent pixels of Self take the
   // source pixel, translucent ones are blended over it, opaque ones stay.
   void MergeDraw(TkaBitmap* Bitmap, int32_t X, int32_t Y, TRect SrcRect);
+  // Graphic stretched into DstRect; Self keeps its pixels where the graphic leaves its background
+  // (pure magenta, also magenta of the graphic's own). Copied pixels keep the fourth byte GDI
+  // leaves (normally 0).
+  void DrawGraphic(vcl::TGraphic* Graphic, const TRect& DstRect);
   // R clipped; with AlphaBlend set Color is blended over the pixels, else written as it is.
   void FillRect(TRect R, TkaColor Color);
 
@@ -145,6 +164,11 @@ class TkaBitmap : public vcl::TPersistent {
   void DestroyCanvas();
   // Assign from the platform's graphics and pictures; False for any other source.
   bool AssignGraphic(vcl::TPersistent* Source);
+  // SetSize to a source's size; False when the bitmap did not take exactly that size.
+  bool SizeFrom(int32_t AWidth, int32_t AHeight);
+  void AssignBitmapWithAlpha(vcl::TBitmap* Source);
+  void AssignBitmapByGdi(vcl::TBitmap* Source);
+  void AssignDrawnGraphic(vcl::TGraphic* Source);
   template <typename F>
   void Recolour(F f);
   void ReflectionBy(int64_t Divisor);
