@@ -183,6 +183,10 @@ struct PngCodec {
     const GUID* direct = DirectFormat(h.ColorType, h.BitDepth);
     if (direct && IsEqualGUID(frame.format, *direct)) {
       png.d_.rows = detail::WicPixels(frame, *direct, h.BitDepth, kInvalid);
+      // The bits after the last sample of a row are left as WIC wrote them: clear them.
+      const int spare_bits = static_cast<int>(row_bytes * 8 - w * h.BitDepth);
+      if (spare_bits > 0)
+        for (int32_t y = 0; y < h.Height; ++y) png.d_.rows[row_bytes * (y + 1) - 1] &= static_cast<uint8_t>(0xFF << spare_bits);
       return;
     }
     const std::vector<uint16_t> rgba = WidePixels(frame, h.BitDepth == 16);
