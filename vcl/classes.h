@@ -64,6 +64,19 @@ class Set {
   uint32_t bits_ = 0;
 };
 
+// Runs f between target.BeginUpdate() and target.EndUpdate() (EndUpdate also when f throws).
+template <class T, class F>
+void UpdateBlock(T& target, F f) {
+  target.BeginUpdate();
+  try {
+    f();
+  } catch (...) {
+    target.EndUpdate();
+    throw;
+  }
+  target.EndUpdate();
+}
+
 // A class reference: the class's name, its parent and its virtual constructor.
 class TMetaClass {
  public:
@@ -252,6 +265,8 @@ class TStrings : public TPersistent {
   bool Equals(TStrings* Strings) const;
 
   void Assign(TPersistent* Source) override;
+  // The lines as the unpublished "Strings" list of form files.
+  void DefineProperties(TFiler* Filer) override;
 
   // Lines each ended by CR LF; setting splits at CR, LF or CR LF.
   virtual String Text() const;
@@ -396,6 +411,8 @@ class TComponent : public TPersistent {
 
   TPersistent* GetOwner() override { return owner_; }
   String GetNamePath() override { return name_; }
+  // Name (not stored: the form file's object line holds it) and Tag.
+  static void DefinePublished(TPropertyTable& t);
 
   // Event-handler names of this component's event properties, as a form file names them.
   String EventHandlerName(const String& PropName) const;

@@ -110,14 +110,9 @@ int TStrings::AddObject(const String& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(TStrings* Strings) {
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     for (int i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
@@ -127,33 +122,23 @@ void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
 
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     const String text = Get(CurIndex);
     TObject* object = GetObject(CurIndex);
     Delete(CurIndex);
     InsertObject(NewIndex, text, object);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::Exchange(int Index1, int Index2) {
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     const String text = Get(Index1);
     TObject* object = GetObject(Index1);
     Put(Index1, Get(Index2));
     PutObject(Index1, GetObject(Index2));
     Put(Index2, text);
     PutObject(Index2, object);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 int TStrings::IndexOf(const String& S) const {
@@ -182,15 +167,10 @@ void TStrings::Assign(TPersistent* Source) {
     return;
   }
   if (source == this) return;
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     Clear();
     AddStrings(source);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 String TStrings::Text() const {
@@ -200,8 +180,7 @@ String TStrings::Text() const {
 }
 
 void TStrings::SetText(const String& Value) {
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     Clear();
     size_t i = 0;
     while (i < Value.size()) {
@@ -214,11 +193,7 @@ void TStrings::SetText(const String& Value) {
       i = end + 1;
       if (Value[end] == L'\r' && i < Value.size() && Value[i] == L'\n') ++i;
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 String TStrings::CommaText() const {
@@ -245,8 +220,7 @@ String TStrings::CommaText() const {
 
 void TStrings::SetCommaText(const String& Value) {
   auto blank = [](wchar_t c) { return c >= 1 && c <= L' '; };
-  BeginUpdate();
-  try {
+  UpdateBlock(*this, [&] {
     Clear();
     size_t p = 0;
     const size_t n = Value.size();
@@ -281,11 +255,7 @@ void TStrings::SetCommaText(const String& Value) {
         while (p < n && blank(Value[p]));
       }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  });
 }
 
 void TStrings::BeginUpdate() {

@@ -115,9 +115,11 @@ TEST(Components, OwnerFreesWhatItOwnsAndTellsTheOthers) {
   ASSERT_EQ(watcher->seen.size(), 2u);
   EXPECT_EQ(watcher->seen[0], std::make_pair<TComponent*>(a, opInsert));
 
+  const auto a_address = reinterpret_cast<uintptr_t>(a);
   delete a;
   EXPECT_EQ(owner->ComponentCount(), 2);
-  EXPECT_EQ(watcher->seen.back(), std::make_pair<TComponent*>(a, opRemove));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(watcher->seen.back().first), a_address);
+  EXPECT_EQ(watcher->seen.back().second, opRemove);
   EXPECT_THROW(owner->Components(2), EListError);
 
   delete owner;
