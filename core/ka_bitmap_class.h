@@ -158,6 +158,8 @@ class TkaBitmap : public vcl::TPersistent {
 
  private:
   void ReleaseStorage();
+  // True when there are pixels, once GDI has finished drawing into them.
+  bool PixelsReady() const;
   // The canvas follows the DC: bound to it, taken off it, freed with the bitmap.
   void AttachCanvas();
   void DetachCanvas();
