@@ -14,10 +14,6 @@
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 
-namespace vcl {
-class TStream;
-}
-
 namespace ka_utils {
 
 using vcl::String;
@@ -96,14 +92,6 @@ String RectToString(const TRect& R);
 TRect StringToRect(const String& S);
 // S when it fits into Width pixels on DC, else its longest prefix that fits with "..." plus "...".
 std::wstring FormatStr(HDC DC, const std::wstring& S, int32_t Width);
-
-// --- Stream strings: a signed 32-bit byte count, then the text as UTF-16LE ---
-
-void WriteString(vcl::TStream* S, const String& Value);
-// Empty for a count of 0 or less. A stream that ends before the count or before the bytes it
-// claims raises vcl::EReadError, having allocated nothing. The last byte of an odd count is
-// consumed and dropped.
-String ReadString(vcl::TStream* S);
 
 void Initialize();
 void Finalize();

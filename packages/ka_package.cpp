@@ -3,6 +3,7 @@
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
+#include "vcl/forms.h"
 
 namespace ka_package {
 
@@ -10,10 +11,11 @@ namespace {
 bool initialized = false;
 }  // namespace
 
-// Order: ka_winapi, ka_bitmap, ka_utils, ka_effect, ka_grabclass, ka_freeze, ka_ani.
+// Order: the platform layer (application and screen), then ka_winapi, ka_bitmap, ka_utils, ka_effect, ka_grabclass, ka_freeze, ka_ani.
 void Initialize() {
   if (initialized) return;
   initialized = true;
+  vcl::forms::Initialize();
   ka_winapi::Initialize();
   ka_bitmap::Initialize();
   ka_utils::Initialize();
@@ -25,6 +27,7 @@ void Finalize() {
   ka_utils::Finalize();
   ka_bitmap::Finalize();
   ka_winapi::Finalize();
+  vcl::forms::Finalize();
 }
 
 }  // namespace ka_package

@@ -1,0 +1,502 @@
+// Controls over real windows: TControl (windowless or windowed), TGraphicControl painted by its
+// parent, TWinControl owning an HWND, TCustomControl with a canvas of its own, the control canvas
+// and the size constraints.
+//
+// Messages reach a control through WindowProc (replaceable and chainable), then WndProc, then
+// Dispatch, which calls the handler method of the message's number or DefaultHandler.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "vcl/classes.h"
+#include "vcl/graphics.h"
+#include "vcl/messages.h"
+#include "vcl/types.h"
+
+namespace vcl {
+
+class TControl;
+class TWinControl;
+class TCustomForm;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = Set<TAnchorKind>;
+
+enum TControlStyleFlag {
+  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
+  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
+  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint,
+  csParentBackground, csPannable, csAlignWithMargins, csGestures, csPaintBlackOpaqueOnGlass,
+  csOverrideStylePaint
+};
+using TControlStyle = Set<TControlStyleFlag>;
+
+enum TControlStateFlag {
+  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
+  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csPanning,
+  csRecreating, csAligning, csGlassPaint, csPrintClient
+};
+using TControlState = Set<TControlStateFlag>;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateFlag>;
+TShiftState KeysToShiftState(WPARAM keys);
+
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// Cursors: negative numbers are the stock cursors of TScreen::Cursors.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+// Minimum and maximum sizes of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+  VCL_CLASS(TSizeConstraints, TPersistent)
+ public:
+  explicit TSizeConstraints(TControl* Control = nullptr) : control_(Control) {}
+  int MinWidth() const { return min_width_; }
+  int MaxWidth() const { return max_width_; }
+  int MinHeight() const { return min_height_; }
+  int MaxHeight() const { return max_height_; }
+  void SetMinWidth(int Value);
+  void SetMaxWidth(int Value);
+  void SetMinHeight(int Value);
+  void SetMaxHeight(int Value);
+  void Assign(TPersistent* Source) override;
+  // The width and height brought into the limits.
+  void Apply(int& Width, int& Height) const;
+  TNotifyEvent OnChange;
+
+ private:
+  void Changed();
+  TControl* control_;
+  int min_width_ = 0, max_width_ = 0, min_height_ = 0, max_height_ = 0;
+};
+
+// What CreateParams fills in and CreateWindowHandle turns into a window.
+struct TCreateParams {
+  String Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  HWND WndParent = nullptr;
+  void* Param = nullptr;
+  WNDCLASSW WindowClass{};
+  String WinClassName;
+};
+
+// A canvas on the device context of a control: for a graphic control the parent's context, moved
+// to the control's place and clipped to it. The context is made on first use, also outside paint,
+// and given back after the message that used it (or at the next FreeDeviceContexts).
+class TControlCanvas : public TCanvas {
+  VCL_CLASS(TControlCanvas, TCanvas)
+ public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* Control() const { return control_; }
+  void SetControl(TControl* AControl);
+  // Gives back the context this canvas took (not one it was handed with SetHandle).
+  void FreeHandle();
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  TControl* control_ = nullptr;
+  HDC device_context_ = nullptr;
+  HWND window_handle_ = nullptr;
+};
+
+// Gives back every context the control canvases hold.
+void FreeDeviceContexts();
+
+class TControl : public TComponent {
+  VCL_CLASS(TControl, TComponent)
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // The message chain: WindowProc starts as WndProc; replace it to see (and pass on) every
+  // message, and put the old value back to unhook.
+  TWndMethod WindowProc;
+  // Sends a message straight through WindowProc and returns its result.
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* AParent);
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int Value) { SetBounds(Value, top_, width_, height_); }
+  void SetTop(int Value) { SetBounds(left_, Value, width_, height_); }
+  void SetWidth(int Value) { SetBounds(left_, top_, Value, height_); }
+  void SetHeight(int Value) { SetBounds(left_, top_, width_, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
+  void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
+  virtual TRect ClientRect();
+  int ClientWidth() { return ClientRect().Right; }
+  int ClientHeight() { return ClientRect().Bottom; }
+  void SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
+  void SetClientHeight(int Value) { SetClientSize(ClientWidth(), Value); }
+  // Screen position of the client area's top-left point. EInvalidOperation without a parent.
+  virtual TPoint ClientOrigin();
+  TPoint ClientToScreen(const TPoint& P);
+  TPoint ScreenToClient(const TPoint& P);
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool Value);
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Visible, and every parent up to a top-level window showing.
+  virtual bool Showing() const;
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool Value);
+
+  virtual String Text() const { return text_; }
+  void SetText(const String& Value);
+  String Caption() const { return Text(); }
+  void SetCaption(const String& Value) { SetText(Value); }
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return parent_color_; }
+  void SetParentColor(bool Value);
+  TFont* Font() { return &font_; }
+  void SetFont(TFont* Value) { font_.Assign(Value); }
+  bool ParentFont() const { return parent_font_; }
+  void SetParentFont(bool Value);
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& Value) { hint_ = Value; }
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return parent_show_hint_; }
+  void SetParentShowHint(bool Value);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor Value);
+  TBiDiMode BiDiMode() const { return bidi_mode_; }
+  void SetBiDiMode(TBiDiMode Value) { bidi_mode_ = Value; }
+  bool UseRightToLeftAlignment() const { return bidi_mode_ == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return bidi_mode_ != bdLeftToRight; }
+  // DrawText flags adjusted for the reading order (and alignment) of the control.
+  int DrawTextBiDiModeFlags(int Flags) const;
+  int DrawTextBiDiModeFlagsReadingOnly() const;
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors Value);
+  TSizeConstraints* Constraints() { return &constraints_; }
+  bool AutoSize() const { return auto_size_; }
+  virtual void SetAutoSize(bool Value);
+
+  TControlStyle ControlStyle() const { return control_style_; }
+  void SetControlStyle(TControlStyle Value) { control_style_ = Value; }
+  TControlState ControlState() const { return control_state_; }
+  void SetControlState(TControlState Value) { control_state_ = Value; }
+
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  virtual void Invalidate();
+  virtual void Repaint();
+  virtual void Update();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TNotifyEvent OnResize;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+  virtual void Click();
+  virtual void DblClick();
+
+ protected:
+  virtual void WndProc(TMessage& Message);
+  // Calls the handler of Message.Msg; DefaultHandler for a number without one.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Resize();
+  virtual void AdjustSize();
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+  // The bounds are stored; a windowed control moves its window as well.
+  void SetBoundsFields(int ALeft, int ATop, int AWidth, int AHeight);
+  void SetClientSize(int AWidth, int AHeight);
+  virtual void SetZOrder(bool TopMost);
+  void InvalidateControl(bool IsVisible, bool IsOpaque);
+  // The parent's (or the window's) context moved to this control; the caller releases it.
+  virtual HDC GetDeviceContext(HWND& WindowHandle);
+  void RequestAlign();
+  void UpdateAnchorRules();
+  // The bounds the anchors give this control for the parent's present client size.
+  TRect AnchoredBounds(const TPoint& ParentSize) const;
+  void Loaded() override;
+
+  // Handlers of the messages every control answers.
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message);
+  virtual void CMTextChanged(TMessage& Message);
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMParentColorChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
+  virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMHitTest(TMessage& Message);
+  virtual void CMDialogChar(TMessage& Message);
+  virtual void WMMouse(TMessage& Message);
+  virtual void WMCancelMode(TMessage& Message);
+
+ private:
+  friend class TWinControl;
+  friend class TControlCanvas;
+  void FontChanged();
+  void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+  void DoMouseUp(TMessage& Message, TMouseButton Button);
+
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true, enabled_ = true;
+  String text_;
+  TColor color_ = clWindow;
+  bool parent_color_ = true;
+  TFont font_;
+  bool parent_font_ = true;
+  String hint_;
+  bool show_hint_ = false, parent_show_hint_ = true;
+  TCursor cursor_ = crDefault;
+  TBiDiMode bidi_mode_ = bdLeftToRight;
+  TAlign align_ = alNone;
+  TAnchors anchors_{akLeft, akTop};
+  TSizeConstraints constraints_{this};
+  bool auto_size_ = false;
+  TControlStyle control_style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  TControlState control_state_;
+  // Bounds and parent client size when the anchors were last taken.
+  TRect anchor_bounds_{};
+  TPoint anchor_parent_size_{};
+};
+
+// A windowless control: its parent paints it (in Z order) during its own paint, through Paint on
+// Canvas, which then draws on the parent's context.
+class TGraphicControl : public TControl {
+  VCL_CLASS(TGraphicControl, TControl)
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* Canvas() { return &canvas_; }
+
+ protected:
+  virtual void Paint() {}
+  void Dispatch(TMessage& Message) override;
+  virtual void WMPaint(TMessage& Message);
+
+ private:
+  TControlCanvas canvas_;
+};
+
+using TControlList = std::vector<TControl*>;
+
+class TWinControl : public TControl {
+  VCL_CLASS(TWinControl, TControl)
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  // A control whose window lives inside a window the library does not own.
+  static TWinControl* CreateParented(HWND ParentWindow);
+  ~TWinControl() override;
+
+  // The window, created (with the parents' windows) when it does not exist yet.
+  HWND Handle();
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  void HandleNeeded();
+  void DestroyHandle();
+  void RecreateWnd();
+  HWND ParentWindow() const { return parent_window_; }
+  void SetParentWindow(HWND Value);
+
+  // Children: the graphic controls first, in Z order, then the windowed ones.
+  int ControlCount() const { return static_cast<int>(graphic_controls_.size() + win_controls_.size()); }
+  TControl* Controls(int Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(TControl* Control) const;
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
+  void Broadcast(TMessage& Message);
+  void NotifyControls(UINT Msg);
+  virtual void ShowControl(TControl* AControl);
+
+  // Paints the control and its windowed children at (X, Y) of DC, as they look on screen.
+  void PaintTo(HDC DC, int X, int Y);
+  void PaintTo(TCanvas* Canvas, int X, int Y) { PaintTo(Canvas->Handle(), X, Y); }
+  // The control's own face onto DC (for a custom control, its Paint).
+  virtual void PaintWindow(HDC DC);
+  // The visible graphic children from First (nullptr: all) onto DC, in Z order.
+  void PaintControls(HDC DC, TControl* First);
+
+  bool DoubleBuffered() const { return double_buffered_; }
+  virtual void SetDoubleBuffered(bool Value);
+  TBrush* Brush() { return &brush_; }
+
+  // Focus and tab order.
+  virtual bool CanFocus();
+  bool Focused();
+  virtual void SetFocus();
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool Value);
+  void GetTabOrderList(std::vector<TWinControl*>& List);
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SelectFirst();
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  // Alignment of the children.
+  void DisableAlign();
+  void EnableAlign();
+  bool AlignDisabled() const { return align_level_ != 0; }
+  void Realign();
+
+  TRect ClientRect() override;
+  TPoint ClientOrigin() override;
+  bool Showing() const override { return showing_; }
+  String Text() const override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Invalidate() override;
+  void Repaint() override;
+  void Update() override;
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  virtual void DestroyWnd();
+  virtual void DestroyWindowHandle();
+  void CreateHandle();
+  // Makes the window of a system class (e.g. L"BUTTON") a subclass handled by this control.
+  void CreateSubClass(TCreateParams& Params, const wchar_t* ControlClassName);
+  // The procedure of the window's class (DefWindowProc, or the system class's own).
+  WNDPROC DefWndProc() const { return def_wnd_proc_; }
+
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  void SetZOrder(bool TopMost) override;
+  HDC GetDeviceContext(HWND& WindowHandle) override;
+  void UpdateShowing();
+  virtual void PaintHandler(TMessage& Message);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Takes the window's place and size into Left, Top, Width and Height.
+  void UpdateBounds();
+
+  virtual void WMPaint(TMessage& Message);
+  virtual void WMEraseBkgnd(TMessage& Message);
+  virtual void WMPrint(TMessage& Message);
+  virtual void WMPrintClient(TMessage& Message);
+  virtual void WMSize(TMessage& Message);
+  virtual void WMMove(TMessage& Message);
+  virtual void WMSetCursor(TMessage& Message);
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMSysChar(TMessage& Message);
+  virtual void WMMouseLeave(TMessage& Message);
+  virtual void WMDestroy(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  virtual void CMShowingChanged(TMessage& Message);
+
+ private:
+  friend class TControl;
+  friend class TApplication;
+  friend LRESULT CALLBACK InitWndProc(HWND, UINT, WPARAM, LPARAM);
+  void MainWndProc(TMessage& Message);
+  void ReflectToChild(TMessage& Message);
+  void AlignControl(TControl* AControl);
+  void DestroyChildren();
+
+  HWND handle_ = nullptr;
+  HWND parent_window_ = nullptr;
+  void* object_instance_ = nullptr;
+  WNDPROC def_wnd_proc_ = nullptr;
+  TControlList graphic_controls_;
+  TControlList win_controls_;
+  std::vector<TWinControl*> tab_list_;
+  TBrush brush_;
+  bool double_buffered_ = false;
+  bool tab_stop_ = false;
+  bool showing_ = false;
+  int align_level_ = 0;
+  int message_depth_ = 0;
+  bool tracking_leave_ = false;
+};
+
+// A windowed control that paints itself with Paint on its own Canvas.
+class TCustomControl : public TWinControl {
+  VCL_CLASS(TCustomControl, TWinControl)
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() { return &canvas_; }
+  void PaintWindow(HDC DC) override;
+
+ protected:
+  virtual void Paint() {}
+
+ private:
+  TControlCanvas canvas_;
+};
+
+// The control of a window of this process (nullptr for another window).
+TWinControl* FindControl(HWND Handle);
+// The control at a screen point: the deepest windowed control, or the graphic control there.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
+TWinControl* FindVCLWindow(const TPoint& Pos);
+// The form a control stands on (its top-most parent, when that is a form).
+TCustomForm* GetParentForm(TControl* Control);
+// Moves the point (0, 0) of later drawing on DC to (DX, DY) of its current coordinates.
+void MoveWindowOrg(HDC DC, int DX, int DY);
+
+}  // namespace vcl

@@ -1,0 +1,267 @@
+// Forms, the application object with its message loop, the screen object and the hint window.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "vcl/controls.h"
+
+namespace vcl {
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = IDOK;
+constexpr TModalResult mrCancel = IDCANCEL;
+constexpr TModalResult mrAbort = IDABORT;
+constexpr TModalResult mrRetry = IDRETRY;
+constexpr TModalResult mrIgnore = IDIGNORE;
+constexpr TModalResult mrYes = IDYES;
+constexpr TModalResult mrNo = IDNO;
+constexpr TModalResult mrAll = mrNo + 1;
+constexpr TModalResult mrNoToAll = mrAll + 1;
+constexpr TModalResult mrYesToAll = mrNoToAll + 1;
+constexpr TModalResult mrClose = mrYesToAll + 1;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// What a form being designed reports its changes to (the design-time host implements it).
+class IDesignerHook {
+ public:
+  virtual ~IDesignerHook() = default;
+  virtual void Modified() = 0;
+};
+
+class TCustomForm : public TWinControl {
+  VCL_CLASS(TCustomForm, TWinControl)
+ public:
+  // A form without a form file (the platform's CreateNew).
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  TCanvas* Canvas() { return &canvas_; }
+
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TFormStyle FormStyle() const { return form_style_; }
+  void SetFormStyle(TFormStyle Value);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition Value) { position_ = Value; }
+  TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState Value);
+  bool AutoScroll() const { return auto_scroll_; }
+  void SetAutoScroll(bool Value) { auto_scroll_ = Value; }
+  // The MDI client window; this library makes none, so it is 0.
+  HWND ClientHandle() const { return nullptr; }
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Asks CloseQuery and OnClose, then hides, minimises or frees the form as the action says; a
+  // modal form only gets ModalResult mrCancel. Closing the main form ends the application.
+  void Close();
+  // Frees the form once the messages now queued for it have been handled.
+  void Release();
+  // Shows the form and serves messages until ModalResult is set; returns it. EInvalidOperation
+  // for a form that is visible or disabled.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return modal_result_; }
+  void SetModalResult(TModalResult Value) { modal_result_ = Value; }
+  bool Modal() const { return modal_; }
+  virtual bool CloseQuery();
+
+  TWinControl* ActiveControl() const { return active_control_; }
+  // EInvalidOperation "Cannot focus a disabled or invisible window" for a control that cannot
+  // take the focus.
+  void SetActiveControl(TWinControl* Control);
+  bool Active() const { return active_; }
+  void FocusControl(TWinControl* Control);
+  // Forgets Control (and what it contains) as the active or focused control.
+  void DefocusControl(TWinControl* Control, bool Removing);
+  // Called when a control of the form receives the focus.
+  void SetFocusedControl(TWinControl* Control);
+
+  IDesignerHook* Designer() const { return designer_; }
+  void SetDesigner(IDesignerHook* Value) { designer_ = Value; }
+
+  TRect ClientRect() override;
+  void SetVisible(bool Value) override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnPaint;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
+  virtual void Paint();
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+  virtual void DoCreate();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Activate();
+  virtual void Deactivate();
+
+ private:
+  void CloseModal();
+  void PlaceOnFirstShow();
+  void WMActivate(TMessage& Message);
+
+  TControlCanvas canvas_;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TFormStyle form_style_ = fsNormal;
+  TPosition position_ = poDesigned;
+  TWindowState window_state_ = wsNormal;
+  bool auto_scroll_ = true;
+  TModalResult modal_result_ = mrNone;
+  bool modal_ = false;
+  bool active_ = false;
+  bool placed_ = false;
+  TWinControl* active_control_ = nullptr;
+  TWinControl* focused_control_ = nullptr;
+  IDesignerHook* designer_ = nullptr;
+};
+
+class TForm : public TCustomForm {
+  VCL_CLASS(TForm, TCustomForm)
+ public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+
+// The application: its hidden window, the message loop and the main form. It owns the forms
+// made with CreateForm (and any component given it as owner).
+class TApplication : public TComponent {
+  VCL_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  HWND Handle() const { return handle_; }
+  // Handles every message now queued, without waiting.
+  void ProcessMessages();
+  // Handles one message; when there is none, runs the idle work and waits for the next.
+  void HandleMessage();
+  // Shows the main form and serves messages until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  TCustomForm* MainForm() const { return main_form_; }
+  template <class T>
+  void CreateForm(T*& Reference) {
+    Reference = new T(this);
+    if (!main_form_) main_form_ = Reference;
+  }
+  const String& Title() const { return title_; }
+  void SetTitle(const String& Value);
+
+  // Reports the exception being handled: OnException when assigned, else a message box.
+  void HandleException(TObject* Sender);
+  void ShowException(const std::exception& E);
+
+  TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  bool ProcessMessage(MSG& Msg);
+  void Idle();
+  void WndProc(TMessage& Message);
+
+  HWND handle_ = nullptr;
+  bool terminated_ = false;
+  TCustomForm* main_form_ = nullptr;
+  String title_;
+};
+
+// The screen: its size, the open forms, the active form and the cursors.
+class TScreen : public TComponent {
+  VCL_CLASS(TScreen, TComponent)
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+
+  int Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+  int Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+  int DesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
+  int DesktopTop() const { return GetSystemMetrics(SM_YVIRTUALSCREEN); }
+  int DesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
+  int DesktopHeight() const { return GetSystemMetrics(SM_CYVIRTUALSCREEN); }
+  int PixelsPerInch() const { return pixels_per_inch_; }
+
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TCustomForm* Forms(int Index) const;
+  TCustomForm* ActiveForm() const { return active_form_; }
+  TWinControl* ActiveControl() const;
+
+  // The application-wide cursor; crDefault lets each control show its own.
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor Value);
+  HCURSOR Cursors(TCursor Index);
+  void SetCursors(TCursor Index, HCURSOR Handle);
+
+  TFont* HintFont() { return &hint_font_; }
+
+ private:
+  friend class TCustomForm;
+  void AddForm(TCustomForm* Form) { forms_.push_back(Form); }
+  void RemoveForm(TCustomForm* Form);
+
+  std::vector<TCustomForm*> forms_;
+  TCustomForm* active_form_ = nullptr;
+  TCursor cursor_ = crDefault;
+  std::map<TCursor, HCURSOR> cursors_;
+  TFont hint_font_;
+  int pixels_per_inch_ = 96;
+};
+
+// The small window that shows a hint: a top-most popup with a border and the hint's text.
+class THintWindow : public TCustomControl {
+  VCL_CLASS(THintWindow, TCustomControl)
+ public:
+  explicit THintWindow(TComponent* AOwner);
+  // Shows AHint in Rect (screen coordinates), kept on the desktop, without taking the focus.
+  virtual void ActivateHint(TRect Rect, const String& AHint);
+  // The size AHint needs when wrapped at MaxWidth, at (0, 0).
+  virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
+  void ReleaseHandle() { DestroyHandle(); }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+namespace forms {
+// Creates Application and Screen (and sets up the common controls); Finalize frees them.
+void Initialize();
+void Finalize();
+}  // namespace forms
+
+}  // namespace vcl
