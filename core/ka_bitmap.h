@@ -9,6 +9,12 @@
 
 namespace ka_bitmap {
 
+// Stack blur of radius Radius in place: a triangular kernel over rows then columns, edges
+// repeated, each pass rounding down; every pixel leaves opaque. A radius below 1 or an empty
+// bitmap changes nothing; a radius beyond 2^28 - 2 raises vcl::EOutOfMemory before any pixel
+// changes.
+void Blur(TkaBitmap* Bitmap, int32_t Radius);
+
 // Binds the pixel kernels once per process; a second call does nothing.
 void Initialize();
 void Finalize();

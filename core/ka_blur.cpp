@@ -1,0 +1,169 @@
+// The stack blur: a triangular kernel of radius R (weights 1 .. R+1 .. 1, edges repeated) run over
+// the rows and then over the columns, each pass dividing by the weight sum (R+1)² and rounding
+// down. Each output pixel costs the same for any radius: the weighted sum slides along the line
+// with two running box sums, the pixels entering and the ones leaving the window.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "core/ka_bitmap.h"
+
+namespace ka_bitmap {
+
+namespace {
+
+// Radii up to this keep every sum below 2^32 and divide with one 32 x 32 bit multiply.
+constexpr int32_t kFastRadiusLimit = 2894;
+// Radii up to this keep every sum below 2^64; beyond it the blur is refused.
+constexpr int32_t kWideRadiusLimit = (1 << 28) - 2;
+
+uint64_t Triangle(uint64_t n) { return n * (n + 1) / 2; }
+
+// floor(S / Divisor) for 0 <= S <= 255 * Divisor as (S * Multiplier) >> Shift. The multiplier
+// overshoots 2^Shift / Divisor by less than 1 / Divisor, and 2^Shift >= 256 * Divisor², so the
+// overshoot never reaches the next integer.
+struct TQuotient {
+  explicit TQuotient(uint32_t Divisor) {
+    const uint64_t square = static_cast<uint64_t>(Divisor) * Divisor;
+    Shift = 32;
+    while ((uint64_t{1} << (Shift - 8)) < square) ++Shift;
+    Multiplier = static_cast<uint32_t>(((uint64_t{1} << Shift) - 1) / Divisor + 1);
+  }
+  uint32_t Multiplier;
+  int Shift;
+};
+
+// Blue, green, red and alpha sums of 32 bits in one SSE2 register. Alpha rides along unused.
+struct TSums32 {
+  using TDivider = TQuotient;
+  __m128i v;
+
+  static TSums32 Zero() { return {_mm_setzero_si128()}; }
+  static TSums32 Of(TkaColor c) {
+    const __m128i zero = _mm_setzero_si128();
+    return {_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero), zero)};
+  }
+  TSums32 operator+(TSums32 o) const { return {_mm_add_epi32(v, o.v)}; }
+  TSums32 operator-(TSums32 o) const { return {_mm_sub_epi32(v, o.v)}; }
+  // Products stay below 2^32 for the radii this type serves.
+  TSums32 Times(uint64_t w) const {
+    const __m128i factor = _mm_set1_epi32(static_cast<int>(w));
+    const __m128i even = _mm_mul_epu32(v, factor);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(v, 32), factor);
+    return {_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(3, 1, 2, 0)),
+                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(3, 1, 2, 0)))};
+  }
+  TkaColor Quotient(const TQuotient& q) const {
+    const __m128i m = _mm_set1_epi32(static_cast<int>(q.Multiplier));
+    const __m128i shift = _mm_cvtsi32_si128(q.Shift);
+    const __m128i even = _mm_srl_epi64(_mm_mul_epu32(v, m), shift);
+    const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), m), shift);
+    const __m128i quads = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads, quads), quads);
+    return static_cast<TkaColor>(_mm_cvtsi128_si32(bytes)) | AlphaMask;
+  }
+};
+
+// Blue, green and red sums of 64 bits, for radii whose sums outgrow 32 bits.
+struct TSums64 {
+  using TDivider = uint64_t;
+  uint64_t b, g, r;
+
+  static TSums64 Zero() { return {0, 0, 0}; }
+  static TSums64 Of(TkaColor c) { return {c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}; }
+  TSums64 operator+(const TSums64& o) const { return {b + o.b, g + o.g, r + o.r}; }
+  TSums64 operator-(const TSums64& o) const { return {b - o.b, g - o.g, r - o.r}; }
+  TSums64 Times(uint64_t w) const { return {b * w, g * w, r * w}; }
+  TkaColor Quotient(uint64_t divisor) const {
+    return AlphaMask | static_cast<TkaColor>(r / divisor) << 16 | static_cast<TkaColor>(g / divisor) << 8 |
+           static_cast<TkaColor>(b / divisor);
+  }
+};
+
+// Lanes adjacent lines blurred side by side: pixel i of line k is Src[i * SrcStep + k] and goes
+// to Dst[i * DstStep + k]. Each line has Count pixels.
+template <typename TSums, int Lanes>
+void BlurLines(const TkaColor* Src, ptrdiff_t SrcStep, TkaColor* Dst, ptrdiff_t DstStep, int32_t Count,
+               int32_t Radius, const typename TSums::TDivider& Divider) {
+  const int32_t last = Count - 1;
+  const uint64_t r1 = static_cast<uint64_t>(Radius) + 1;
+  auto at = [&](int32_t i, int k) { return TSums::Of(Src[i * SrcStep + k]); };
+  // The window around pixel 0: taps -Radius..0 all repeat pixel 0 and go out as the window
+  // moves; taps 1..Radius come in, those past the end repeating the last pixel.
+  TSums sum[Lanes], incoming[Lanes], outgoing[Lanes];
+  for (int k = 0; k < Lanes; ++k) {
+    const TSums first = at(0, k);
+    outgoing[k] = first.Times(r1);
+    sum[k] = first.Times(Triangle(r1));
+    incoming[k] = TSums::Zero();
+  }
+  const int32_t inside = std::min(Radius, last);
+  for (int32_t i = 1; i <= inside; ++i)
+    for (int k = 0; k < Lanes; ++k) {
+      const TSums p = at(i, k);
+      incoming[k] = incoming[k] + p;
+      sum[k] = sum[k] + p.Times(r1 - i);
+    }
+  if (Radius > last)
+    for (int k = 0; k < Lanes; ++k) {
+      const TSums p = at(last, k);
+      incoming[k] = incoming[k] + p.Times(static_cast<uint64_t>(Radius) - last);
+      sum[k] = sum[k] + p.Times(Triangle(static_cast<uint64_t>(Radius) - last));
+    }
+  for (int32_t x = 0; x < Count; ++x) {
+    const int32_t enter = std::min(x + Radius + 1, last), cross = std::min(x + 1, last),
+                  leave = std::max(x - Radius, 0);
+    for (int k = 0; k < Lanes; ++k) {
+      Dst[x * DstStep + k] = sum[k].Quotient(Divider);
+      const TSums entering = at(enter, k), crossing = at(cross, k), leaving = at(leave, k);
+      sum[k] = sum[k] + incoming[k] - outgoing[k] + entering;
+      incoming[k] = incoming[k] + entering - crossing;
+      outgoing[k] = outgoing[k] + crossing - leaving;
+    }
+  }
+}
+
+// Both passes in place: each row from a copy of itself, then the columns in strips of four,
+// each strip from a copy of its columns, so that the working storage stays small.
+template <typename TSums>
+void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const typename TSums::TDivider& Divider) {
+  constexpr int kStrip = 4;
+  const std::unique_ptr<TkaColor[]> copy(new TkaColor[std::max<size_t>(W, static_cast<size_t>(H) * kStrip)]);
+  for (int32_t y = 0; y < H; ++y) {
+    TkaColor* row = Pixels + static_cast<ptrdiff_t>(y) * W;
+    std::copy(row, row + W, copy.get());
+    BlurLines<TSums, 1>(copy.get(), 1, row, 1, W, Radius, Divider);
+  }
+  int32_t x = 0;
+  for (; x + kStrip <= W; x += kStrip) {
+    for (int32_t y = 0; y < H; ++y) std::copy_n(Pixels + static_cast<ptrdiff_t>(y) * W + x, kStrip, copy.get() + y * kStrip);
+    BlurLines<TSums, kStrip>(copy.get(), kStrip, Pixels + x, W, H, Radius, Divider);
+  }
+  for (; x < W; ++x) {
+    for (int32_t y = 0; y < H; ++y) copy[y] = Pixels[static_cast<ptrdiff_t>(y) * W + x];
+    BlurLines<TSums, 1>(copy.get(), 1, Pixels + x, W, H, Radius, Divider);
+  }
+}
+
+}  // namespace
+
+void Blur(TkaBitmap* Bitmap, int32_t Radius) {
+  if (Radius < 1 || Bitmap == nullptr || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
+    return;
+  if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
+  const uint64_t weights = (static_cast<uint64_t>(Radius) + 1) * (static_cast<uint64_t>(Radius) + 1);
+  try {
+    if (Radius <= kFastRadiusLimit)
+      BlurPasses<TSums32>(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius,
+                          TQuotient(static_cast<uint32_t>(weights)));
+    else
+      BlurPasses<TSums64>(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, weights);
+  } catch (const std::bad_alloc&) {
+    throw vcl::EOutOfMemory(L"Out of memory");
+  }
+}
+
+}  // namespace ka_bitmap

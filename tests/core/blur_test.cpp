@@ -1,0 +1,111 @@
+// The stack blur against a direct evaluation of its definition: a triangular kernel over the
+// rows, then over the columns, edges repeated, each pass rounding down, alpha 255.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/ka_bitmap.h"
+
+namespace {
+
+using namespace ka_bitmap;
+
+std::vector<TkaColor> Pixels(const TkaBitmap& b) { return {b.Bits(), b.Bits() + b.Width() * b.Height()}; }
+
+void Fill(TkaBitmap& b, const std::vector<TkaColor>& pixels) { std::copy(pixels.begin(), pixels.end(), b.Bits()); }
+
+// One channel of one pass: sum of (R + 1 - |k|) * v[clamp(i + k)], divided by (R + 1)^2.
+std::vector<uint32_t> TrianglePass(const std::vector<uint32_t>& v, int32_t n, int32_t stride, int32_t lines,
+                                   int32_t lineStride, int64_t R) {
+  std::vector<uint32_t> out(v.size());
+  const uint64_t divsum = static_cast<uint64_t>(R + 1) * static_cast<uint64_t>(R + 1);
+  for (int32_t line = 0; line < lines; ++line)
+    for (int32_t i = 0; i < n; ++i) {
+      uint64_t sum = 0;
+      for (int64_t k = -R; k <= R; ++k) {
+        const int64_t j = std::min<int64_t>(n - 1, std::max<int64_t>(0, i + k));
+        sum += static_cast<uint64_t>(R + 1 - std::abs(k)) * v[line * lineStride + j * stride];
+      }
+      out[line * lineStride + i * stride] = static_cast<uint32_t>(sum / divsum);
+    }
+  return out;
+}
+
+std::vector<TkaColor> ClosedForm(const std::vector<TkaColor>& src, int32_t W, int32_t H, int32_t R) {
+  std::vector<TkaColor> result(src.size(), AlphaMask);
+  for (int shift : {0, 8, 16}) {
+    std::vector<uint32_t> channel(src.size());
+    for (size_t i = 0; i < src.size(); ++i) channel[i] = (src[i] >> shift) & 0xFF;
+    const auto rows = TrianglePass(channel, W, 1, H, W, R);
+    const auto columns = TrianglePass(rows, H, W, W, 1, R);
+    for (size_t i = 0; i < src.size(); ++i) result[i] |= columns[i] << shift;
+  }
+  return result;
+}
+
+TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
+  std::mt19937 random(20261214);
+  struct Case {
+    int32_t w, h, radius;
+  };
+  // Small and mid radii, radii beyond the width, the height or both, single rows and columns,
+  // and the radii around the switch to 64-bit sums.
+  const Case cases[] = {{17, 11, 1},  {17, 11, 2},  {31, 23, 5},  {40, 3, 9},   {3, 40, 9},   {1, 13, 4},
+                        {13, 1, 4},   {9, 7, 12},   {6, 5, 40},   {2, 2, 100},  {64, 48, 30}, {5, 4, 2894},
+                        {5, 4, 2895}, {3, 2, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
+    std::vector<TkaColor> src(c.w * c.h);
+    for (TkaColor& p : src) p = random();
+    TkaBitmap b;
+    b.SetSize(c.w, c.h);
+    Fill(b, src);
+    Blur(&b, c.radius);
+    EXPECT_EQ(Pixels(b), ClosedForm(src, c.w, c.h, c.radius));
+  }
+}
+
+TEST(Blur, KnownResults) {
+  struct Case {
+    const char* what;
+    int32_t w, h, radius;
+    std::vector<TkaColor> before, after;
+  };
+  const Case cases[] = {
+      {"uniform colour with alpha 0", 2, 2, 3, {0x00A36C9B, 0x00A36C9B, 0x00A36C9B, 0x00A36C9B},
+       {0xFFA36C9B, 0xFFA36C9B, 0xFFA36C9B, 0xFFA36C9B}},
+      {"single pixel, huge radius", 1, 1, 100000, {0x12345678}, {0xFF345678}},
+      {"black, white, black", 3, 1, 1, {0xFF000000, 0xFFFFFFFF, 0xFF000000}, {0xFF3F3F3F, 0xFF7F7F7F, 0xFF3F3F3F}},
+      {"key pixels blur like any other", 2, 1, 1, {0x007F007F, 0xFF000000}, {0xFF5F005F, 0xFF1F001F}},
+      {"radius 0 leaves the pixels", 2, 1, 0, {0x007F007F, 0x12345678}, {0x007F007F, 0x12345678}},
+      {"negative radius leaves the pixels", 2, 1, -3, {0x007F007F, 0x12345678}, {0x007F007F, 0x12345678}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TkaBitmap b;
+    b.SetSize(c.w, c.h);
+    b.SetAlphaBlend(true);
+    b.SetTransparent(true);
+    Fill(b, c.before);
+    Blur(&b, c.radius);
+    EXPECT_EQ(Pixels(b), c.after);
+    EXPECT_TRUE(b.AlphaBlend());
+    EXPECT_TRUE(b.Transparent());
+  }
+}
+
+TEST(Blur, EmptyBitmapsAndUnreachableRadii) {
+  TkaBitmap empty;
+  Blur(&empty, 3);
+  EXPECT_TRUE(empty.Empty());
+  Blur(nullptr, 3);
+
+  TkaBitmap b;
+  b.SetSize(2, 1);
+  Fill(b, {0x11223344, 0x55667788});
+  EXPECT_THROW(Blur(&b, 0x7FFFFFFF), vcl::EOutOfMemory);
+  EXPECT_EQ(Pixels(b), (std::vector<TkaColor>{0x11223344, 0x55667788}));
+}
+
+}  // namespace
