@@ -14,6 +14,10 @@
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 
+namespace ka_bitmap {
+class TkaBitmap;
+}
+
 namespace ka_utils {
 
 using vcl::String;
@@ -93,10 +97,102 @@ TRect StringToRect(const String& S);
 // S when it fits into Width pixels on DC, else its longest prefix that fits with "..." plus "...".
 std::wstring FormatStr(HDC DC, const std::wstring& S, int32_t Width);
 
+// --- Regions ---
+
+// mmExclude: the region is every pixel whose colour differs from the mask colour; mmInclude:
+// every pixel whose colour equals it.
+enum TkaMaskMode : uint8_t { mmExclude, mmInclude };
+
+// The picture drawn unscaled at the top-left of a Width x Height work bitmap (white where the
+// picture does not reach), its pixels compared with MaskColor by red, green and blue. 0 when the
+// picture is empty or no pixel is kept. The caller owns the region.
+HRGN CreateRegionFromPicture(vcl::TPicture* APicture, int32_t Width, int32_t Height, vcl::TColor MaskColor,
+                             TkaMaskMode MaskMode);
+// Every pixel not of the key colour (low 24 bits $7F007F), moved by (Left, Top); 0 for an empty
+// bitmap, an empty region when no pixel is kept. The caller owns the region.
+HRGN CreateRegionFromBitmap(ka_bitmap::TkaBitmap* Bitmap, int32_t Left, int32_t Top);
+// The same for every pixel whose alpha is not 0.
+HRGN CreateRegionFromBitmap2(ka_bitmap::TkaBitmap* Bitmap, int32_t Left, int32_t Top);
+// 8 x 8 checkerboard of Color (at (0, 0)) and clBtnFace. The caller deletes it.
+HBRUSH CreateHalftoneBrush(vcl::TColor Color);
+
+// --- Canvas drawing ---
+// These set the canvas's pen and brush and leave them so.
+
+void MoveTo(vcl::TCanvas* Canvas, int32_t X, int32_t Y);
+// Solid pen of Color.
+void LineTo(vcl::TCanvas* Canvas, int32_t X, int32_t Y, vcl::TColor Color);
+// Outline: clear brush, solid pen of Color.
+void DrawRect(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor Color);
+void DrawRect(vcl::TCanvas* Canvas, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, vcl::TColor Color);
+void DrawFocusRect(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor Color);
+// Solid brush of Color.
+void FillRect(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor Color);
+void FillRect(vcl::TCanvas* Canvas, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, vcl::TColor Color);
+// On a bare context, which keeps its own objects, colours and modes.
+void FillRect(HDC DC, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, vcl::TColor Color);
+// No outline.
+void FillEllipse(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor Color);
+void FillEllipse(vcl::TCanvas* Canvas, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, vcl::TColor Color);
+void DrawRoundRect(vcl::TCanvas* Canvas, const TRect& ARect, int32_t Radius, vcl::TColor Color);
+// The pen takes the brush's colour and keeps its style.
+void FillRoundRect(vcl::TCanvas* Canvas, const TRect& ARect, int32_t Radius, vcl::TColor Color);
+void DrawPolygon(vcl::TCanvas* Canvas, std::span<const TPoint> Points, vcl::TColor Color);
+void FillPolygon(vcl::TCanvas* Canvas, std::span<const TPoint> Points, vcl::TColor Color);
+// Left and top lines in RaisedColor, right and bottom ones in SunkenColor.
+void DrawEdge(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor RaisedColor, vcl::TColor SunkenColor);
+void DrawEdge(vcl::TCanvas* Canvas, int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
+              vcl::TColor RaisedColor, vcl::TColor SunkenColor);
+
+// Up to 255 bands from BeginColor (the first band) towards EndColor (never painted itself),
+// top to bottom when Vertical, else left to right. System colours are resolved.
+void FillGradientRect(vcl::TCanvas* Canvas, const TRect& ARect, vcl::TColor BeginColor, vcl::TColor EndColor,
+                      bool Vertical);
+// 51 filled ellipses, EndColor outermost, centred at Pos percent of the rectangle, clipped to Rect
+// within the caller's clip (which is restored). The colour bytes are taken as they are.
+void FillRadialGradientRect(vcl::TCanvas* Canvas, const TRect& Rect, vcl::TColor BeginColor, vcl::TColor EndColor,
+                            TPoint Pos);
+// Checkerboard of Color with HalfColor where x and y are both even or both odd. A negative Left
+// or Top is raised to 0. The canvas is left with a solid brush of Color.
+void FillHalftoneRect(vcl::TCanvas* Canvas, TRect ARect, vcl::TColor Color, vcl::TColor HalfColor);
+// The same pattern, without outline.
+void FillHalftonePolygon(vcl::TCanvas* Canvas, std::span<const TPoint> Points, vcl::TColor Color,
+                         vcl::TColor HalfColor);
+// Color blended over the rectangle with opacity Alpha (low byte).
+void FillAlphaRect(vcl::TCanvas* Canvas, const TRect& ARect, vcl::TColor Color, int32_t Alpha);
+// The icon at its own size, its small-icon cell centred in ARect; no icon draws nothing.
+void DrawIcon(vcl::TCanvas* Canvas, const TRect& ARect, vcl::TIcon* AIcon);
+void DrawIcon(vcl::TCanvas* Canvas, const TRect& ARect, HICON AIcon);
+void DrawIcon(HDC DC, const TRect& ARect, vcl::TIcon* AIcon);
+void DrawIcon(HDC DC, const TRect& ARect, HICON AIcon);
+// Glyph's silhouette (key-colour pixels and alpha 0 left out) in Color at opacity 100.
+void DrawGlyphShadow(vcl::TCanvas* Canvas, int32_t X, int32_t Y, ka_bitmap::TkaBitmap* Glyph, vcl::TColor Color);
+// The black lines of a platform frame control in Color, the rest left as it was.
+void DrawFrameControlGlyph(vcl::TCanvas* Canvas, const TRect& ARect, uint32_t AType, uint32_t AStyle,
+                           vcl::TColor Color);
+// A triangle 4 deep and 7 wide centred in R: Code 1 left, 2 right, 3 up, 4 down, else nothing.
+void DrawArrowImage(vcl::TCanvas* Cnvs, const TRect& R, vcl::TColor Color, int32_t Code);
+
+// --- Canvas text ---
+// The drawing forms set the context's background mode to transparent and leave it so.
+
+// The platform's text drawing with format flags; returns its result (the text's height).
+int32_t DrawText(vcl::TCanvas* ACanvas, const std::wstring& AText, TRect& Bounds, uint32_t Flag);
+// At (X, Y) in a rectangle of the text's own size.
+int32_t DrawText(vcl::TCanvas* ACanvas, const std::wstring& AText, int32_t X, int32_t Y);
+// Turned a quarter turn into Bounds: reading bottom to top, or top to bottom when FromTop.
+int32_t DrawVerticalText(vcl::TCanvas* Canvas, const std::wstring& AText, const TRect& Bounds, uint32_t Flag,
+                         bool FromTop);
+// Flags 0: the text extent; other flags: the width the platform's text call computes with them.
+int32_t TextWidth(vcl::TCanvas* Canvas, const std::wstring& AText, int32_t Flags);
+int32_t TextHeight(vcl::TCanvas* Canvas, const std::wstring& AText);
+
 void Initialize();
 void Finalize();
 
 namespace detail {
+// Pattern becomes 8 x 8 pixels of Color, with HalfColor where x and y are both even or both odd.
+void PaintHalftone(vcl::TBitmap& Pattern, vcl::TColor Color, vcl::TColor HalfColor);
 // The MMX decision from what CPUID reports (leaf 1's EAX and EDX).
 bool MmxFromCpuid(bool cpuid_available, int32_t signature, int32_t features);
 }  // namespace detail

@@ -189,7 +189,8 @@ class TCanvas : public TPersistent {
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  // The context; asks CreateHandle for one when there is none.
+  // The context, with the canvas's font, pen and brush selected into it (so that a platform call
+  // on it draws with them); asks CreateHandle for one when there is none.
   HDC Handle();
   void SetHandle(HDC dc);
   bool HandleAllocated() const { return handle_ != nullptr; }

@@ -20,6 +20,7 @@ TCanvas::~TCanvas() {
 
 HDC TCanvas::Handle() {
   if (!handle_) CreateHandle();
+  if (handle_) SelectObjects();
   return handle_;
 }
 
@@ -30,7 +31,8 @@ void TCanvas::SetHandle(HDC dc) {
 }
 
 HDC TCanvas::RequiredHandle() {
-  HDC dc = Handle();
+  if (!handle_) CreateHandle();
+  HDC dc = handle_;
   if (!dc) throw EInvalidOperation(L"Canvas does not allow drawing");
   return dc;
 }
