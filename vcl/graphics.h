@@ -302,6 +302,9 @@ class TGraphic : public TPersistent {
   virtual void WriteData(TStream* stream) { SaveToStream(stream); }
 
  protected:
+  // Form-file data as a 32-bit byte count and then the stream format (bitmaps, JPEG).
+  void ReadSizedData(TStream* stream);
+  void WriteSizedData(TStream* stream);
   // Reports a change: sets Modified and calls OnChange.
   virtual void Changed();
 
@@ -378,8 +381,8 @@ class TBitmap : public TGraphic {
   // The BMP file format (BITMAPFILEHEADER, header, colours, pixels).
   void LoadFromStream(TStream* stream) override;
   void SaveToStream(TStream* stream) override;
-  void ReadData(TStream* stream) override;
-  void WriteData(TStream* stream) override;
+  void ReadData(TStream* stream) override { ReadSizedData(stream); }
+  void WriteData(TStream* stream) override { WriteSizedData(stream); }
   // Loads a RT_BITMAP resource of the module (32-bit resources keep their alpha).
   void LoadFromResourceName(HINSTANCE instance, const String& name);
   void LoadFromResourceID(HINSTANCE instance, int id);

@@ -475,24 +475,6 @@ void TBitmap::SaveToStream(TStream* stream) {
   detail::WriteBitmapFile(stream, handle_);
 }
 
-void TBitmap::ReadData(TStream* stream) {
-  int32_t size = 0;
-  stream->ReadBuffer(&size, sizeof(size));
-  if (size < 0 || size > stream->Size() - stream->Position()) throw EInvalidGraphic(L"Bitmap image is not valid");
-  TMemoryStream data;
-  if (size > 0) data.CopyFrom(stream, size);
-  data.SetPosition(0);
-  LoadFromStream(&data);
-}
-
-void TBitmap::WriteData(TStream* stream) {
-  TMemoryStream data;
-  SaveToStream(&data);
-  const int32_t size = static_cast<int32_t>(data.Size());
-  stream->WriteBuffer(&size, sizeof(size));
-  if (size > 0) stream->WriteBuffer(data.Memory(), size);
-}
-
 void TBitmap::LoadFromResourceName(HINSTANCE instance, const String& name) {
   TResourceStream resource(instance, name, RT_BITMAP);
   LoadDib(static_cast<const uint8_t*>(resource.Memory()), static_cast<size_t>(resource.Size()), 0);

@@ -41,6 +41,25 @@ void TGraphic::SaveToFile(const String& file_name) {
   SaveToStream(&stream);
 }
 
+void TGraphic::ReadSizedData(TStream* stream) {
+  int32_t size = 0;
+  stream->ReadBuffer(&size, sizeof(size));
+  if (size < 0 || size > stream->Size() - stream->Position()) throw EInvalidGraphic(L"The picture data is not valid");
+  if (size == 0) return Assign(nullptr);
+  TMemoryStream data;
+  data.CopyFrom(stream, size);
+  data.SetPosition(0);
+  LoadFromStream(&data);
+}
+
+void TGraphic::WriteSizedData(TStream* stream) {
+  TMemoryStream data;
+  SaveToStream(&data);
+  const int32_t size = static_cast<int32_t>(data.Size());
+  stream->WriteBuffer(&size, sizeof(size));
+  if (size > 0) stream->WriteBuffer(data.Memory(), size);
+}
+
 // ---- TIcon
 
 TIcon::~TIcon() {
@@ -158,7 +177,7 @@ TGraphic* NewGraphic(TGraphicClass graphic_class) {
   auto* graphic = dynamic_cast<TGraphic*>(object);
   if (!graphic) {
     delete object;
-    throw EInvalidGraphic(L"Unknown picture file extension");
+    throw EInvalidGraphic(graphic_class->ClassName() + L" is not a graphic class");
   }
   return graphic;
 }

@@ -29,6 +29,8 @@ class TJPEGImage : public TGraphic {
   void LoadFromStream(TStream* stream) override;
   // Writes the file it was loaded from, or the encoding of the bitmap it was assigned.
   void SaveToStream(TStream* stream) override;
+  void ReadData(TStream* stream) override { ReadSizedData(stream); }
+  void WriteData(TStream* stream) override { WriteSizedData(stream); }
 
  protected:
   // Into a bitmap: 24-bit.

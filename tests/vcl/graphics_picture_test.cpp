@@ -179,6 +179,14 @@ TEST(Jpeg, DecodesEncodesAndRejectsDamagedFiles) {
   EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
   ExpectNear(bitmap.Canvas()->Pixel(3, 3), clRed);
 
+  TMemoryStream form_data;
+  loaded.WriteData(&form_data);
+  form_data.SetPosition(0);
+  TJPEGImage read;
+  read.ReadData(&form_data);
+  EXPECT_EQ(read.Width(), 16);
+  EXPECT_EQ(form_data.Position(), form_data.Size());
+
   std::vector<uint8_t> bad_marker(good);
   bad_marker[1] = 0x00;
   const std::vector<uint8_t> damaged[] = {{}, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
