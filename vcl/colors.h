@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "vcl/sysutils.h"
+
 namespace vcl {
 
 // $00BBGGRR; a value with the high byte $FF names a system colour (low byte = COLOR_ index).
@@ -71,6 +73,10 @@ constexpr TColor clMenuBar = SystemColor(COLOR_MENUBAR);
 
 // A system colour resolved to its current RGB value (GetSysColor); any other value unchanged.
 TColor ColorToRGB(TColor color);
+
+// The name of the colour, else "$00BBGGRR"; and back (a name or a number; EConvertError else).
+String ColorToString(TColor color);
+TColor StringToColor(const String& text);
 
 // The 16 standard colours (the first and last eight entries of the default system palette).
 // Created once, lives for the process; callers never delete it.

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "vcl/classes.h"
+#include "vcl/color_idents.h"
 #include "vcl/colors.h"
 #include "vcl/sysutils.h"
+#include "vcl/typinfo.h"
 #include "vcl/types.h"
 
 namespace vcl {
@@ -46,14 +48,18 @@ class TGraphicsObject : public TPersistent {
 };
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+VCL_ENUM(TFontStyle, L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut")
 using TFontStyles = Set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
+VCL_ENUM(TFontPitch, L"fpDefault", L"fpVariable", L"fpFixed")
+
 using TFontCharset = uint8_t;
 
 class TFont : public TGraphicsObject {
   VCL_CLASS(TFont, TGraphicsObject)
 
  public:
+  static void DefinePublished(TPropertyTable& t);
   TFont();
   HFONT Handle() { return static_cast<HFONT>(ObjectHandle()); }
   // Takes the settings of a font handle; the handle stays the caller's.
@@ -101,15 +107,20 @@ class TFont : public TGraphicsObject {
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+VCL_ENUM(TPenStyle, L"psSolid", L"psDash", L"psDot", L"psDashDot", L"psDashDotDot", L"psClear", L"psInsideFrame")
 enum TPenMode {
   pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
+VCL_ENUM(TPenMode, L"pmBlack", L"pmWhite", L"pmNop", L"pmNot", L"pmCopy", L"pmNotCopy", L"pmMergePenNot",
+         L"pmMaskPenNot", L"pmMergeNotPen", L"pmMaskNotPen", L"pmMerge", L"pmNotMerge", L"pmMask", L"pmNotMask",
+         L"pmXor", L"pmNotXor")
 
 class TPen : public TGraphicsObject {
   VCL_CLASS(TPen, TGraphicsObject)
 
  public:
+  static void DefinePublished(TPropertyTable& t);
   HPEN Handle() { return static_cast<HPEN>(ObjectHandle()); }
   void SetHandle(HPEN pen);
   TColor Color() const { return color_; }
@@ -134,11 +145,14 @@ class TPen : public TGraphicsObject {
 };
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+VCL_ENUM(TBrushStyle, L"bsSolid", L"bsClear", L"bsHorizontal", L"bsVertical", L"bsFDiagonal", L"bsBDiagonal",
+         L"bsCross", L"bsDiagCross")
 
 class TBrush : public TGraphicsObject {
   VCL_CLASS(TBrush, TGraphicsObject)
 
  public:
+  static void DefinePublished(TPropertyTable& t);
   ~TBrush() override;
   HBRUSH Handle() { return static_cast<HBRUSH>(ObjectHandle()); }
   // Takes a copy of a brush handle (also of a pattern brush); the handle stays the caller's.

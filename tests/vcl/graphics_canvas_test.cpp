@@ -203,3 +203,32 @@ TEST(Canvas, ADerivedCanvasSuppliesItsContextWhenFirstNeeded) {
   EXPECT_TRUE(canvas.HandleAllocated());
   EXPECT_EQ(canvas.created, 1);
 }
+
+TEST(GraphicsColors, NamesOfColours) {
+  EXPECT_EQ(ColorToString(clBtnFace), L"clBtnFace");
+  EXPECT_EQ(ColorToString(0x123456), L"$00123456");
+  EXPECT_EQ(StringToColor(L"clinfobk"), clInfoBk);
+  EXPECT_EQ(StringToColor(L"$00123456"), 0x123456);
+  EXPECT_THROW(StringToColor(L"clNoSuchColour"), EConvertError);
+}
+
+TEST(GraphicsObjects, PublishedPropertiesAsFormFilesSeeThem) {
+  TFont font;
+  SetSetProp(&font, L"Style", L"[fsBold,fsUnderline]");
+  EXPECT_EQ(font.Style(), TFontStyles({fsBold, fsUnderline}));
+  SetStrProp(&font, L"Name", L"Arial");
+  EXPECT_EQ(font.Name(), L"Arial");
+  String ident;
+  const TPropInfo* color = GetPropInfo(&font, L"Color");
+  ASSERT_NE(color, nullptr);
+  ASSERT_TRUE(color->PropType()->ToIdent(static_cast<int32_t>(color->GetOrd(&font)), ident));
+  EXPECT_EQ(ident, L"clWindowText");
+  EXPECT_FALSE(IsStoredProp(&font, L"Size"));
+
+  TPen pen;
+  EXPECT_TRUE(GetPropInfo(&pen, L"Width")->IsDefaultValue(&pen));
+  SetEnumProp(&pen, L"Style", L"psDash");
+  EXPECT_EQ(pen.Style(), psDash);
+  TBrush brush;
+  EXPECT_EQ(GetEnumProp(&brush, L"Style"), L"bsSolid");
+}
