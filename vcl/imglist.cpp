@@ -1,10 +1,37 @@
 #include "vcl/imglist.h"
 
+#include <utility>
+#include <vector>
+
 namespace vcl {
+
+using detail::ObjectGuard;
 
 namespace {
 COLORREF ListColor(TColor c) { return c == clNone ? CLR_NONE : static_cast<COLORREF>(ColorToRGB(c)); }
+
+// A copy of the picture that no device context holds: the list selects what it is given into a
+// context of its own, which a bitmap still selected into its canvas would refuse. Monochrome for
+// masks. The caller deletes it.
+HBITMAP FreeCopy(TBitmap* picture, bool monochrome) {
+  const int w = picture->Width(), h = picture->Height();
+  HDC screen = GetDC(nullptr);
+  HBITMAP copy = monochrome ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  if (!copy) throw EOutOfResources(L"Out of system resources");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, copy);
+  BitBlt(dc, 0, 0, w, h, picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return copy;
+}
+
 }  // namespace
+
+detail::ObjectGuard::~ObjectGuard() {
+  if (object) DeleteObject(object);
+}
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) { CreateList(); }
 
@@ -43,17 +70,25 @@ void TCustomImageList::CheckIndex(int Index, bool AllowEnd) const {
     throw EInvalidOperation(L"Invalid ImageList Index");
 }
 
+int TCustomImageList::AddImages(TBitmap* Image, TBitmap* Mask) {
+  ObjectGuard image{FreeCopy(Image, false)};
+  ObjectGuard mask{Mask ? FreeCopy(Mask, true) : nullptr};
+  const int index = ImageList_Add(handle_, static_cast<HBITMAP>(image.object), static_cast<HBITMAP>(mask.object));
+  if (index < 0) throw EInvalidOperation(L"Failed to read ImageList data from stream");
+  return index;
+}
+
 int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
   if (!Image) return -1;
-  const int index = ImageList_Add(handle_, Image->Handle(), Mask ? Mask->Handle() : nullptr);
-  if (index < 0) throw EInvalidOperation(L"Failed to read ImageList data from stream");
+  const int index = AddImages(Image, Mask);
   Change();
   return index;
 }
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (!Image) return -1;
-  const int index = ImageList_AddMasked(handle_, Image->Handle(), ColorToRGB(MaskColor));
+  ObjectGuard image{FreeCopy(Image, false)};
+  const int index = ImageList_AddMasked(handle_, static_cast<HBITMAP>(image.object), ColorToRGB(MaskColor));
   if (index < 0) throw EInvalidOperation(L"Failed to read ImageList data from stream");
   Change();
   return index;
@@ -62,12 +97,31 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
   CheckIndex(Index, true);
   if (!Image) return;
-  const int last = Add(Image, Mask);
-  const int added = Count() - last;
-  // The new images went to the end; carry each one down to its place.
-  for (int i = 0; i < added; ++i)
-    for (int j = last + i; j > Index + i; --j) ImageList_Copy(handle_, j, handle_, j - 1, ILCF_SWAP);
+  // The list cannot insert: take the images from Index on out, add the new ones, put them back.
+  std::vector<std::pair<ObjectGuard, ObjectGuard>> tail;
+  const int count = Count();
+  for (int i = Index; i < count; ++i) tail.push_back(ExtractImage(i));
+  for (int i = count - 1; i >= Index; --i) ImageList_Remove(handle_, i);
+  AddImages(Image, Mask);
+  for (auto& [image, mask] : tail)
+    ImageList_Add(handle_, static_cast<HBITMAP>(image.object), static_cast<HBITMAP>(mask.object));
   Change();
+}
+
+std::pair<ObjectGuard, ObjectGuard> TCustomImageList::ExtractImage(int Index) {
+  HDC screen = GetDC(nullptr);
+  ObjectGuard image{CreateCompatibleBitmap(screen, width_, height_)};
+  ReleaseDC(nullptr, screen);
+  ObjectGuard mask{CreateBitmap(width_, height_, 1, 1, nullptr)};
+  if (!image.object || !mask.object) throw EOutOfResources(L"Out of system resources");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, image.object);
+  ImageList_DrawEx(handle_, Index, dc, 0, 0, 0, 0, RGB(0, 0, 0), CLR_NONE, ILD_NORMAL);
+  SelectObject(dc, mask.object);
+  ImageList_Draw(handle_, Index, dc, 0, 0, ILD_MASK);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return {std::move(image), std::move(mask)};
 }
 
 void TCustomImageList::Delete(int Index) {

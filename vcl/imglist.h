@@ -4,10 +4,24 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <utility>
+
 #include "vcl/classes.h"
 #include "vcl/graphics.h"
 
 namespace vcl {
+
+namespace detail {
+// Deletes the GDI object it holds when it goes.
+struct ObjectGuard {
+  HGDIOBJ object = nullptr;
+  explicit ObjectGuard(HGDIOBJ o) : object(o) {}
+  ObjectGuard(ObjectGuard&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
+  ObjectGuard(const ObjectGuard&) = delete;
+  ObjectGuard& operator=(const ObjectGuard&) = delete;
+  ~ObjectGuard();
+};
+}  // namespace detail
 
 class TCustomImageList : public TComponent {
   VCL_CLASS(TCustomImageList, TComponent)
@@ -50,6 +64,9 @@ class TCustomImageList : public TComponent {
 
  private:
   void CreateList();
+  int AddImages(TBitmap* Image, TBitmap* Mask);
+  // Copies of image Index and its mask.
+  std::pair<detail::ObjectGuard, detail::ObjectGuard> ExtractImage(int Index);
   void CheckIndex(int Index, bool AllowEnd) const;
   void DrawDisabled(int Index, HDC DC, int X, int Y);
 

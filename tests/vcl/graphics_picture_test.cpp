@@ -10,6 +10,7 @@
 
 #include "vcl/clipbrd.h"
 #include "vcl/jpeg.h"
+#include "tests/vcl/gui_resources.h"
 #include "vcl/pngimage.h"
 
 using namespace vcl;
@@ -52,23 +53,6 @@ class TempDir : public testing::Test {
   String dir_;
   std::vector<String> files_;
 };
-
-// The process's GDI objects. Wine answers GetGuiResources with 0; there the live entries of the
-// process's GDI handle table (PEB GdiSharedHandleTable: 65536 entries of 24 bytes on 64-bit, the
-// object type in byte 14) are counted instead.
-DWORD GdiObjects() {
-  const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (count != 0 || sizeof(void*) != 8) return count;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"  // the TEB read through gs looks out of bounds to GCC
-  const auto* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
-#pragma GCC diagnostic pop
-  const auto* table = *reinterpret_cast<const uint8_t* const*>(peb + 0xF8);
-  if (!table) return 0;
-  DWORD live = 0;
-  for (size_t i = 0; i < 0x10000; ++i) live += table[24 * i + 14] != 0;
-  return live;
-}
 
 }  // namespace
 
