@@ -187,10 +187,25 @@ int32_t DrawVerticalText(vcl::TCanvas* Canvas, const std::wstring& AText, const 
 int32_t TextWidth(vcl::TCanvas* Canvas, const std::wstring& AText, int32_t Flags);
 int32_t TextHeight(vcl::TCanvas* Canvas, const std::wstring& AText);
 
+// --- Styles and themes ---
+
+// The active custom style's substitute for AColor; without a custom style AColor itself (a
+// system colour stays a system colour).
+vcl::TColor GetStyleColor(vcl::TColor AColor);
+// The active look's border frame of an edit-like control over R, unclipped.
+void DrawThemeBorder(HDC DC, const TRect& R);
+// Themed drawing is on: a custom style or the Windows visual themes.
+bool IsThemeEnabled();
+// A custom style is active, or themes are on and Windows is 8 or later by its version number.
+bool CanDrawThemeBorder();
+
 void Initialize();
 void Finalize();
 
 namespace detail {
+// A version as GetVersion reports it (major in the low byte, minor in the next) counts as
+// Windows 8 or later: a major above 6, or exactly 6.2.
+bool IsWindos8Plus(DWORD Version);
 // Pattern becomes 8 x 8 pixels of Color, with HalfColor where x and y are both even or both odd.
 void PaintHalftone(vcl::TBitmap& Pattern, vcl::TColor Color, vcl::TColor HalfColor);
 // The MMX decision from what CPUID reports (leaf 1's EAX and EDX).
