@@ -17,6 +17,9 @@
 namespace ka_bitmap {
 class TkaBitmap;
 }
+namespace vcl {
+class TControl;
+}
 
 namespace ka_utils {
 
@@ -198,6 +201,12 @@ void DrawThemeBorder(HDC DC, const TRect& R);
 bool IsThemeEnabled();
 // A custom style is active, or themes are on and Windows is 8 or later by its version number.
 bool CanDrawThemeBorder();
+// Paints what lies under Control into Dest, Control's top-left at Dest's (0, 0): the parent's
+// erased background, its face (not for forms), then the visible graphic siblings before Control
+// in the parent's list that overlap it, each clipped to itself. Parent and siblings carry
+// csPaintCopy while they paint; Dest's context keeps its origin and clip. Nothing without a
+// control or a parent.
+void GetParentImage(vcl::TControl* Control, vcl::TCanvas* Dest);
 
 void Initialize();
 void Finalize();

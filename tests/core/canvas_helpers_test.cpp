@@ -9,6 +9,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "tests/core/surface.h"
 
 namespace {
 
@@ -16,33 +17,8 @@ using namespace ka_utils;
 using ka_bitmap::TkaBitmap;
 using ka_bitmap::TkaColor;
 using vcl::TColor;
-
-// $00BBGGRR as $RRGGBB, the order of a pixel's low three bytes.
-uint32_t Rgb(TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-
-// A white bitmap with a canvas on its context.
-struct Surface {
-  TkaBitmap bitmap;
-  vcl::TCanvas canvas;
-  Surface(int32_t w, int32_t h) {
-    bitmap.SetSize(w, h);
-    bitmap.Clear(0xFFFFFFFF);
-    canvas.SetHandle(bitmap.DC());
-  }
-  ~Surface() { canvas.SetHandle(nullptr); }
-  uint32_t At(int32_t x, int32_t y) {
-    GdiFlush();
-    return bitmap.GetPixel(x, y) & 0xFFFFFF;
-  }
-  // The points whose colour is not white.
-  std::set<std::pair<int32_t, int32_t>> Inked() {
-    std::set<std::pair<int32_t, int32_t>> points;
-    for (int32_t y = 0; y < bitmap.Height(); ++y)
-      for (int32_t x = 0; x < bitmap.Width(); ++x)
-        if (At(x, y) != 0xFFFFFF) points.insert({x, y});
-    return points;
-  }
-};
+using core_test::Rgb;
+using core_test::Surface;
 
 int32_t Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
 
