@@ -21,6 +21,10 @@ namespace vcl {
 class TControl;
 }
 
+namespace vcl {
+class TControl;
+}  // namespace vcl
+
 namespace ka_utils {
 
 using vcl::String;
@@ -85,6 +89,16 @@ TRect RectCenter(TRect& R, const TRect& Bounds);
 TRect MarginRect(const TRect& ARect, const TRect& AMargin);
 // Non-zero winding rule.
 bool PointInPolygon(TPoint P, std::span<const TPoint> Points);
+
+// --- Control geometry ---
+
+// Offset of the client area from the control's outer top-left corner (frame and caption);
+// (0, 0) for a control that is not windowed.
+TPoint GetClientOrigin(vcl::TControl* AControl);
+// The client rectangle in the coordinates of the control's own outer rectangle.
+TRect GetRealClientRect(vcl::TControl* AControl);
+// The control's BoundsRect, in its parent's client coordinates (screen ones for a form).
+TRect GetRealBoundsRect(vcl::TControl* AControl);
 
 // --- Strings ---
 
