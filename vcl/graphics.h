@@ -314,6 +314,8 @@ class TGraphic : public TPersistent {
   // The form-file data of the graphic (by default its stream format).
   virtual void ReadData(TStream* stream) { LoadFromStream(stream); }
   virtual void WriteData(TStream* stream) { SaveToStream(stream); }
+  // Form files keep a graphic property's data as the binary property Data.
+  void DefineProperties(TFiler* filer) override;
 
  protected:
   // Form-file data as a 32-bit byte count and then the stream format (bitmaps, JPEG).
@@ -477,6 +479,8 @@ class TPicture : public TPersistent {
   // Form-file data: the graphic's class name (a short string) and then its data.
   void ReadData(TStream* stream);
   void WriteData(TStream* stream);
+  // Form files keep the picture as the binary property Data (only while it holds a graphic).
+  void DefineProperties(TFiler* filer) override;
   void Assign(TPersistent* source) override;
 
  protected:

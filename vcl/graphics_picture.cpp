@@ -5,6 +5,7 @@
 #include "vcl/graphics.h"
 #include "vcl/jpeg.h"
 #include "vcl/pngimage.h"
+#include "vcl/streaming.h"
 
 namespace vcl {
 
@@ -39,6 +40,11 @@ void TGraphic::LoadFromFile(const String& file_name) {
 void TGraphic::SaveToFile(const String& file_name) {
   TFileStream stream(file_name, fmCreate);
   SaveToStream(&stream);
+}
+
+void TGraphic::DefineProperties(TFiler* filer) {
+  filer->DefineBinaryProperty(
+      L"Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !Empty());
 }
 
 void TGraphic::ReadSizedData(TStream* stream) {
@@ -313,6 +319,11 @@ void TPicture::WriteData(TStream* stream) {
   stream->WriteBuffer(&length, 1);
   stream->WriteBuffer(name.data(), length);
   graphic_->WriteData(stream);
+}
+
+void TPicture::DefineProperties(TFiler* filer) {
+  filer->DefineBinaryProperty(
+      L"Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, graphic_ != nullptr);
 }
 
 void TPicture::Assign(TPersistent* source) {

@@ -12,6 +12,7 @@
 #include "vcl/jpeg.h"
 #include "tests/vcl/gui_resources.h"
 #include "vcl/pngimage.h"
+#include "vcl/streaming.h"
 
 using namespace vcl;
 
@@ -267,4 +268,55 @@ TEST(GdiObjects, CreatingDrawingAndFreeingGraphicsGivesEveryObjectBack) {
   DeleteObject(probe);
   for (int i = 0; i < 50; ++i) round();
   EXPECT_EQ(GdiObjects(), before);
+}
+
+namespace {
+
+// A component with a picture and a PNG published, as the library's picture and PNG items have.
+class TPictureHolder : public TComponent {
+  VCL_CLASS(TPictureHolder, TComponent)
+
+ public:
+  explicit TPictureHolder(TComponent* owner) : TComponent(owner) {}
+  static void DefinePublished(TPropertyTable& t) {
+    t.Property(L"Picture", &TPictureHolder::Picture, &TPictureHolder::SetPicture);
+    t.Property(L"Png", &TPictureHolder::Png, &TPictureHolder::SetPng);
+  }
+  TPicture* Picture() { return &picture_; }
+  void SetPicture(TPicture* value) { picture_.Assign(value); }
+  TPngImage* Png() { return &png_; }
+  void SetPng(TPngImage* value) { png_.Assign(value); }
+
+ private:
+  TPicture picture_;
+  TPngImage png_;
+};
+
+}  // namespace
+
+TEST(Picture, FormFilesKeepPicturesAndGraphics) {
+  auto halves = Halves();
+  TPictureHolder written(nullptr);
+  written.SetName(L"Holder");
+  written.Picture()->Assign(halves.get());
+  written.Png()->Assign(halves.get());
+  TMemoryStream form;
+  WriteComponent(&form, &written);
+  const std::string text(static_cast<const char*>(form.Memory()), static_cast<size_t>(form.Size()));
+  EXPECT_NE(text.find("Picture.Data = {"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("Png.Data = {"), std::string::npos);
+
+  form.SetPosition(0);
+  TPictureHolder read(nullptr);
+  ReadComponent(&form, &read);
+  ASSERT_NE(dynamic_cast<TBitmap*>(read.Picture()->Graphic()), nullptr);
+  EXPECT_EQ(read.Picture()->Bitmap()->Canvas()->Pixel(12, 3), clBlue);
+  EXPECT_EQ(read.Png()->Pixel(1, 1), clRed);
+
+  TPictureHolder empty(nullptr);
+  empty.SetName(L"Empty");
+  TMemoryStream empty_form;
+  WriteComponent(&empty_form, &empty);
+  const std::string empty_text(static_cast<const char*>(empty_form.Memory()), static_cast<size_t>(empty_form.Size()));
+  EXPECT_EQ(empty_text.find("Data"), std::string::npos) << "empty graphics write no data";
 }
