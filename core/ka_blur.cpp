@@ -126,25 +126,27 @@ void BlurLines(const TkaColor* Src, ptrdiff_t SrcStep, TkaColor* Dst, ptrdiff_t 
   }
 }
 
-// Both passes in place: each row from a copy of itself, then the columns in strips of four,
-// each strip from a copy of its columns, so that the working storage stays small.
+// Both passes in place: each row from a copy of itself, then the columns in strips of a cache
+// line's width, each strip from a copy of its columns, four columns side by side at a time, so
+// that the working storage stays small and each line of the image is read once per pass.
 template <typename TSums>
 void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const typename TSums::TDivider& Divider) {
-  constexpr int kStrip = 4;
+  constexpr int kLanes = 4;
+  constexpr int kStrip = 4 * kLanes;
   const std::unique_ptr<TkaColor[]> copy(new TkaColor[std::max<size_t>(W, static_cast<size_t>(H) * kStrip)]);
   for (int32_t y = 0; y < H; ++y) {
     TkaColor* row = Pixels + static_cast<ptrdiff_t>(y) * W;
     std::copy(row, row + W, copy.get());
     BlurLines<TSums, 1>(copy.get(), 1, row, 1, W, Radius, Divider);
   }
-  int32_t x = 0;
-  for (; x + kStrip <= W; x += kStrip) {
-    for (int32_t y = 0; y < H; ++y) std::copy_n(Pixels + static_cast<ptrdiff_t>(y) * W + x, kStrip, copy.get() + y * kStrip);
-    BlurLines<TSums, kStrip>(copy.get(), kStrip, Pixels + x, W, H, Radius, Divider);
-  }
-  for (; x < W; ++x) {
-    for (int32_t y = 0; y < H; ++y) copy[y] = Pixels[static_cast<ptrdiff_t>(y) * W + x];
-    BlurLines<TSums, 1>(copy.get(), 1, Pixels + x, W, H, Radius, Divider);
+  for (int32_t x = 0; x < W; x += kStrip) {
+    const int32_t width = std::min(kStrip, W - x);
+    for (int32_t y = 0; y < H; ++y)
+      std::copy_n(Pixels + static_cast<ptrdiff_t>(y) * W + x, width, copy.get() + static_cast<ptrdiff_t>(y) * width);
+    int32_t k = 0;
+    for (; k + kLanes <= width; k += kLanes)
+      BlurLines<TSums, kLanes>(copy.get() + k, width, Pixels + x + k, W, H, Radius, Divider);
+    for (; k < width; ++k) BlurLines<TSums, 1>(copy.get() + k, width, Pixels + x + k, W, H, Radius, Divider);
   }
 }
 
