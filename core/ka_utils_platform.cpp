@@ -123,8 +123,9 @@ String GetWndText(HWND AHandle) {
 
 namespace {
 
-// Code pages for which the system accepts no conversion flags (UTF-7, UTF-8, Symbol and the
-// ISO-2022 and ISCII families); asking them with flags fails every time.
+// Code pages for which Windows accepts no conversion flags (UTF-7, UTF-8, GB 18030, Symbol and
+// the ISO-2022 and ISCII families): asked with flags they fail every time, and the text would
+// be converted as ANSI instead.
 bool TakesNoFlags(uint32_t code_page) {
   switch (code_page) {
     case 42:
@@ -134,6 +135,7 @@ bool TakesNoFlags(uint32_t code_page) {
     case 50225:
     case 50227:
     case 50229:
+    case 54936:
     case CP_UTF7:
     case CP_UTF8:
       return true;
