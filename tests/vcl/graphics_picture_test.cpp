@@ -182,6 +182,42 @@ TEST(Jpeg, DecodesEncodesAndRejectsDamagedFiles) {
   }
 }
 
+TEST(Icon, LoadsIcoFilesAndRejectsDamagedOnes) {
+  // One 2 x 2 32-bit image: BITMAPINFOHEADER (double height), four pixels, a 2-row AND mask.
+  std::vector<uint8_t> image(40, 0);
+  const int32_t header[] = {40, 2, 4};
+  std::memcpy(image.data(), header, sizeof(header));
+  image[12] = 1;   // planes
+  image[14] = 32;  // bits
+  for (int i = 0; i < 4; ++i) image.insert(image.end(), {0, 0, 255, 255});  // opaque red
+  image.insert(image.end(), 8, 0);
+  std::vector<uint8_t> file = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
+  const uint32_t tail[] = {static_cast<uint32_t>(image.size()), 22};
+  file.insert(file.end(), reinterpret_cast<const uint8_t*>(tail), reinterpret_cast<const uint8_t*>(tail) + 8);
+  file.insert(file.end(), image.begin(), image.end());
+  auto load = [](TIcon& icon, const std::vector<uint8_t>& bytes) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    stream.SetPosition(0);
+    icon.LoadFromStream(&stream);
+  };
+  TIcon icon;
+  load(icon, file);
+  EXPECT_EQ(icon.Width(), 2);
+  EXPECT_EQ(icon.Height(), 2);
+  TMemoryStream saved;
+  icon.SaveToStream(&saved);
+  EXPECT_EQ(saved.Size(), static_cast<int64_t>(file.size()));
+
+  std::vector<uint8_t> wrong_type(file), beyond(file);
+  wrong_type[2] = 2;
+  beyond[18] = 0xF0;  // image offset past the end
+  for (const auto& bad : {std::vector<uint8_t>(file.begin(), file.begin() + 30), wrong_type, beyond}) {
+    EXPECT_THROW(load(icon, bad), EInvalidGraphic);
+    EXPECT_EQ(icon.Width(), 2);
+  }
+}
+
 TEST(Icon, DrawsItsHandle) {
   TIcon icon;
   EXPECT_TRUE(icon.Empty());
