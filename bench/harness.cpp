@@ -1,10 +1,13 @@
 #include "bench/harness.h"
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "packages/ka_package.h"
 
 namespace bench {
 
@@ -29,6 +32,11 @@ void Row(const std::string& area, const std::string& name, double ratio, double 
 }
 
 }  // namespace
+
+void Start() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ka_package::Initialize();
+}
 
 Stats Measure(const std::function<void()>& fn, int runs, double sampleSeconds) {
   long calls = 0;

@@ -1,11 +1,12 @@
-// Unit ka_bitmap: the colour model, the pixel kernels, the 32-bit bitmap TkaBitmap, the blitters
-// and the unit's start-up.
+// Unit ka_bitmap: the colour model, the pixel kernels, the 32-bit bitmap TkaBitmap, the blitters,
+// bitmap links and the bitmap list, and the unit's start-up.
 #pragma once
 
 #include "core/ka_color.h"
 #include "core/ka_kernels.h"
 #include "core/ka_bitmap_class.h"
 #include "core/ka_blit.h"
+#include "core/ka_bitmap_link.h"
 
 namespace ka_bitmap {
 

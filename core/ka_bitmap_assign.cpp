@@ -54,7 +54,6 @@ void TkaBitmap::AssignBitmapWithAlpha(vcl::TBitmap* Source) {
 void TkaBitmap::AssignBitmapByGdi(vcl::TBitmap* Source) {
   if (!SizeFrom(Source->Width(), Source->Height())) return;
   BitBlt(FDC, 0, 0, FWidth, FHeight, Source->Canvas()->Handle(), 0, 0, SRCCOPY);
-  GdiFlush();
   SetAlpha(255);
 }
 

@@ -128,8 +128,14 @@ void TkaBitmap::Assign(vcl::TPersistent* Source) {
   inherited::Assign(Source);
 }
 
+bool TkaBitmap::PixelsReady() const {
+  if (!FBits) return false;
+  GdiFlush();
+  return true;
+}
+
 void TkaBitmap::Clear(TkaColor Color) {
-  if (FBits) FillLongwordFunc(FBits, FWidth * FHeight, Color);
+  if (PixelsReady()) FillLongwordFunc(FBits, FWidth * FHeight, Color);
 }
 
 PkaColorArray TkaBitmap::GetScanLine(int32_t Y) const {
@@ -151,7 +157,7 @@ void TkaBitmap::SetPixel(int32_t X, int32_t Y, TkaColor Value) {
 }
 
 void TkaBitmap::CheckRGBA() {
-  if (!FBits) return;
+  if (!PixelsReady()) return;
   for (TkaColorRec* p = reinterpret_cast<TkaColorRec*>(FBits),
                    * end = p + static_cast<ptrdiff_t>(FWidth) * FHeight;
        p != end; ++p) {
@@ -163,7 +169,7 @@ void TkaBitmap::CheckRGBA() {
 
 void TkaBitmap::CheckingAlphaBlend() {
   FAlphaBlend = false;
-  if (!FBits) return;
+  if (!PixelsReady()) return;
   const PkaColor end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight;
   FAlphaBlend = std::any_of(FBits, end, [](TkaColor c) {
     const uint32_t a = c >> 24;
@@ -175,7 +181,7 @@ void TkaBitmap::CheckingAlphaBlend(const TRect&) { CheckingAlphaBlend(); }
 
 void TkaBitmap::CheckingTransparent(TkaColor Color) {
   FTransparent = false;
-  if (!FBits) return;
+  if (!PixelsReady()) return;
   for (PkaColor p = FBits, end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight; p != end; ++p) {
     if (Near(*p, Color, 16) && Near(*p, Color, 8) && Near(*p, Color, 0)) {
       *p = kaTransparentVar;
@@ -187,20 +193,20 @@ void TkaBitmap::CheckingTransparent(TkaColor Color) {
 void TkaBitmap::CheckingTransparent(const TRect&, TkaColor Color) { CheckingTransparent(Color); }
 
 void TkaBitmap::SetAlpha(uint8_t Alpha) {
-  if (FBits) FillAlphaFunc(FBits, FWidth * FHeight, Alpha);
+  if (PixelsReady()) FillAlphaFunc(FBits, FWidth * FHeight, Alpha);
 }
 
 void TkaBitmap::SetAlpha(uint8_t Alpha, const TRect& Rect) {
   if (ka_utils::RectWidth(Rect) == 0 || ka_utils::RectHeight(Rect) == 0) return;
   const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, FWidth),
                 std::min(Rect.Bottom, FHeight)};
-  if (r.Right <= r.Left || r.Bottom <= r.Top || !FBits) return;
+  if (r.Right <= r.Left || r.Bottom <= r.Top || !PixelsReady()) return;
   FillAlphaRectFunc(FBits, FWidth, FHeight, r.Left, r.Top, r.Right - 1, r.Bottom - 1, Alpha);
 }
 
 template <typename F>
 void TkaBitmap::Recolour(F f) {
-  if (!FBits) return;
+  if (!PixelsReady()) return;
   for (PkaColor p = FBits, end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight; p != end; ++p) {
     const TkaColor alpha = *p & AlphaMask;
     if (alpha != 0) *p = (f(*p) & 0x00FFFFFF) | alpha;
@@ -225,7 +231,7 @@ void TkaBitmap::ChangeBitmapHue(int32_t DeltaHue) {
 }
 
 void TkaBitmap::FlipVert() {
-  if (!FBits) return;
+  if (!PixelsReady()) return;
   std::vector<TkaColor> row(FWidth);
   for (int32_t i = 0; i < FHeight / 2; ++i) {
     PkaColor top = GetScanLine(i), bottom = GetScanLine(FHeight - 1 - i);

@@ -21,6 +21,8 @@ class TGraphic;
 
 namespace ka_bitmap {
 
+class TkaBitmapLink;
+
 using vcl::TPoint;
 using vcl::TRect;
 
@@ -96,6 +98,26 @@ class TkaBitmap : public vcl::TPersistent {
   void Reflection2();
   void Reflection3();
 
+  // ---- The library's bitmap stream, PCX images and bitmap resources ----
+  // Name, width, height, then the pixels from the top row down.
+  void SaveToStream(vcl::TStream* Stream);
+  // A record as SaveToStream writes it; a height of 0 or less stores the rows bottom up. A bitmap
+  // of the stored size keeps its storage; a record of no pixels sets only Name. A record that is
+  // damaged or runs past the stream's end raises vcl::EReadError or vcl::EInvalidGraphic and
+  // leaves the bitmap (Name too) as it was.
+  void LoadFromStream(vcl::TStream* Stream);
+  // A PCX image from the position to the end of the stream, opaque. A stream that is not PCX
+  // changes nothing; a damaged image raises and leaves the bitmap as it was.
+  void LoadFromPcxStream(vcl::TStream* Stream);
+  // The RT_BITMAP resource ResName of the module file ResFileName. Nothing changes when the
+  // module cannot be loaded or has no such resource.
+  void LoadFromResource(const vcl::String& ResFileName, const vcl::String& ResName);
+
+  // A new link, owned by the caller, to Rect of this bitmap, named as the bitmap.
+  TkaBitmapLink* GetBitmapLink(const TRect& Rect);
+  // Rect as StringToRect reads it.
+  TkaBitmapLink* GetBitmapLink(const vcl::String& Rect);
+
   // ---- Drawing Self somewhere, by Self's mode (AlphaBlend, else Transparent, else opaque) ----
   void Draw(HDC DC, int32_t X, int32_t Y);
   void Draw(HDC DC, int32_t X, int32_t Y, const TRect& SrcRect);
@@ -158,6 +180,8 @@ class TkaBitmap : public vcl::TPersistent {
 
  private:
   void ReleaseStorage();
+  // True when there are pixels, once GDI has finished drawing into them.
+  bool PixelsReady() const;
   // The canvas follows the DC: bound to it, taken off it, freed with the bitmap.
   void AttachCanvas();
   void DetachCanvas();

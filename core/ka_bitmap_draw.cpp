@@ -175,9 +175,8 @@ void TkaBitmap::TileClip(TkaBitmap* Bitmap, const TRect& DstRect, const TRect& D
 // ---- Composition into Self ----
 
 void TkaBitmap::MergeDraw(TkaBitmap* Bitmap, int32_t X, int32_t Y, TRect SrcRect) {
-  if (!Bitmap || !Bitmap->Bits() || !FBits) return;
+  if (!Bitmap || !Bitmap->Bits() || !PixelsReady()) return;
   detail::TEmmsGuard emms;
-  GdiFlush();
   if (SrcRect.Left < 0) {
     X -= SrcRect.Left;
     SrcRect.Left = 0;
@@ -207,8 +206,7 @@ void TkaBitmap::MergeDraw(TkaBitmap* Bitmap, int32_t X, int32_t Y, TRect SrcRect
 
 void TkaBitmap::FillRect(TRect R, TkaColor Color) {
   R = detail::IntersectRects(R, vcl::Rect(0, 0, FWidth, FHeight));
-  if (RectWidth(R) <= 0 || RectHeight(R) <= 0 || !FBits) return;
-  GdiFlush();
+  if (RectWidth(R) <= 0 || RectHeight(R) <= 0 || !PixelsReady()) return;
   if (!FAlphaBlend) {
     FillLongwordRectFunc(FBits, FWidth, FHeight, R.Left, R.Top, R.Right - 1, R.Bottom - 1, Color);
     return;

@@ -17,12 +17,10 @@
 namespace ka_bitmap {
 class TkaBitmap;
 }
-namespace vcl {
-class TControl;
-}
 
 namespace vcl {
 class TControl;
+class TStream;
 }  // namespace vcl
 
 namespace ka_utils {
@@ -221,6 +219,14 @@ bool CanDrawThemeBorder();
 // csPaintCopy while they paint; Dest's context keeps its origin and clip. Nothing without a
 // control or a parent.
 void GetParentImage(vcl::TControl* Control, vcl::TCanvas* Dest);
+
+// --- Stream strings: a signed 32-bit byte count, then the text as UTF-16LE ---
+
+void WriteString(vcl::TStream* S, const String& Value);
+// Empty for a count of 0 or less. A stream that ends before the count or before the bytes it
+// claims raises vcl::EReadError, having allocated nothing. The last byte of an odd count is
+// consumed and dropped.
+String ReadString(vcl::TStream* S);
 
 void Initialize();
 void Finalize();

@@ -146,6 +146,7 @@ TSystemLoader SystemLoader() {
   loader.Lookup = [](HMODULE module, const char* name) { return GetProcAddress(module, name); };
   loader.Free = [](HMODULE module) { FreeLibrary(module); };
   loader.Version = [](OSVERSIONINFOW& info) { return GetVersionExW(&info) != FALSE; };
+  loader.MonitorCount = [] { return GetSystemMetrics(SM_CMONITORS); };
   return loader;
 }
 
@@ -266,7 +267,7 @@ std::vector<void*> ThemeFunctions() {
 }
 
 bool IsMultiMonitors() {
-  const int count = GetSystemMetrics(SM_CMONITORS);
+  const int count = Loader.MonitorCount ? Loader.MonitorCount() : 0;
   return count != 0 && count != 1 && MonitorFromRectFunc && MonitorFromPointFunc &&
          GetMonitorInfoFunc;
 }

@@ -217,6 +217,7 @@ struct TSystemLoader {
   std::function<FARPROC(HMODULE, const char* name)> Lookup;   // GetProcAddress
   std::function<void(HMODULE)> Free;                          // FreeLibrary
   std::function<bool(OSVERSIONINFOW& info)> Version;          // GetVersionEx
+  std::function<int()> MonitorCount;                          // GetSystemMetrics(SM_CMONITORS)
 };
 TSystemLoader SystemLoader();
 

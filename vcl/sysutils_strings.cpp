@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <algorithm>
 
 #include "vcl/sysutils.h"
 
@@ -292,15 +293,26 @@ class Formatter {
         const TFormatArg& a = Next();
         if (!std::holds_alternative<double>(a)) Fail();
         const double v = std::get<double>(a);
-        if (type == L'e') swprintf(buf, 512, L"%.*E", precision < 0 ? 15 - 1 : std::min(precision, 18) - 1, v);
+        // %e and %g count significant digits (15 unless given), %f and %n decimals (2 unless given).
+        if (type == L'e') swprintf(buf, 512, L"%.*E", (precision < 0 ? 15 : std::clamp(precision, 1, 18)) - 1, v);
         else if (type == L'g') swprintf(buf, 512, L"%.*G", precision < 0 ? 15 : std::min(precision, 18), v);
         else swprintf(buf, 512, L"%.*f", precision < 0 ? 2 : std::min(precision, 18), v);
         String s = buf;
+        if (type == L'e') s = ThreeDigitExponent(s);
         return type == L'n' ? Grouped(s) : s;
       }
       default:
         Fail();
     }
+  }
+
+  // The platform writes exponents with at least three digits: 1.5E+003.
+  static String ThreeDigitExponent(String s) {
+    const size_t e = s.find(L'E');
+    if (e == String::npos || e + 2 >= s.size()) return s;
+    const size_t digits = s.size() - (e + 2);
+    if (digits < 3) s.insert(e + 2, 3 - digits, L'0');
+    return s;
   }
 
   // Thousands separators for %n.

@@ -16,7 +16,8 @@
 // The kind follows the getter's type: integers, bool, enumerations declared with VCL_ENUM,
 // Set<E>, String, float/double, pointers to TPersistent descendants (nested objects, TStrings,
 // collections) or to TComponent descendants (references by name), std::function members
-// (events). `.Type(info)` overrides the deduced type (e.g. an integer type with identifiers).
+// (events). `.Type(info)` overrides the deduced type: colour properties (TColor is an integer)
+// declare `.Type(vcl::ColorTypeInfo())` from vcl/color_idents.h so that they read and write clRed.
 // Defaults: ordinal values are written unless equal to `.Default(v)`; strings unless empty,
 // floats unless 0, objects unless nil. `.Stored(false)` or `.Stored(&C::IsXStored)` controls
 // writing. A base can declare properties without publishing them (`.Protected()`), and a

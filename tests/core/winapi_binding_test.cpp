@@ -19,6 +19,7 @@ struct TSystem {
   std::set<std::string> functions;
   DWORD major = 0;     // 0: the real version
   DWORD platform = 0;  // 0: the real platform
+  int monitors = 0;    // 0: the real count
 };
 
 class WinApiBinding : public testing::Test {
@@ -40,6 +41,7 @@ class WinApiBinding : public testing::Test {
     loader.Lookup = [system, real](HMODULE module, const char* name) -> FARPROC {
       return system.functions.count(name) ? nullptr : real.Lookup(module, name);
     };
+    if (system.monitors) loader.MonitorCount = [system] { return system.monitors; };
     loader.Version = [system, real](OSVERSIONINFOW& info) {
       const bool ok = real.Version(info);
       if (system.major) info.dwMajorVersion = system.major;
@@ -165,6 +167,27 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
          EXPECT_FALSE(detail::IsMultiMonitors());
          const RECT primary = GetRectOfPrimaryMonitor(false);
          const RECT r = GetRectOfMonitorContainingWindow(GetDesktopWindow(), false);
+         EXPECT_TRUE(EqualRect(&r, &primary));
+       }},
+      {"two monitors: each found through the monitor functions",
+       {{}, {}, 0, 0, 2},
+       [](const auto&) {
+         EXPECT_TRUE(detail::IsMultiMonitors());
+         const HWND desktop = GetDesktopWindow();
+         MONITORINFO info{};
+         info.cbSize = sizeof info;
+         ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(desktop, MONITOR_DEFAULTTONEAREST), &info));
+         const RECT byWindow = GetRectOfMonitorContainingWindow(desktop, true);
+         const RECT byPoint = GetRectOfMonitorContainingPoint(POINT{-5000, 0}, false);
+         EXPECT_TRUE(EqualRect(&byWindow, &info.rcWork));
+         EXPECT_TRUE(EqualRect(&byPoint, &info.rcMonitor));
+       }},
+      {"two monitors without MonitorFromWindow: the primary screen for a window",
+       {{}, {"MonitorFromWindow"}, 0, 0, 2},
+       [](const auto&) {
+         EXPECT_TRUE(detail::IsMultiMonitors());
+         const RECT primary = GetRectOfPrimaryMonitor(true);
+         const RECT r = GetRectOfMonitorContainingWindow(GetDesktopWindow(), true);
          EXPECT_TRUE(EqualRect(&r, &primary));
        }},
   };

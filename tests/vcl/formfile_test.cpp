@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formfile_fixture.h"
+#include "vcl/color_idents.h"
 
 using namespace vcl;
 using namespace formfile_test;
@@ -337,4 +338,26 @@ TEST(PropertyTables, DescendantsPublishAndRedeclare) {
   EXPECT_EQ(*GetPropInfo(TDerived::StaticClass(), L"A")->DefaultValue(), 1);
   EXPECT_FALSE(GetPropInfo(TBase::StaticClass(), L"A")->DefaultValue().has_value());
   EXPECT_EQ(GetPropInfo(TBase::StaticClass(), L"B"), nullptr);
+}
+
+TEST(ColorIdents, NamesBothWaysAliasesOnlyRead) {
+  struct Case {
+    int32_t color;
+    const wchar_t* ident;
+  } cases[] = {{clRed, L"clRed"}, {clBtnFace, L"clBtnFace"}, {clNone, L"clNone"}, {clSilver, L"clSilver"}};
+  for (const Case& c : cases) {
+    String ident;
+    EXPECT_TRUE(ColorToIdent(c.color, ident));
+    EXPECT_EQ(ident, c.ident);
+    int32_t color = 0;
+    EXPECT_TRUE(IdentToColor(LowerCase(c.ident), color));
+    EXPECT_EQ(color, c.color);
+  }
+  int32_t color = 0;
+  EXPECT_TRUE(IdentToColor(L"clLtGray", color));
+  EXPECT_EQ(color, clSilver);
+  String ident;
+  EXPECT_FALSE(ColorToIdent(0x123456, ident));
+  EXPECT_FALSE(IdentToColor(L"clNoSuch", color));
+  EXPECT_EQ(ColorTypeInfo()->ToIdent, &ColorToIdent);
 }

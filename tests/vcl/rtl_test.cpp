@@ -92,6 +92,7 @@ TEST(Strings, Format) {
   EXPECT_EQ(Format(L"%d|%5d|%-5d|%.3d|%x|%%", 42, 7, 7, 7, 255), L"42|    7|7    |007|FF|%");
   EXPECT_EQ(Format(L"%.2f|%f|%8.3f|%n", 3.14159, 2.0, -1.5, 1234567.891), L"3.14|2.00|  -1.500|1,234,567.89");
   EXPECT_EQ(Format(L"%1:s %0:s", String(L"a"), String(L"b")), L"b a");
+  EXPECT_EQ(Format(L"%.3e", 1234.5), L"1.23E+003");
   EXPECT_EQ(Format(L"%*d", 4, 1), L"   1");
   for (const wchar_t* bad : {L"%d", L"%s %s", L"%q", L"%"})
     EXPECT_THROW(Format(bad, String(L"x")), EConvertError) << bad;
