@@ -14,6 +14,7 @@
 #include "vcl/classes.h"
 #include "vcl/graphics.h"
 #include "vcl/messages.h"
+#include "vcl/typinfo.h"
 #include "vcl/types.h"
 
 namespace vcl {
@@ -23,7 +24,9 @@ class TWinControl;
 class TCustomForm;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+VCL_ENUM(TAlign, L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient", L"alCustom")
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+VCL_ENUM(TAnchorKind, L"akLeft", L"akTop", L"akRight", L"akBottom")
 using TAnchors = Set<TAnchorKind>;
 
 enum TControlStyleFlag {
@@ -48,6 +51,7 @@ using TShiftState = Set<TShiftStateFlag>;
 TShiftState KeysToShiftState(WPARAM keys);
 
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+VCL_ENUM(TBiDiMode, L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly")
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -88,6 +92,7 @@ class TSizeConstraints : public TPersistent {
   // The width and height brought into the limits.
   void Apply(int& Width, int& Height) const;
   TNotifyEvent OnChange;
+  static void DefinePublished(TPropertyTable& t);
 
  private:
   void Changed();
@@ -137,6 +142,12 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
+  // Left, Top, Width, Height, Cursor and Hint are published; the rest is declared for
+  // descendants to publish by name.
+  static void DefinePublished(TPropertyTable& t);
+  bool IsColorStored() const { return !parent_color_; }
+  bool IsFontStored() const { return !parent_font_; }
+  bool IsShowHintStored() const { return !parent_show_hint_; }
 
   // The message chain: WindowProc starts as WndProc; replace it to see (and pass on) every
   // message, and put the old value back to unhook.
@@ -214,6 +225,7 @@ class TControl : public TComponent {
   TAnchors Anchors() const { return anchors_; }
   void SetAnchors(TAnchors Value);
   TSizeConstraints* Constraints() { return &constraints_; }
+  void SetConstraints(TSizeConstraints* Value) { constraints_.Assign(Value); }
   bool AutoSize() const { return auto_size_; }
   virtual void SetAutoSize(bool Value);
 
@@ -337,6 +349,9 @@ class TWinControl : public TControl {
   VCL_CLASS(TWinControl, TControl)
  public:
   explicit TWinControl(TComponent* AOwner);
+  static void DefinePublished(TPropertyTable& t);
+  // For form files: the children of this control that Root owns.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   // A control whose window lives inside a window the library does not own.
   static TWinControl* CreateParented(HWND ParentWindow);
   ~TWinControl() override;

@@ -375,6 +375,11 @@ void TWinControl::NotifyControls(UINT Msg) {
   Broadcast(m);
 }
 
+void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i)->Owner() == Root) Proc(Controls(i));
+}
+
 void TWinControl::ShowControl(TControl*) {
   if (Parent()) Parent()->ShowControl(this);
 }

@@ -35,6 +35,11 @@ void TTimer::UpdateTimer() {
     throw EOutOfResources(L"Not enough timers available");
 }
 
+void TTimer::Loaded() {
+  inherited::Loaded();
+  UpdateTimer();  // a form file sets the handler straight into its field
+}
+
 void TTimer::Timer() {
   if (!enabled_ || !on_timer_) return;
   TNotifyEvent handler = on_timer_;  // the handler may replace OnTimer or free the timer

@@ -5,6 +5,7 @@
 
 #include "vcl/classes.h"
 #include "vcl/messages.h"
+#include "vcl/typinfo.h"
 
 namespace vcl {
 
@@ -22,9 +23,11 @@ class TTimer : public TComponent {
   void SetInterval(uint32_t Value);
   const TNotifyEvent& OnTimer() const { return on_timer_; }
   void SetOnTimer(TNotifyEvent Value);
+  static void DefinePublished(TPropertyTable& t);
 
  protected:
   virtual void Timer();
+  void Loaded() override;
 
  private:
   void UpdateTimer();

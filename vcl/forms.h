@@ -11,12 +11,17 @@
 namespace vcl {
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+VCL_ENUM(TFormBorderStyle, L"bsNone", L"bsSingle", L"bsSizeable", L"bsDialog", L"bsToolWindow", L"bsSizeToolWin")
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+VCL_ENUM(TFormStyle, L"fsNormal", L"fsMDIChild", L"fsMDIForm", L"fsStayOnTop")
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter
 };
+VCL_ENUM(TPosition, L"poDesigned", L"poDefault", L"poDefaultPosOnly", L"poDefaultSizeOnly", L"poScreenCenter",
+         L"poDesktopCenter", L"poMainFormCenter", L"poOwnerFormCenter")
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+VCL_ENUM(TWindowState, L"wsNormal", L"wsMinimized", L"wsMaximized")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TModalResult = int;
@@ -49,6 +54,9 @@ class TCustomForm : public TWinControl {
   // A form without a form file (the platform's CreateNew).
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
+  static void DefinePublished(TPropertyTable& t);
+  // The form's controls, then (when it is the root) the components it owns that no control holds.
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
   TCanvas* Canvas() { return &canvas_; }
 
@@ -145,6 +153,7 @@ class TForm : public TCustomForm {
   VCL_CLASS(TForm, TCustomForm)
  public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+  static void DefinePublished(TPropertyTable& t);
 };
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;

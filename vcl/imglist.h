@@ -8,6 +8,7 @@
 
 #include "vcl/classes.h"
 #include "vcl/graphics.h"
+#include "vcl/typinfo.h"
 
 namespace vcl {
 
@@ -28,6 +29,7 @@ class TCustomImageList : public TComponent {
  public:
   explicit TCustomImageList(TComponent* AOwner);
   ~TCustomImageList() override;
+  static void DefinePublished(TPropertyTable& t);
 
   HIMAGELIST Handle() const { return handle_; }
   int Width() const { return width_; }
@@ -80,6 +82,7 @@ class TImageList : public TCustomImageList {
   VCL_CLASS(TImageList, TCustomImageList)
  public:
   explicit TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+  static void DefinePublished(TPropertyTable& t);
 };
 
 }  // namespace vcl
