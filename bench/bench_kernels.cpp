@@ -86,6 +86,7 @@ void BlendKernels(const Size& size) {
       {detail::LineAlphaBlend, "line plain"},
       {detail::Mmx_LineAlphaBlend, "line MMX"},
       {detail::Sse2_LineAlphaBlend, "line SSE2"},
+      {detail::HasAvx2() ? detail::Avx2_LineAlphaBlend : nullptr, "line AVX2"},
   };
 
   for (const auto& alpha : alphas) {
@@ -104,8 +105,8 @@ void BlendKernels(const Size& size) {
 
     const std::string tag = size.Name() + " " + alpha.name;
     for (const auto& form : forms) {
+      if (!form.line) continue;
       const bench::Stats s = bench::Measure([&] {
-        std::memcpy(dst.data(), base.data(), 0);  // same destination every call: blending is idempotent enough
         form.line(const_cast<PkaColor>(src.data()), dst.data(), int32_t(size.Pixels()));
         bench::DoNotOptimize(dst.data());
       });

@@ -161,12 +161,15 @@ void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
 
 }  // namespace detail
 
-// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its SSE2
-// form, which gives the same bytes four pixels at a time (SSE2 is part of every build target).
+// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its AVX2
+// or SSE2 form, which give the same bytes eight or four pixels at a time (SSE2 is part of every
+// build target).
 void SetupLowLevel() {
   const bool mmx = ka_utils::HasMMX();
   PixelAlphaBlendFunc = mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend;
-  LineAlphaBlendFunc = mmx ? detail::Sse2_LineAlphaBlend : detail::LineAlphaBlend;
+  LineAlphaBlendFunc = !mmx ? detail::LineAlphaBlend
+                       : detail::HasAvx2() ? detail::Avx2_LineAlphaBlend
+                                           : detail::Sse2_LineAlphaBlend;
   LineTransparentFunc = LineTransparent;
   MoveLongwordFunc = MoveLongword;
   FillLongwordFunc = FillLongword;

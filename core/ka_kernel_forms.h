@@ -18,5 +18,8 @@ TkaColor Mmx_PixelAlphaBlend(TkaColor Src, TkaColor Dst);
 void Mmx_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 // The MMX line form's bytes, four pixels at a time with SSE2.
 void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
+// The same, eight pixels at a time with AVX2; callable only where HasAvx2.
+void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
+bool HasAvx2();
 
 }  // namespace ka_bitmap::detail

@@ -59,9 +59,11 @@ TEST(Kernels, BlendLineLeavesTransparentSourceUntouchedAndStopsAtCount) {
   ka_utils::EMMS();
 }
 
-// The SSE2 line form must give the MMX line form's bytes exactly, over runs of every length
-// modulo 4 and alphas biased towards the special values 0 and 255.
-TEST(Kernels, Sse2LineMatchesMmxLineBitForBit) {
+// The SSE2 and AVX2 line forms must give the MMX line form's bytes exactly, over runs of every
+// length modulo 8 and alphas biased towards the special values 0 and 255.
+TEST(Kernels, WideLineFormsMatchMmxLineBitForBit) {
+  std::vector<TkaAlphaBlendLine> forms = {detail::Sse2_LineAlphaBlend};
+  if (detail::HasAvx2()) forms.push_back(detail::Avx2_LineAlphaBlend);
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<uint32_t> any;
   const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
@@ -73,10 +75,13 @@ TEST(Kernels, Sse2LineMatchesMmxLineBitForBit) {
       if (rng() % 2) src[i] = (src[i] & 0xFFFFFF) | alphas[rng() % 6] << 24;
       dst[i] = any(rng);
     }
-    std::vector<TkaColor> by_mmx = dst, by_sse2 = dst;
+    std::vector<TkaColor> by_mmx = dst;
     detail::Mmx_LineAlphaBlend(src.data(), by_mmx.data(), count);
-    detail::Sse2_LineAlphaBlend(src.data(), by_sse2.data(), count);
-    ASSERT_EQ(by_sse2, by_mmx) << "run " << run;
+    for (size_t f = 0; f < forms.size(); ++f) {
+      std::vector<TkaColor> by_form = dst;
+      forms[f](src.data(), by_form.data(), count);
+      ASSERT_EQ(by_form, by_mmx) << "run " << run << ", form " << f;
+    }
   }
   ka_utils::EMMS();
 }
@@ -84,7 +89,9 @@ TEST(Kernels, Sse2LineMatchesMmxLineBitForBit) {
 TEST(Kernels, StartUpBindsEveryVariable) {
   const bool mmx = ka_utils::HasMMX();
   EXPECT_EQ(PixelAlphaBlendFunc, mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
-  EXPECT_EQ(LineAlphaBlendFunc, mmx ? detail::Sse2_LineAlphaBlend : detail::LineAlphaBlend);
+  EXPECT_EQ(LineAlphaBlendFunc, !mmx                ? detail::LineAlphaBlend
+                                : detail::HasAvx2() ? detail::Avx2_LineAlphaBlend
+                                                    : detail::Sse2_LineAlphaBlend);
   for (const void* f : {(const void*)LineTransparentFunc, (const void*)MoveLongwordFunc,
                         (const void*)FillLongwordFunc, (const void*)FillLongwordRectFunc,
                         (const void*)FillAlphaFunc, (const void*)FillAlphaRectFunc,
