@@ -63,6 +63,16 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
+  p->Destroying();
+  void* memory = dynamic_cast<void*>(p);
+  p->~TComponent();
+  ::operator delete(memory);
+}
+
+void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+void TComponent::operator delete(void* p) { ::operator delete(p); }
+
 TComponent::~TComponent() {
   Destroying();
   // Everyone who asked to hear of our end, latest first; each answer removes the link both ways.

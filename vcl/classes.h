@@ -19,6 +19,7 @@
 
 #include <any>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -358,13 +359,19 @@ using TGetChildProc = std::function<void(TComponent* Child)>;
 // told (Notification) when a component of its owner, or one it asked FreeNotification of, is
 // inserted or removed, so references between components never dangle.
 //
-// A descendant whose Notification must still run while its own owned components are freed
-// calls DestroyComponents() in its own destructor (C++ destroys derived parts first).
+// `delete` marks the component and what it owns csDestroying before any destructor runs, so
+// descendants' destructors see it as the platform's do. A descendant whose Notification must
+// still run while its own owned components are freed calls DestroyComponents() in its own
+// destructor (C++ destroys derived parts first).
 class TComponent : public TPersistent {
   VCL_CLASS(TComponent, TPersistent)
  public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
+  void operator delete(TComponent* p, std::destroying_delete_t);
+  // Frees the memory of a component whose constructor threw (no destructor to run then).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }

@@ -33,11 +33,16 @@ class TSpecialWatcher : public TWatcher {
   using TWatcher::TWatcher;
 };
 
+// Counts its destruction and records whether it was marked as being destroyed by then.
 class TDestructionProbe : public TComponent {
   VCL_CLASS(TDestructionProbe, TComponent)
  public:
   TDestructionProbe(TComponent* AOwner, int* counter) : TComponent(AOwner), counter_(counter) {}
-  ~TDestructionProbe() override { ++*counter_; }
+  ~TDestructionProbe() override {
+    ++*counter_;
+    if (report) *report = ComponentState().Contains(csDestroying);
+  }
+  bool* report = nullptr;
 
  private:
   int* counter_;
@@ -122,9 +127,29 @@ TEST(Components, OwnerFreesWhatItOwnsAndTellsTheOthers) {
   EXPECT_EQ(watcher->seen.back().second, opRemove);
   EXPECT_THROW(owner->Components(2), EListError);
 
+  bool b_marked = false;
+  b->report = &b_marked;
   delete owner;
   EXPECT_EQ(destroyed, 2);
-  (void)b;
+  EXPECT_TRUE(b_marked);  // the owner marked what it owns before freeing it
+}
+
+TEST(Components, DeleteMarksDestroyingBeforeTheDescendantsDestructor) {
+  int destroyed = 0;
+  bool marked = false;
+  auto* owner = new TComponent(nullptr);
+  auto* probe = new TDestructionProbe(owner, &destroyed);
+  probe->report = &marked;
+  delete probe;  // owner lives on
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(owner->ComponentState().Contains(csDestroying));
+  marked = false;
+  std::unique_ptr<TComponent> held(new TDestructionProbe(nullptr, &destroyed));
+  static_cast<TDestructionProbe*>(held.get())->report = &marked;
+  held.reset();
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(destroyed, 2);
+  delete owner;
 }
 
 TEST(Components, FreeNotificationClearsReferencesAcrossOwners) {
