@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,17 @@ namespace {
 
 // DIB sections are limited to 2 GB of pixels (as SetSize checks).
 constexpr int64_t kMaxPixelBytes = 0x7FFFFFFF;
+
+// Count elements, with the platform's error when memory runs out (a 32-bit process may lack the
+// room for an image that fits the stream).
+template <typename T>
+std::vector<T> Allocate(int64_t Count) {
+  try {
+    return std::vector<T>(static_cast<size_t>(Count));
+  } catch (const std::bad_alloc&) {
+    throw vcl::EOutOfMemory(L"Out of memory");
+  }
+}
 
 int64_t BytesLeft(vcl::TStream* Stream) { return Stream->Size() - Stream->Position(); }
 
@@ -144,7 +156,7 @@ void TkaBitmap::LoadFromStream(vcl::TStream* Stream) {
   if (area > BytesLeft(Stream) / 4) throw vcl::EReadError(L"Stream read error");
   const int64_t bytes = area * 4;
   if (bytes > kMaxPixelBytes) throw vcl::EInvalidGraphic(L"Invalid bitmap stream: image too large");
-  std::vector<TkaColor> pixels(static_cast<size_t>(area));
+  std::vector<TkaColor> pixels = Allocate<TkaColor>(area);
   Stream->ReadBuffer(pixels.data(), static_cast<int32_t>(bytes));
 
   SetSize(width, static_cast<int32_t>(height));
@@ -177,10 +189,10 @@ void TkaBitmap::LoadFromPcxStream(vcl::TStream* Stream) {
   if (needed > (encoded ? most_decoded : data_size)) BadPcx(L"the image data ends early");
 
   const TPcxPalette palette = header.Version == 3 ? SystemPcxPalette() : TrailingPcxPalette(Stream, data_start);
-  std::vector<uint8_t> data(static_cast<size_t>(data_size));
+  std::vector<uint8_t> data = Allocate<uint8_t>(data_size);
   Stream->ReadBuffer(data.data(), static_cast<int32_t>(data_size));
 
-  std::vector<TkaColor> pixels(static_cast<size_t>(width * height));
+  std::vector<TkaColor> pixels = Allocate<TkaColor>(width * height);
   std::vector<uint8_t> row(static_cast<size_t>(width));
   TPcxRunDecoder runs(data);
   for (int64_t y = 0; y < height; ++y) {

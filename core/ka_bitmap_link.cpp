@@ -65,14 +65,16 @@ bool TkaBitmapLink::GetAssigned() const {
   return FImage && Extent(FRect.Left, FRect.Right) * Extent(FRect.Top, FRect.Bottom) > 0;
 }
 
+bool TkaBitmapLink::Drawable() const {
+  return FImage && !FImage->Empty() && Extent(FRect.Left, FRect.Right) > 0 && Extent(FRect.Top, FRect.Bottom) > 0;
+}
+
 void TkaBitmapLink::Draw(vcl::TCanvas* Canvas, int32_t X, int32_t Y) {
-  if (FImage && !FImage->Empty() && Extent(FRect.Left, FRect.Right) > 0 && Extent(FRect.Top, FRect.Bottom) > 0)
-    FImage->Draw(Canvas, X, Y, FRect);
+  if (Drawable()) FImage->Draw(Canvas, X, Y, FRect);
 }
 
 void TkaBitmapLink::Draw(TkaBitmap* Bitmap, int32_t X, int32_t Y) {
-  if (FImage && !FImage->Empty() && Extent(FRect.Left, FRect.Right) > 0 && Extent(FRect.Top, FRect.Bottom) > 0)
-    FImage->Draw(Bitmap, X, Y, FRect);
+  if (Drawable()) FImage->Draw(Bitmap, X, Y, FRect);
 }
 
 void TkaBitmapLink::CheckingMasked(const TRect& Margin) {

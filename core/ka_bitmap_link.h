@@ -70,6 +70,9 @@ class TkaBitmapLink : public vcl::TPersistent {
   void CheckingMasked() { CheckingMasked(TRect{}); }
 
  private:
+  // An image with pixels and a rectangle at least a pixel wide and high.
+  bool Drawable() const;
+
   TkaBitmap* FImage = nullptr;
   TRect FRect{};
   vcl::String FName;

@@ -3,6 +3,7 @@
 
 #include "core/ka_utils.h"
 #include "vcl/streams.h"
+#include "vcl/sysutils.h"
 
 namespace ka_utils {
 
@@ -14,6 +15,7 @@ void WriteString(vcl::TStream* S, const String& Value) {
   S->WriteBuffer(Value.data(), count);
 }
 
+// Reads nothing past the count before it knows the stream holds the bytes the count claims.
 String ReadString(vcl::TStream* S) {
   int32_t count = 0;
   S->ReadBuffer(&count, sizeof count);

@@ -54,6 +54,18 @@ bool LoadsOrKeeps(Load load, TkaBitmap& b, int32_t width = 3, int32_t height = 3
   }
 }
 
+// A stream over a fixed block of memory that writes only what fits.
+class TFixedStream : public vcl::TCustomMemoryStream {
+ public:
+  TFixedStream(void* memory, size_t size) { SetPointer(memory, static_cast<int64_t>(size)); }
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(Count, Size() - position_));
+    std::memcpy(static_cast<uint8_t*>(Memory()) + position_, Buffer, n);
+    position_ += n;
+    return n;
+  }
+};
+
 // ---- Stream string ----
 
 TEST(StreamString, CountThenUtf16Text) {
@@ -127,6 +139,11 @@ TEST(BitmapStream, RecordLayoutAndByteExactRoundTrip) {
   }
   EXPECT_EQ(same.Bits(), same_bits);
 
+  // A stream that cannot take the whole record says so.
+  std::vector<uint8_t> room(expected.size() - 2);
+  TFixedStream fixed(room.data(), room.size());
+  EXPECT_THROW(b.SaveToStream(&fixed), vcl::EWriteError);
+
   // An empty bitmap writes its name and two zeros.
   TkaBitmap empty;
   vcl::TMemoryStream nothing;
@@ -184,13 +201,11 @@ TEST(BitmapStream, DamagedRecordsRaiseAndChangeNothing) {
 // The record as documented, read plainly: what a load of Bytes must give, or nothing when the
 // bytes do not hold a whole record.
 std::optional<Snapshot> DocumentedRecord(const Bytes& b, const Snapshot& before) {
-  if (b.size() < 4) return std::nullopt;
-  const int64_t count = Int32At(b, 0);
-  const size_t name_end = 4 + static_cast<size_t>(std::max<int64_t>(count, 0));
-  if (b.size() < name_end + 8) return std::nullopt;
+  const std::optional<DocumentedString> name = DocumentedStringAt(b);
+  if (!name || b.size() < name->end + 8) return std::nullopt;
+  const size_t name_end = name->end;
   Snapshot s = before;
-  s.name.clear();
-  for (size_t i = 4; i + 1 < name_end; i += 2) s.name.push_back(static_cast<wchar_t>(b[i] | b[i + 1] << 8));
+  s.name = name->text;
   const int64_t w = Int32At(b, name_end), h = Int32At(b, name_end + 4);
   if (w < 0) return std::nullopt;
   if (w * std::abs(h) == 0) return s;

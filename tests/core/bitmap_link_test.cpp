@@ -34,12 +34,10 @@ TEST(BitmapLink, StreamRecordAndRoundTrip) {
 // The link record as documented: the name and rectangle that Bytes hold, or nothing when they
 // do not hold a whole record.
 std::optional<std::pair<std::wstring, TRect>> DocumentedLink(const Bytes& b) {
-  if (b.size() < 4) return std::nullopt;
-  const size_t name_end = 4 + static_cast<size_t>(std::max(Int32At(b, 0), 0));
-  if (b.size() < name_end + 16) return std::nullopt;
-  std::wstring name;
-  for (size_t i = 4; i + 1 < name_end; i += 2) name.push_back(static_cast<wchar_t>(b[i] | b[i + 1] << 8));
-  return std::pair{name, TRect{Int32At(b, name_end), Int32At(b, name_end + 4), Int32At(b, name_end + 8), Int32At(b, name_end + 12)}};
+  const std::optional<DocumentedString> name = DocumentedStringAt(b);
+  if (!name || b.size() < name->end + 16) return std::nullopt;
+  const size_t at = name->end;
+  return std::pair{name->text, TRect{Int32At(b, at), Int32At(b, at + 4), Int32At(b, at + 8), Int32At(b, at + 12)}};
 }
 
 TEST(BitmapLink, MutatedRecordsLoadAsDocumentedOrRaiseAndChangeNothing) {
@@ -103,6 +101,7 @@ TEST(BitmapLink, AssignedAndDrawingOnlyWithAnImageAndAPositiveArea) {
       {{1, 1, 3, 2}, true, true},
       {{10, 20, 10, 40}, false, false},
       {{30, 40, 10, 20}, true, false},  // inverted both ways: a positive area, but nothing to draw
+      {{3, 1, 1, 2}, false, false},     // inverted one way
   };
   for (const auto& c : cases) {
     TkaBitmapLink link;

@@ -2,11 +2,14 @@
 // copies of a good input that the mutation tests feed to a reader.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "vcl/streams.h"
@@ -34,6 +37,22 @@ inline int32_t Int32At(const Bytes& b, size_t at) {
   int32_t v;
   std::memcpy(&v, b.data() + at, 4);
   return v;
+}
+
+// The stream string at the start of Bytes as documented (a count, then that many bytes of
+// UTF-16LE; the last byte of an odd count dropped) and the offset after it, or nothing when the
+// bytes end first.
+struct DocumentedString {
+  std::wstring text;
+  size_t end;
+};
+inline std::optional<DocumentedString> DocumentedStringAt(const Bytes& b) {
+  if (b.size() < 4) return std::nullopt;
+  const size_t end = 4 + static_cast<size_t>(std::max(Int32At(b, 0), 0));
+  if (b.size() < end) return std::nullopt;
+  DocumentedString s{{}, end};
+  for (size_t i = 4; i + 1 < end; i += 2) s.text.push_back(static_cast<wchar_t>(b[i] | b[i + 1] << 8));
+  return s;
 }
 
 // Every truncation of Good, every byte replaced by values that often mean something to a reader
