@@ -124,6 +124,23 @@ class TControlCanvas : public TCanvas {
   void SetControl(TControl* AControl);
   // Gives back the context this canvas took (not one it was handed with SetHandle).
   void FreeHandle();
+  // Runs Paint with the canvas locked and drawing on DC; takes DC off again, also when Paint
+  // raises.
+  template <typename F>
+  void PaintOn(HDC DC, F Paint) {
+    Lock();
+    FreeHandle();
+    SetHandle(DC);
+    try {
+      Paint();
+    } catch (...) {
+      SetHandle(nullptr);
+      Unlock();
+      throw;
+    }
+    SetHandle(nullptr);
+    Unlock();
+  }
 
  protected:
   void CreateHandle() override;

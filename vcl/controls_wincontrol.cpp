@@ -990,18 +990,7 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) { canva
 TCustomControl::~TCustomControl() { canvas_.FreeHandle(); }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  canvas_.Lock();
-  canvas_.FreeHandle();
-  canvas_.SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    canvas_.SetHandle(nullptr);
-    canvas_.Unlock();
-    throw;
-  }
-  canvas_.SetHandle(nullptr);
-  canvas_.Unlock();
+  canvas_.PaintOn(DC, [this] { Paint(); });
 }
 
 }  // namespace vcl

@@ -234,18 +234,7 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-  canvas_.Lock();
-  canvas_.FreeHandle();
-  canvas_.SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    canvas_.SetHandle(nullptr);
-    canvas_.Unlock();
-    throw;
-  }
-  canvas_.SetHandle(nullptr);
-  canvas_.Unlock();
+  canvas_.PaintOn(DC, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() {
