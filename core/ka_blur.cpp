@@ -1,15 +1,18 @@
 // The stack blur: a triangular kernel of radius R (weights 1 .. R+1 .. 1, edges repeated) run over
 // the rows and then over the columns, each pass dividing by the weight sum (R+1)² and rounding
 // down. Each output pixel costs the same for any radius: the weighted sum slides along the line
-// with two running box sums, the pixels entering and the ones leaving the window.
+// with two running box sums, the pixels entering and the ones leaving the window. This unit holds
+// the plain form (SSE2, any radius) and picks the form; ka_blur_avx2.cpp holds the AVX2 form.
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
 
 #include "core/ka_bitmap.h"
+#include "core/ka_kernel_forms.h"
 
 namespace ka_bitmap {
 
@@ -152,17 +155,37 @@ void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const ty
 
 }  // namespace
 
+namespace detail {
+
+void Sse2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius) {
+  const uint64_t weights = (static_cast<uint64_t>(Radius) + 1) * (static_cast<uint64_t>(Radius) + 1);
+  if (Radius <= kFastRadiusLimit)
+    BlurPasses<TSums32>(Pixels, Width, Height, Radius, TQuotient(static_cast<uint32_t>(weights)));
+  else
+    BlurPasses<TSums64>(Pixels, Width, Height, Radius, weights);
+}
+
+// 1 / (R+1)^2 rounded up to a float: the product with T then never falls short of the quotient,
+// and overshoots it by less than the distance to the next integer.
+float LaneBlurScale(int32_t Radius) {
+  const double weights = (static_cast<double>(Radius) + 1) * (static_cast<double>(Radius) + 1);
+  float scale = static_cast<float>(1 / weights);
+  while (static_cast<double>(scale) * weights < 1) scale = std::nextafter(scale, 1.0f);
+  return scale;
+}
+
+}  // namespace detail
+
 void Blur(TkaBitmap* Bitmap, int32_t Radius) {
   if (Radius < 1 || Bitmap == nullptr || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
     return;
   if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
-  const uint64_t weights = (static_cast<uint64_t>(Radius) + 1) * (static_cast<uint64_t>(Radius) + 1);
+  static const bool lanes = detail::HasAvx2();
   try {
-    if (Radius <= kFastRadiusLimit)
-      BlurPasses<TSums32>(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius,
-                          TQuotient(static_cast<uint32_t>(weights)));
+    if (lanes && Radius <= detail::kLaneBlurRadiusLimit)
+      detail::Avx2_Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius));
     else
-      BlurPasses<TSums64>(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, weights);
+      detail::Sse2_Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius);
   } catch (const std::bad_alloc&) {
     throw vcl::EOutOfMemory(L"Out of memory");
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
+#include "core/ka_kernel_forms.h"
 
 namespace {
 
@@ -51,9 +52,10 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
   };
   // Small and mid radii, radii beyond the width, the height or both, single rows and columns,
   // and the radii around the switch to 64-bit sums.
-  const Case cases[] = {{17, 11, 1},  {17, 11, 2},  {31, 23, 5},  {40, 3, 9},   {3, 40, 9},   {1, 13, 4},
-                        {13, 1, 4},   {9, 7, 12},   {6, 5, 40},   {2, 2, 100},  {64, 48, 30}, {5, 4, 2894},
-                        {5, 4, 2895}, {3, 2, 5000}};
+  // Sizes around the lane forms' groups of 8 and 16 lines, and the largest lane radius.
+  const Case cases[] = {{17, 11, 1},  {17, 11, 2},   {31, 23, 5},   {40, 3, 9},   {3, 40, 9},   {1, 13, 4},
+                        {13, 1, 4},   {9, 7, 12},    {6, 5, 40},    {2, 2, 100},  {64, 48, 30}, {33, 17, 160},
+                        {16, 8, 3},   {5, 4, 2894},  {5, 4, 2895},  {3, 2, 5000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
     std::vector<TkaColor> src(c.w * c.h);
@@ -62,7 +64,31 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
     b.SetSize(c.w, c.h);
     Fill(b, src);
     Blur(&b, c.radius);
-    EXPECT_EQ(Pixels(b), ClosedForm(src, c.w, c.h, c.radius));
+    const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
+    EXPECT_EQ(Pixels(b), expected);
+    // Each form on its own, whichever Blur picked.
+    std::vector<TkaColor> plain = src;
+    detail::Sse2_Blur(plain.data(), c.w, c.h, c.radius);
+    EXPECT_EQ(plain, expected);
+    if (detail::HasAvx2() && c.radius <= detail::kLaneBlurRadiusLimit) {
+      std::vector<TkaColor> lanes = src;
+      detail::Avx2_Blur(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius));
+      EXPECT_EQ(lanes, expected);
+    }
+  }
+}
+
+// The float quotient rounds down exactly for every radius the lane forms take: the product is
+// monotonic in T, so checking both sides of every multiple of the divisor covers every T.
+TEST(Blur, LaneScaleGivesExactQuotients) {
+  for (int32_t radius = 1; radius <= detail::kLaneBlurRadiusLimit; ++radius) {
+    const uint32_t weights = static_cast<uint32_t>((radius + 1) * (radius + 1));
+    const float scale = detail::LaneBlurScale(radius);
+    for (uint32_t q = 0; q <= 255; ++q)
+      for (uint32_t t : {q * weights, q * weights + weights - 1}) {
+        const volatile float product = static_cast<float>(static_cast<int32_t>(t)) * scale;
+        ASSERT_EQ(static_cast<uint32_t>(static_cast<int32_t>(product)), t / weights) << "radius " << radius;
+      }
   }
 }
 

@@ -1,0 +1,150 @@
+// The stack blur with vector lanes, written once for any instruction set that supplies the few
+// operations of a lanes type (see ka_blur_avx2.cpp). Each instruction set's unit includes this
+// after its target pragma, so that its instantiation is compiled for that set alone.
+//
+// A pass blurs groups of TLanes::kGroup lines side by side, one lane per colour channel of each
+// line (alpha included, unused). Along a line it keeps the double prefix sums Q of the pixels
+// (edges repeated), from which the triangle-weighted sum around pixel x is
+// T = Q(x+R+2) - 2 Q(x+1) + Q(x-R). The sums wrap around 32 bits, which leaves T exact, since T
+// itself stays below 255 (R+1)^2 < 2^24; and T converts to float exactly, where one multiply by
+// the scale and a truncation give T / (R+1)^2 rounded down (ka_blur.cpp proves the scale).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "core/ka_color.h"
+
+namespace ka_bitmap::detail::blur_lanes {
+
+// The steps of the inner loops are lambdas; they must melt into the loop for the sums to stay in
+// registers.
+#define KA_INLINE __attribute__((always_inline))
+
+// Working storage for one group of lines at a time: the ring of Q, and a spare band or strip.
+template <typename TLanes>
+struct TScratch {
+  static constexpr size_t kGroupWords = static_cast<size_t>(TLanes::kRegs) * TLanes::kWords;
+  uint32_t* Ring;   // 2R+3 groups of Q
+  TkaColor* Spare;  // a band turned into groups, or a narrow strip padded to a full group
+
+  static size_t Words(int32_t Width, int32_t Height, int32_t Radius) {
+    return (2 * static_cast<size_t>(Radius) + 3) * kGroupWords +
+           static_cast<size_t>(std::max(Width, Height)) * TLanes::kGroup;
+  }
+  TScratch(uint32_t* Words, int32_t Radius)
+      : Ring(Words), Spare(Ring + (2 * static_cast<size_t>(Radius) + 3) * kGroupWords) {}
+};
+
+// Count groups of kGroup pixels at Base, Stride pixels apart, blurred in place along the groups:
+// group x's result is stored only after every group it reads from has been read, and the last
+// group reads nothing more once its own result is stored.
+template <typename TLanes>
+void BlurGroups(TkaColor* Base, ptrdiff_t Stride, int32_t Count, int32_t Radius, float Scale, uint32_t* Ring) {
+  using TReg = typename TLanes::TReg;
+  constexpr int kRegs = TLanes::kRegs;
+  constexpr size_t kGroupWords = TScratch<TLanes>::kGroupWords;
+  const int32_t slots = 2 * Radius + 3;
+  TReg p[kRegs], q[kRegs];
+  #pragma GCC unroll 8
+  for (int k = 0; k < kRegs; ++k) p[k] = q[k] = TLanes::Zero();
+  // Ring slots of Q(i), Q(i-R-1) and Q(i-2R-2).
+  int32_t newest = 0, middle = slots - (Radius + 1), oldest = 1;
+  auto keep = [&]() KA_INLINE {
+    uint32_t* slot = Ring + newest * kGroupWords;
+    #pragma GCC unroll 8
+    for (int k = 0; k < kRegs; ++k) TLanes::Store(slot + k * TLanes::kWords, q[k]);
+  };
+  auto advance = [&](int32_t i) KA_INLINE {
+    const TkaColor* pixels = Base + std::clamp(i, 0, Count - 1) * Stride;
+    #pragma GCC unroll 8
+    for (int k = 0; k < kRegs; ++k) {
+      q[k] = TLanes::Add(q[k], p[k]);
+      p[k] = TLanes::Add(p[k], TLanes::Widen(pixels, k));
+    }
+  };
+  auto rotate = [&]() KA_INLINE {
+    if (++newest == slots) newest = 0;
+    if (++middle == slots) middle = 0;
+    if (++oldest == slots) oldest = 0;
+  };
+  int32_t i = -Radius;
+  for (; i < Radius + 2; ++i) {
+    keep();
+    advance(i);
+    rotate();
+  }
+  for (int32_t x = 0; x < Count; ++x, ++i) {
+    keep();
+    const uint32_t* mid = Ring + middle * kGroupWords;
+    const uint32_t* old = Ring + oldest * kGroupWords;
+    TReg quotient[kRegs];
+    #pragma GCC unroll 8
+    for (int k = 0; k < kRegs; ++k) {
+      const TReg m = TLanes::Load(mid + k * TLanes::kWords);
+      const TReg t = TLanes::Add(TLanes::Sub(q[k], TLanes::Add(m, m)), TLanes::Load(old + k * TLanes::kWords));
+      quotient[k] = TLanes::Quotient(t, Scale);
+    }
+    TLanes::StorePixels(Base + x * Stride, quotient);
+    if (x + 1 < Count) advance(i);
+    rotate();
+  }
+}
+
+// Columns Strip*kGroup .. +kGroup of the image, blurred in place; a strip narrower than a group
+// goes through Spare.
+template <typename TLanes>
+void BlurStrip(TkaColor* Pixels, int32_t W, int32_t H, int32_t Strip, int32_t Radius, float Scale,
+               const TScratch<TLanes>& Scratch) {
+  constexpr int G = TLanes::kGroup;
+  const int32_t x0 = Strip * G, width = std::min(G, W - x0);
+  if (width == G) return BlurGroups<TLanes>(Pixels + x0, W, H, Radius, Scale, Scratch.Ring);
+  for (int32_t y = 0; y < H; ++y) {
+    TkaColor* line = Scratch.Spare + static_cast<ptrdiff_t>(y) * G;
+    std::memcpy(line, Pixels + static_cast<ptrdiff_t>(y) * W + x0, width * sizeof(TkaColor));
+    std::fill(line + width, line + G, 0);
+  }
+  BlurGroups<TLanes>(Scratch.Spare, G, H, Radius, Scale, Scratch.Ring);
+  for (int32_t y = 0; y < H; ++y)
+    std::memcpy(Pixels + static_cast<ptrdiff_t>(y) * W + x0, Scratch.Spare + static_cast<ptrdiff_t>(y) * G,
+                width * sizeof(TkaColor));
+}
+
+// Rows Band*kGroup .. +kGroup, blurred along the rows: the band is turned into groups in Spare
+// (pixel c of row k to Spare[c * kGroup + k]), blurred there and turned back.
+template <typename TLanes>
+void BlurBand(TkaColor* Pixels, int32_t W, int32_t H, int32_t Band, int32_t Radius, float Scale,
+              const TScratch<TLanes>& Scratch) {
+  constexpr int G = TLanes::kGroup;
+  const int32_t height = std::min(G, H - Band * G);
+  TkaColor* rows = Pixels + static_cast<ptrdiff_t>(Band) * G * W;
+  TkaColor* groups = Scratch.Spare;
+  int32_t c = 0;
+  if (height == G)
+    for (; c + G <= W; c += G) TLanes::Transpose(rows + c, W, groups + c * G, G);
+  for (; c < W; ++c)
+    for (int32_t k = 0; k < G; ++k) groups[c * G + k] = k < height ? rows[k * W + c] : 0;
+  BlurGroups<TLanes>(groups, G, W, Radius, Scale, Scratch.Ring);
+  c = 0;
+  if (height == G)
+    for (; c + G <= W; c += G) TLanes::Transpose(groups + c * G, G, rows + c, W);
+  for (; c < W; ++c)
+    for (int32_t k = 0; k < height; ++k) rows[k * W + c] = groups[c * G + k];
+}
+
+// Both passes over the whole image, rows first.
+template <typename TLanes>
+void BlurImage(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale) {
+  constexpr int G = TLanes::kGroup;
+  const std::unique_ptr<uint32_t[]> words(new uint32_t[TScratch<TLanes>::Words(W, H, Radius)]);
+  const TScratch<TLanes> scratch(words.get(), Radius);
+  for (int32_t band = 0; band * G < H; ++band) BlurBand<TLanes>(Pixels, W, H, band, Radius, Scale, scratch);
+  for (int32_t strip = 0; strip * G < W; ++strip) BlurStrip<TLanes>(Pixels, W, H, strip, Radius, Scale, scratch);
+}
+
+#undef KA_INLINE
+
+}  // namespace ka_bitmap::detail::blur_lanes
