@@ -2,7 +2,8 @@
 // the rows and then over the columns, each pass dividing by the weight sum (R+1)² and rounding
 // down. Each output pixel costs the same for any radius: the weighted sum slides along the line
 // with two running box sums, the pixels entering and the ones leaving the window. This unit holds
-// the plain form (SSE2, any radius) and picks the form; ka_blur_avx2.cpp holds the AVX2 form.
+// the plain form (SSE2, any radius) and picks the form; ka_blur_avx2.cpp and ka_blur_avx512.cpp
+// hold the lane forms.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -13,10 +14,15 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_kernel_forms.h"
+#include "core/ka_threads.h"
 
 namespace ka_bitmap {
 
 namespace {
+
+// Images from this size on are worth sharing among threads, up to kMaxWorkers of them.
+constexpr int64_t kThreadedPixels = 1 << 17;
+constexpr int32_t kMaxWorkers = 16;
 
 // Radii up to this keep every sum below 2^32 and divide with one 32 x 32 bit multiply.
 constexpr int32_t kFastRadiusLimit = 2894;
@@ -180,10 +186,15 @@ void Blur(TkaBitmap* Bitmap, int32_t Radius) {
   if (Radius < 1 || Bitmap == nullptr || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
     return;
   if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
-  static const bool lanes = detail::HasAvx2();
+  using TLaneForm = void (*)(TkaColor*, int32_t, int32_t, int32_t, float, int32_t);
+  static const TLaneForm lanes = detail::HasAvx512() ? detail::Avx512_Blur
+                                 : detail::HasAvx2() ? detail::Avx2_Blur
+                                                     : nullptr;
   try {
-    if (lanes && Radius <= detail::kLaneBlurRadiusLimit)
-      detail::Avx2_Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius));
+    const int64_t pixels = static_cast<int64_t>(Bitmap->Width()) * Bitmap->Height();
+    const int32_t workers = pixels >= kThreadedPixels ? std::min(ka_threads::ProcessorCount(), kMaxWorkers) : 1;
+    if (lanes != nullptr && Radius <= detail::kLaneBlurRadiusLimit)
+      lanes(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius), workers);
     else
       detail::Sse2_Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius);
   } catch (const std::bad_alloc&) {

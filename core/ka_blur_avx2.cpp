@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/ka_color.h"
 #include "core/ka_kernel_forms.h"
+#include "core/ka_threads.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -46,17 +48,21 @@ struct TAvx2Lanes {
   // To[j * ToStride + k] = From[k * FromStride + j] for an 8 x 8 block.
   static void Transpose(const TkaColor* From, ptrdiff_t FromStride, TkaColor* To, ptrdiff_t ToStride) {
     __m256i r[8], t[8], u[8];
+    #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From + k * FromStride));
+    #pragma GCC unroll 8
     for (int k = 0; k < 4; ++k) {
       t[2 * k] = _mm256_unpacklo_epi32(r[2 * k], r[2 * k + 1]);
       t[2 * k + 1] = _mm256_unpackhi_epi32(r[2 * k], r[2 * k + 1]);
     }
+    #pragma GCC unroll 8
     for (int k = 0; k < 2; ++k) {
       u[4 * k] = _mm256_unpacklo_epi64(t[4 * k], t[4 * k + 2]);
       u[4 * k + 1] = _mm256_unpackhi_epi64(t[4 * k], t[4 * k + 2]);
       u[4 * k + 2] = _mm256_unpacklo_epi64(t[4 * k + 1], t[4 * k + 3]);
       u[4 * k + 3] = _mm256_unpackhi_epi64(t[4 * k + 1], t[4 * k + 3]);
     }
+    #pragma GCC unroll 8
     for (int k = 0; k < 4; ++k) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(To + k * ToStride), _mm256_permute2x128_si256(u[k], u[k + 4], 0x20));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(To + (k + 4) * ToStride),
@@ -67,8 +73,8 @@ struct TAvx2Lanes {
 
 }  // namespace
 
-void Avx2_Blur(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale) {
-  blur_lanes::BlurImage<TAvx2Lanes>(Pixels, W, H, Radius, Scale);
+void Avx2_Blur(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
+  blur_lanes::BlurImage<TAvx2Lanes>(Pixels, W, H, Radius, Scale, Workers);
   _mm256_zeroupper();
 }
 

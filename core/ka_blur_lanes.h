@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/ka_color.h"
+#include "core/ka_threads.h"
 
 namespace ka_bitmap::detail::blur_lanes {
 
@@ -135,14 +136,24 @@ void BlurBand(TkaColor* Pixels, int32_t W, int32_t H, int32_t Band, int32_t Radi
     for (int32_t k = 0; k < height; ++k) rows[k * W + c] = groups[c * G + k];
 }
 
-// Both passes over the whole image, rows first.
+// Both passes over the whole image, rows first, bands and strips shared among Workers threads.
 template <typename TLanes>
-void BlurImage(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale) {
+void BlurImage(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
   constexpr int G = TLanes::kGroup;
-  const std::unique_ptr<uint32_t[]> words(new uint32_t[TScratch<TLanes>::Words(W, H, Radius)]);
-  const TScratch<TLanes> scratch(words.get(), Radius);
-  for (int32_t band = 0; band * G < H; ++band) BlurBand<TLanes>(Pixels, W, H, band, Radius, Scale, scratch);
-  for (int32_t strip = 0; strip * G < W; ++strip) BlurStrip<TLanes>(Pixels, W, H, strip, Radius, Scale, scratch);
+  const size_t words = TScratch<TLanes>::Words(W, H, Radius);
+  const std::unique_ptr<uint32_t[]> storage(new uint32_t[words * Workers]);
+  auto scratch = [&](int32_t worker) { return TScratch<TLanes>(storage.get() + worker * words, Radius); };
+  ka_threads::ParallelFor((H + G - 1) / G, Workers, [&](int32_t worker, int32_t band) {
+    BlurBand<TLanes>(Pixels, W, H, band, Radius, Scale, scratch(worker));
+  });
+  // Strips go to the threads a cache line's width at a time: threads writing to the two halves of
+  // one line would pass it back and forth.
+  constexpr int32_t kStripsPerTask = std::max(1, 64 / static_cast<int32_t>(G * sizeof(TkaColor)));
+  const int32_t strips = (W + G - 1) / G;
+  ka_threads::ParallelFor((strips + kStripsPerTask - 1) / kStripsPerTask, Workers, [&](int32_t worker, int32_t task) {
+    for (int32_t strip = task * kStripsPerTask; strip < std::min(strips, (task + 1) * kStripsPerTask); ++strip)
+      BlurStrip<TLanes>(Pixels, W, H, strip, Radius, Scale, scratch(worker));
+  });
 }
 
 #undef KA_INLINE

@@ -23,10 +23,13 @@ void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 bool HasAvx2();
 
 // The stack blur's forms, in place over a Width x Height image. The plain form takes any radius
-// up to 2^28 - 3; the AVX2 form, callable only where HasAvx2, takes radii up to
-// kLaneBlurRadiusLimit and the scale LaneBlurScale(Radius).
+// up to 2^28 - 3; the lane forms, callable only where HasAvx2 or HasAvx512, take radii up to
+// kLaneBlurRadiusLimit and the scale LaneBlurScale(Radius), and share the work among Workers
+// threads.
 void Sse2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
-void Avx2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale);
+void Avx2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
+void Avx512_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
+bool HasAvx512();
 // trunc(float(T) * LaneBlurScale(R)) is T / (R+1)^2 rounded down for every 0 <= T <= 255 (R+1)^2,
 // for R up to the limit (past it, the float product can round up to the next integer).
 constexpr int32_t kLaneBlurRadiusLimit = 160;

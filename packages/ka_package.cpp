@@ -1,6 +1,7 @@
 #include "packages/ka_package.h"
 
 #include "core/ka_bitmap.h"
+#include "core/ka_threads.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
 #include "vcl/forms.h"
@@ -26,6 +27,7 @@ void Finalize() {
   initialized = false;
   ka_utils::Finalize();
   ka_bitmap::Finalize();
+  ka_threads::Finalize();
   ka_winapi::Finalize();
   vcl::forms::Finalize();
 }

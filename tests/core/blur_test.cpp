@@ -45,17 +45,27 @@ std::vector<TkaColor> ClosedForm(const std::vector<TkaColor>& src, int32_t W, in
   return result;
 }
 
+using TLaneForm = void (*)(TkaColor*, int32_t, int32_t, int32_t, float, int32_t);
+
+// The lane forms this processor can run.
+std::vector<std::pair<TLaneForm, const char*>> LaneForms() {
+  std::vector<std::pair<TLaneForm, const char*>> forms;
+  if (detail::HasAvx2()) forms.emplace_back(detail::Avx2_Blur, "AVX2");
+  if (detail::HasAvx512()) forms.emplace_back(detail::Avx512_Blur, "AVX-512");
+  return forms;
+}
+
 TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
   std::mt19937 random(20261214);
   struct Case {
     int32_t w, h, radius;
   };
   // Small and mid radii, radii beyond the width, the height or both, single rows and columns,
-  // and the radii around the switch to 64-bit sums.
-  // Sizes around the lane forms' groups of 8 and 16 lines, and the largest lane radius.
+  // sizes around the lane forms' groups of 8 and 16 lines, the largest lane radius, and the radii
+  // around the switch to 64-bit sums.
   const Case cases[] = {{17, 11, 1},  {17, 11, 2},   {31, 23, 5},   {40, 3, 9},   {3, 40, 9},   {1, 13, 4},
                         {13, 1, 4},   {9, 7, 12},    {6, 5, 40},    {2, 2, 100},  {64, 48, 30}, {33, 17, 160},
-                        {16, 8, 3},   {5, 4, 2894},  {5, 4, 2895},  {3, 2, 5000}};
+                        {16, 8, 3},    {35, 70, 3},   {5, 4, 2894},  {5, 4, 2895},  {3, 2, 5000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
     std::vector<TkaColor> src(c.w * c.h);
@@ -70,11 +80,13 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
     std::vector<TkaColor> plain = src;
     detail::Sse2_Blur(plain.data(), c.w, c.h, c.radius);
     EXPECT_EQ(plain, expected);
-    if (detail::HasAvx2() && c.radius <= detail::kLaneBlurRadiusLimit) {
-      std::vector<TkaColor> lanes = src;
-      detail::Avx2_Blur(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius));
-      EXPECT_EQ(lanes, expected);
-    }
+    if (c.radius > detail::kLaneBlurRadiusLimit) continue;
+    for (const auto& [form, name] : LaneForms())
+      for (int32_t workers : {1, 3}) {
+        std::vector<TkaColor> lanes = src;
+        form(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
+        EXPECT_EQ(lanes, expected) << name << ", " << workers << " workers";
+      }
   }
 }
 

@@ -1,0 +1,131 @@
+#include "core/ka_threads.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace ka_threads {
+
+namespace {
+
+struct TJob {
+  const std::function<void(int32_t, int32_t)>& Task;
+  const int32_t Count;
+  std::atomic<int32_t> Next{0};
+  std::atomic<int32_t> Workers{0};
+};
+
+void RunTasks(TJob& Job) {
+  const int32_t worker = Job.Workers.fetch_add(1);
+  for (int32_t i = Job.Next.fetch_add(1); i < Job.Count; i = Job.Next.fetch_add(1)) Job.Task(worker, i);
+}
+
+// Helper threads kept for the process, each joining the open job when woken. Slim locks and
+// condition variables keep waking cheap (no kernel object per call); one job runs at a time, and a
+// caller that finds the pool busy runs its tasks alone.
+class TPool {
+ public:
+  // Runs Job on the calling thread and up to Helpers pool threads; false when the pool is busy.
+  bool Run(TJob& Job, int32_t Helpers) {
+    AcquireSRWLockExclusive(&Lock);
+    if (Open != nullptr || Stopping) {
+      ReleaseSRWLockExclusive(&Lock);
+      return false;
+    }
+    while (static_cast<int32_t>(Threads.size()) < Helpers) {
+      HANDLE thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
+      if (thread == nullptr) break;
+      Threads.push_back(thread);
+    }
+    Open = &Job;
+    Wanted = std::min<int32_t>(Helpers, static_cast<int32_t>(Threads.size()));
+    ReleaseSRWLockExclusive(&Lock);
+    WakeAllConditionVariable(&Wake);
+
+    RunTasks(Job);
+
+    // Helpers that wake from now on find no job; those inside it finish before Job goes away.
+    AcquireSRWLockExclusive(&Lock);
+    Open = nullptr;
+    Wanted = 0;
+    while (Active > 0) SleepConditionVariableSRW(&Done, &Lock, INFINITE, 0);
+    ReleaseSRWLockExclusive(&Lock);
+    return true;
+  }
+
+  void Stop() {
+    AcquireSRWLockExclusive(&Lock);
+    Stopping = true;
+    std::vector<HANDLE> threads;
+    threads.swap(Threads);
+    ReleaseSRWLockExclusive(&Lock);
+    WakeAllConditionVariable(&Wake);
+    for (HANDLE thread : threads) {
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+    }
+    AcquireSRWLockExclusive(&Lock);
+    Stopping = false;
+    ReleaseSRWLockExclusive(&Lock);
+  }
+
+ private:
+  static DWORD WINAPI ThreadMain(LPVOID Self) {
+    static_cast<TPool*>(Self)->Serve();
+    return 0;
+  }
+
+  void Serve() {
+    AcquireSRWLockExclusive(&Lock);
+    for (;;) {
+      while (!Stopping && Wanted == 0) SleepConditionVariableSRW(&Wake, &Lock, INFINITE, 0);
+      if (Stopping) break;
+      --Wanted;
+      ++Active;
+      TJob* job = Open;
+      ReleaseSRWLockExclusive(&Lock);
+      RunTasks(*job);
+      AcquireSRWLockExclusive(&Lock);
+      if (--Active == 0) WakeAllConditionVariable(&Done);
+    }
+    ReleaseSRWLockExclusive(&Lock);
+  }
+
+  SRWLOCK Lock = SRWLOCK_INIT;
+  CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT, Done = CONDITION_VARIABLE_INIT;
+  std::vector<HANDLE> Threads;
+  TJob* Open = nullptr;
+  int32_t Wanted = 0;  // helpers still to join the open job
+  int32_t Active = 0;  // helpers inside it
+  bool Stopping = false;
+};
+
+TPool& Pool() {
+  static TPool pool;
+  return pool;
+}
+
+}  // namespace
+
+int32_t ProcessorCount() {
+  static const int32_t count = [] {
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
+    int32_t n = 0;
+    for (; process != 0; process &= process - 1) ++n;
+    return n;
+  }();
+  return count;
+}
+
+void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_t, int32_t)>& Task) {
+  TJob job{Task, Count};
+  Workers = std::min(Workers, Count);
+  if (Workers <= 1 || !Pool().Run(job, Workers - 1)) RunTasks(job);
+}
+
+void Finalize() { Pool().Stop(); }
+
+}  // namespace ka_threads

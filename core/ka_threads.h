@@ -1,0 +1,21 @@
+// Work spread over the processors: the process's thread pool and the calling thread share a range
+// of independent tasks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace ka_threads {
+
+// The processors this process may run on (at least 1).
+int32_t ProcessorCount();
+
+// Runs Task(Worker, Index) once for every Index in [0, Count) on at most Workers threads, the
+// caller's among them, and returns when every task has run. Each thread has its own Worker number
+// in [0, Workers), for storage of its own. Tasks must not throw.
+void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_t Worker, int32_t Index)>& Task);
+
+// Ends the threads kept for ParallelFor (the package calls it before the library is unloaded).
+void Finalize();
+
+}  // namespace ka_threads

@@ -1,0 +1,38 @@
+// Sharing tasks among threads: every task runs once, on a worker number of its own thread.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "core/ka_threads.h"
+
+namespace {
+
+TEST(ParallelFor, RunsEveryTaskOnceWithWorkerNumbersOfTheirOwn) {
+  struct Case {
+    int32_t count, workers;
+  };
+  for (const Case c : {Case{0, 4}, Case{1, 4}, Case{3, 8}, Case{500, 4}, Case{500, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.count << " tasks, " << c.workers << " workers");
+    std::vector<std::atomic<int>> runs(c.count);
+    std::mutex lock;
+    std::map<int32_t, DWORD> threadOfWorker;
+    bool sharedNumber = false, outOfRange = false;
+    ka_threads::ParallelFor(c.count, c.workers, [&](int32_t worker, int32_t index) {
+      ++runs[index];
+      std::lock_guard<std::mutex> guard(lock);
+      outOfRange |= worker < 0 || worker >= c.workers;
+      const auto [it, fresh] = threadOfWorker.emplace(worker, GetCurrentThreadId());
+      sharedNumber |= !fresh && it->second != GetCurrentThreadId();
+    });
+    for (int32_t i = 0; i < c.count; ++i) EXPECT_EQ(runs[i], 1) << "task " << i;
+    EXPECT_FALSE(outOfRange);
+    EXPECT_FALSE(sharedNumber);
+  }
+}
+
+}  // namespace
