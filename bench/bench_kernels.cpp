@@ -87,6 +87,7 @@ void BlendKernels(const Size& size) {
       {detail::Mmx_LineAlphaBlend, "line MMX"},
       {detail::Sse2_LineAlphaBlend, "line SSE2"},
       {detail::HasAvx2() ? detail::Avx2_LineAlphaBlend : nullptr, "line AVX2"},
+      {detail::HasAvx512() ? detail::Avx512_LineAlphaBlend : nullptr, "line AVX-512"},
   };
 
   for (const auto& alpha : alphas) {

@@ -161,15 +161,16 @@ void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
 
 }  // namespace detail
 
-// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its AVX2
-// or SSE2 form, which give the same bytes eight or four pixels at a time (SSE2 is part of every
-// build target).
+// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its AVX-512,
+// AVX2 or SSE2 form, which give the same bytes sixteen, eight or four pixels at a time (SSE2 is
+// part of every build target).
 void SetupLowLevel() {
   const bool mmx = ka_utils::HasMMX();
   PixelAlphaBlendFunc = mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend;
-  LineAlphaBlendFunc = !mmx ? detail::LineAlphaBlend
-                       : detail::HasAvx2() ? detail::Avx2_LineAlphaBlend
-                                           : detail::Sse2_LineAlphaBlend;
+  LineAlphaBlendFunc = !mmx                 ? detail::LineAlphaBlend
+                       : detail::HasAvx512() ? detail::Avx512_LineAlphaBlend
+                       : detail::HasAvx2()   ? detail::Avx2_LineAlphaBlend
+                                             : detail::Sse2_LineAlphaBlend;
   LineTransparentFunc = LineTransparent;
   MoveLongwordFunc = MoveLongword;
   FillLongwordFunc = FillLongword;

@@ -93,11 +93,3 @@ void Avx512_Blur(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float S
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
-namespace ka_bitmap::detail {
-
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
-}
-
-}  // namespace ka_bitmap::detail

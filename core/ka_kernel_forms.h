@@ -21,6 +21,10 @@ void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 // The same, eight pixels at a time with AVX2; callable only where HasAvx2.
 void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 bool HasAvx2();
+// The same, sixteen pixels at a time with AVX-512; callable only where HasAvx512 (which asks for
+// the byte and word instructions too).
+void Avx512_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
+bool HasAvx512();
 
 // The stack blur's forms, in place over a Width x Height image. The plain form takes any radius
 // up to 2^28 - 3; the lane forms, callable only where HasAvx2 or HasAvx512, take radii up to
@@ -29,7 +33,6 @@ bool HasAvx2();
 void Sse2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
 void Avx2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
 void Avx512_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
-bool HasAvx512();
 // trunc(float(T) * LaneBlurScale(R)) is T / (R+1)^2 rounded down for every 0 <= T <= 255 (R+1)^2,
 // for R up to the limit (past it, the float product can round up to the next integer).
 constexpr int32_t kLaneBlurRadiusLimit = 160;

@@ -59,11 +59,12 @@ TEST(Kernels, BlendLineLeavesTransparentSourceUntouchedAndStopsAtCount) {
   ka_utils::EMMS();
 }
 
-// The SSE2 and AVX2 line forms must give the MMX line form's bytes exactly, over runs of every
-// length modulo 8 and alphas biased towards the special values 0 and 255.
+// The SSE2, AVX2 and AVX-512 line forms must give the MMX line form's bytes exactly, over runs of
+// every length modulo 16 and alphas biased towards the special values 0 and 255.
 TEST(Kernels, WideLineFormsMatchMmxLineBitForBit) {
   std::vector<TkaAlphaBlendLine> forms = {detail::Sse2_LineAlphaBlend};
   if (detail::HasAvx2()) forms.push_back(detail::Avx2_LineAlphaBlend);
+  if (detail::HasAvx512()) forms.push_back(detail::Avx512_LineAlphaBlend);
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<uint32_t> any;
   const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
@@ -89,9 +90,10 @@ TEST(Kernels, WideLineFormsMatchMmxLineBitForBit) {
 TEST(Kernels, StartUpBindsEveryVariable) {
   const bool mmx = ka_utils::HasMMX();
   EXPECT_EQ(PixelAlphaBlendFunc, mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
-  EXPECT_EQ(LineAlphaBlendFunc, !mmx                ? detail::LineAlphaBlend
-                                : detail::HasAvx2() ? detail::Avx2_LineAlphaBlend
-                                                    : detail::Sse2_LineAlphaBlend);
+  EXPECT_EQ(LineAlphaBlendFunc, !mmx                  ? detail::LineAlphaBlend
+                                : detail::HasAvx512() ? detail::Avx512_LineAlphaBlend
+                                : detail::HasAvx2()   ? detail::Avx2_LineAlphaBlend
+                                                      : detail::Sse2_LineAlphaBlend);
   for (const void* f : {(const void*)LineTransparentFunc, (const void*)MoveLongwordFunc,
                         (const void*)FillLongwordFunc, (const void*)FillLongwordRectFunc,
                         (const void*)FillAlphaFunc, (const void*)FillAlphaRectFunc,
