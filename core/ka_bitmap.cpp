@@ -1,4 +1,5 @@
 #include "core/ka_bitmap.h"
+#include "core/ka_kernel_forms.h"
 
 namespace ka_bitmap {
 
@@ -15,6 +16,9 @@ void Initialize() {
 
 // The kernels and blitters stay bound until the process ends; bitmaps that still exist are not
 // freed with the registry.
-void Finalize() { detail::FreeBitmapList(); }
+void Finalize() {
+  detail::FreeBitmapList();
+  detail::ReleaseBlurStorage();
+}
 
 }  // namespace ka_bitmap

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "core/ka_bitmap.h"
@@ -178,6 +179,40 @@ float LaneBlurScale(int32_t Radius) {
   float scale = static_cast<float>(1 / weights);
   while (static_cast<double>(scale) * weights < 1) scale = std::nextafter(scale, 1.0f);
   return scale;
+}
+
+namespace {
+
+std::mutex keptStorageLock;
+std::unique_ptr<uint32_t[]> keptStorage;
+size_t keptStorageSize = 0;
+
+}  // namespace
+
+TBlurStorage::TBlurStorage(size_t Words) : FSize(Words) {
+  {
+    std::lock_guard<std::mutex> guard(keptStorageLock);
+    if (keptStorage != nullptr && keptStorageSize >= Words) {
+      FWords = std::move(keptStorage);
+      FSize = keptStorageSize;
+      return;
+    }
+  }
+  FWords.reset(new uint32_t[Words]);
+}
+
+TBlurStorage::~TBlurStorage() {
+  std::lock_guard<std::mutex> guard(keptStorageLock);
+  if (keptStorage == nullptr || keptStorageSize < FSize) {
+    keptStorage = std::move(FWords);
+    keptStorageSize = FSize;
+  }
+}
+
+void ReleaseBlurStorage() {
+  std::lock_guard<std::mutex> guard(keptStorageLock);
+  keptStorage.reset();
+  keptStorageSize = 0;
 }
 
 }  // namespace detail

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/ka_color.h"
+#include "core/ka_kernel_forms.h"
 #include "core/ka_threads.h"
 
 namespace ka_bitmap::detail::blur_lanes {
@@ -141,14 +142,14 @@ template <typename TLanes>
 void BlurImage(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
   constexpr int G = TLanes::kGroup;
   const size_t words = TScratch<TLanes>::Words(W, H, Radius);
-  const std::unique_ptr<uint32_t[]> storage(new uint32_t[words * Workers]);
-  auto scratch = [&](int32_t worker) { return TScratch<TLanes>(storage.get() + worker * words, Radius); };
+  const TBlurStorage storage(words * Workers);
+  auto scratch = [&](int32_t worker) { return TScratch<TLanes>(storage.Words() + worker * words, Radius); };
   ka_threads::ParallelFor((H + G - 1) / G, Workers, [&](int32_t worker, int32_t band) {
     BlurBand<TLanes>(Pixels, W, H, band, Radius, Scale, scratch(worker));
   });
-  // Strips go to the threads a cache line's width at a time: threads writing to the two halves of
-  // one line would pass it back and forth.
-  constexpr int32_t kStripsPerTask = std::max(1, 64 / static_cast<int32_t>(G * sizeof(TkaColor)));
+  // Strips go to the threads a few cache lines' width at a time: threads writing to two parts of
+  // one line would pass it back and forth, which is bound to happen only where tasks meet.
+  constexpr int32_t kStripsPerTask = std::max(1, 256 / static_cast<int32_t>(G * sizeof(TkaColor)));
   const int32_t strips = (W + G - 1) / G;
   ka_threads::ParallelFor((strips + kStripsPerTask - 1) / kStripsPerTask, Workers, [&](int32_t worker, int32_t task) {
     for (int32_t strip = task * kStripsPerTask; strip < std::min(strips, (task + 1) * kStripsPerTask); ++strip)

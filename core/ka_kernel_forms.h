@@ -2,6 +2,9 @@
 // (everyone else calls PixelAlphaBlendFunc and LineAlphaBlendFunc).
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include "core/ka_color.h"
 
 namespace ka_bitmap::detail {
@@ -37,5 +40,22 @@ void Avx512_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius
 // for R up to the limit (past it, the float product can round up to the next integer).
 constexpr int32_t kLaneBlurRadiusLimit = 160;
 float LaneBlurScale(int32_t Radius);
+
+// Working storage of the lane blurs, kept from one blur to the next: allocating it anew costs a
+// good part of a full-HD blur. One blur at a time reuses it; a blur meeting another in progress
+// gets storage of its own. ReleaseBlurStorage (called by Finalize) frees what is kept.
+class TBlurStorage {
+ public:
+  explicit TBlurStorage(size_t Words);
+  ~TBlurStorage();
+  TBlurStorage(const TBlurStorage&) = delete;
+  TBlurStorage& operator=(const TBlurStorage&) = delete;
+  uint32_t* Words() const { return FWords.get(); }
+
+ private:
+  std::unique_ptr<uint32_t[]> FWords;
+  size_t FSize;
+};
+void ReleaseBlurStorage();
 
 }  // namespace ka_bitmap::detail

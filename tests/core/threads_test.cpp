@@ -35,4 +35,13 @@ TEST(ParallelFor, RunsEveryTaskOnceWithWorkerNumbersOfTheirOwn) {
   }
 }
 
+// The package ends the helper threads on its way out; a later start-up gets new ones.
+TEST(ParallelFor, RunsAgainAfterTheHelpersEnded) {
+  std::atomic<int> runs{0};
+  ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
+  ka_threads::Finalize();
+  ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
+  EXPECT_EQ(runs, 128);
+}
+
 }  // namespace
