@@ -14,7 +14,7 @@
 #include "core/ka_threads.h"
 
 #pragma GCC push_options
-#pragma GCC target("avx512f")
+#pragma GCC target("avx512f,avx512bw")
 // GCC 12's AVX-512 intrinsics leave an 'undefined' operand that its own warnings then report.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -43,11 +43,13 @@ struct TAvx512Lanes {
   static TReg Quotient(TReg t, float Scale) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(Scale)));
   }
+  // Packing works within 128-bit lanes: lane L ends up with pixels L, 4+L, 8+L and 12+L, which
+  // the permute puts back in order.
   static void StorePixels(TkaColor* Dst, const TReg* q) {
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(AlphaMask));
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + 4 * k), _mm_or_si128(_mm512_cvtepi32_epi8(q[k]), alpha));
+    const __m512i bytes = _mm512_packus_epi16(_mm512_packus_epi32(q[0], q[1]), _mm512_packus_epi32(q[2], q[3]));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    _mm512_storeu_si512(Dst, _mm512_or_si512(_mm512_permutexvar_epi32(order, bytes),
+                                             _mm512_set1_epi32(static_cast<int>(AlphaMask))));
   }
   // To[j * ToStride + k] = From[k * FromStride + j] for a 16 x 16 block: pairs of rows interleave
   // by 32 then by 64 bits within 128-bit lanes, and the lanes gather across registers last.

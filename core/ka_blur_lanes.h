@@ -49,19 +49,19 @@ void BlurGroups(TkaColor* Base, ptrdiff_t Stride, int32_t Count, int32_t Radius,
   using TReg = typename TLanes::TReg;
   constexpr int kRegs = TLanes::kRegs;
   constexpr size_t kGroupWords = TScratch<TLanes>::kGroupWords;
-  const int32_t slots = 2 * Radius + 3;
   TReg p[kRegs], q[kRegs];
   #pragma GCC unroll 8
   for (int k = 0; k < kRegs; ++k) p[k] = q[k] = TLanes::Zero();
-  // Ring slots of Q(i), Q(i-R-1) and Q(i-2R-2).
-  int32_t newest = 0, middle = slots - (Radius + 1), oldest = 1;
+  // Ring slots of Q(i), Q(i-R-1) and Q(i-2R-2), moving on together.
+  uint32_t* const ringEnd = Ring + (2 * static_cast<size_t>(Radius) + 3) * kGroupWords;
+  uint32_t* newest = Ring;
+  const uint32_t* middle = ringEnd - (static_cast<size_t>(Radius) + 1) * kGroupWords;
+  const uint32_t* oldest = Ring + kGroupWords;
   auto keep = [&]() KA_INLINE {
-    uint32_t* slot = Ring + newest * kGroupWords;
     #pragma GCC unroll 8
-    for (int k = 0; k < kRegs; ++k) TLanes::Store(slot + k * TLanes::kWords, q[k]);
+    for (int k = 0; k < kRegs; ++k) TLanes::Store(newest + k * TLanes::kWords, q[k]);
   };
-  auto advance = [&](int32_t i) KA_INLINE {
-    const TkaColor* pixels = Base + std::clamp(i, 0, Count - 1) * Stride;
+  auto advance = [&](const TkaColor* pixels) KA_INLINE {
     #pragma GCC unroll 8
     for (int k = 0; k < kRegs; ++k) {
       q[k] = TLanes::Add(q[k], p[k]);
@@ -69,29 +69,32 @@ void BlurGroups(TkaColor* Base, ptrdiff_t Stride, int32_t Count, int32_t Radius,
     }
   };
   auto rotate = [&]() KA_INLINE {
-    if (++newest == slots) newest = 0;
-    if (++middle == slots) middle = 0;
-    if (++oldest == slots) oldest = 0;
+    newest = newest + kGroupWords == ringEnd ? Ring : newest + kGroupWords;
+    middle = middle + kGroupWords == ringEnd ? Ring : middle + kGroupWords;
+    oldest = oldest + kGroupWords == ringEnd ? Ring : oldest + kGroupWords;
   };
-  int32_t i = -Radius;
-  for (; i < Radius + 2; ++i) {
+  // Q(-R) .. Q(R+1) from the pixels -R .. R, those outside the line repeating its ends.
+  const TkaColor* last = Base + (Count - 1) * Stride;
+  for (int32_t i = -Radius; i < Radius + 2; ++i) {
     keep();
-    advance(i);
+    advance(Base + std::clamp(i, 0, Count - 1) * Stride);
     rotate();
   }
-  for (int32_t x = 0; x < Count; ++x, ++i) {
+  // Result x from Q(x+R+2), then the pixel x+R+2 (or the last one) goes into the sums.
+  const TkaColor* entering = Base + std::min(Radius + 2, Count - 1) * Stride;
+  for (int32_t x = 0; x < Count; ++x) {
     keep();
-    const uint32_t* mid = Ring + middle * kGroupWords;
-    const uint32_t* old = Ring + oldest * kGroupWords;
     TReg quotient[kRegs];
     #pragma GCC unroll 8
     for (int k = 0; k < kRegs; ++k) {
-      const TReg m = TLanes::Load(mid + k * TLanes::kWords);
-      const TReg t = TLanes::Add(TLanes::Sub(q[k], TLanes::Add(m, m)), TLanes::Load(old + k * TLanes::kWords));
+      const TReg m = TLanes::Load(middle + k * TLanes::kWords);
+      const TReg t = TLanes::Add(TLanes::Sub(q[k], TLanes::Add(m, m)), TLanes::Load(oldest + k * TLanes::kWords));
       quotient[k] = TLanes::Quotient(t, Scale);
     }
     TLanes::StorePixels(Base + x * Stride, quotient);
-    if (x + 1 < Count) advance(i);
+    if (x + 1 == Count) break;
+    advance(entering);
+    entering = entering == last ? last : entering + Stride;
     rotate();
   }
 }
