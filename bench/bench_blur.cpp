@@ -1,11 +1,12 @@
-// The stack blur: throughput against memcpy of the same frame, and how its cost grows with the
-// radius (it should not).
+// The stack blur: throughput against memcpy of the same frame, how its cost grows with the radius
+// (it should not), and what one thread does alone (Blur shares large images among threads).
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/harness.h"
 #include "core/ka_bitmap.h"
+#include "core/ka_kernel_forms.h"
 #include "vcl/sysutils.h"
 
 using namespace ka_bitmap;
@@ -31,6 +32,12 @@ int main() {
       if (radius == 2) radius2 = s;
       bench::Speed("blur", "Blur radius " + std::to_string(radius) + " " + tag, s, copy, "memcpy");
       if (radius == 50) bench::Cost("blur", "Blur radius 50 " + tag, s, radius2, "radius 2");
+    }
+    const auto lanes = detail::HasAvx512() ? detail::Avx512_Blur : detail::HasAvx2() ? detail::Avx2_Blur : nullptr;
+    if (lanes != nullptr) {
+      const bench::Stats alone =
+          bench::Measure([&] { lanes(bmp.Bits(), bmp.Width(), bmp.Height(), 50, detail::LaneBlurScale(50), 1); }, 5);
+      bench::Speed("blur", "Blur radius 50 " + tag + ", one thread", alone, copy, "memcpy");
     }
   }
   return 0;
