@@ -1,5 +1,5 @@
-// Work spread over the processors: the process's thread pool and the calling thread share a range
-// of independent tasks.
+// Work spread over the processors: helper threads the library keeps and the calling thread share a
+// range of independent tasks.
 #pragma once
 
 #include <cstdint>
