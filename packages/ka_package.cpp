@@ -4,6 +4,7 @@
 #include "core/ka_threads.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
+#include "effects/ka_effect.h"
 #include "vcl/forms.h"
 
 namespace ka_package {
@@ -20,11 +21,13 @@ void Initialize() {
   ka_winapi::Initialize();
   ka_bitmap::Initialize();
   ka_utils::Initialize();
+  ka_effect::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_effect::Finalize();
   ka_utils::Finalize();
   ka_bitmap::Finalize();
   ka_threads::Finalize();
