@@ -2,7 +2,7 @@
 #include <cwctype>
 
 #include "effects/ka_effect.h"
-#include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_fade.h"
 
 namespace ka_effect {
 
@@ -94,6 +94,7 @@ void Finalize() {
   detail::FinalizeSlots();
   vcl::FreeAndNil(EffectList);
   vcl::FreeAndNil(ProcList);
+  detail::ReleaseFadeCaches();
 }
 
 }  // namespace ka_effect

@@ -1,0 +1,187 @@
+// Random pixels, "Stream" and "Plasma" (registry rows 32 to 34, 53 and 54).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "effects/ka_effect_fade.h"
+#include "vcl/sysutils.h"
+
+namespace ka_effect::detail {
+
+namespace {
+
+// ---- Random pixels ----
+//
+// The pixel members show the cells of a random order of the whole matrix, the first count of
+// them: the order is a shuffle drawn from the shared generator seeded with the cell count, so the
+// same size gives the same order in every frame and every run, and the cells of a lower
+// percentage are among those of a higher one. The order of the last size is kept between frames
+// (one shuffle per transition instead of ever longer searches for free cells near 100 %), and
+// the generator is left in the state the shuffle leaves it in, whether it ran or was kept.
+
+struct TPixelOrder {
+  uint32_t cells = 0;
+  std::vector<uint32_t> rank;  // the place of every cell in the order
+  uint32_t seed_after = 0;
+};
+TPixelOrder pixel_order;
+
+const std::vector<uint32_t>& PixelRanks(uint32_t Cells) {
+  if (pixel_order.cells != Cells || pixel_order.rank.size() != Cells) {
+    pixel_order.cells = 0;
+    std::vector<uint32_t>& rank = pixel_order.rank;
+    rank.resize(Cells);
+    for (uint32_t i = 0; i < Cells; ++i) rank[i] = i;
+    vcl::RandSeed = Cells;
+    for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(rank[i], rank[vcl::Random(static_cast<int32_t>(i + 1))]);
+    pixel_order.seed_after = vcl::RandSeed;
+    pixel_order.cells = Cells;
+  }
+  vcl::RandSeed = pixel_order.seed_after;
+  return pixel_order.rank;
+}
+
+// Sets to Alpha every cell among the first Count of the order.
+void SetFirstCells(PkaMatrixFade Matrix, uint32_t Cells, uint32_t Count, uint8_t Alpha) {
+  const uint32_t* rank = PixelRanks(Cells).data();
+  for (uint32_t i = 0; i < Cells; ++i) Matrix[i] = rank[i] < Count ? Alpha : Matrix[i];
+}
+
+uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * static_cast<uint32_t>(H); }
+
+// ---- Plasma tables, fixed ----
+
+constexpr int kPlasmaSize = 512;
+
+struct TPlasmaTables {
+  std::array<int32_t, kPlasmaSize> sin_lut, cos_lut;
+  std::array<uint8_t, kPlasmaSize> colors;
+
+  TPlasmaTables() {
+    constexpr int n = kPlasmaSize, half = kPlasmaSize / 2;
+    for (int i = 0; i < n; ++i) {
+      const double angle = 2 * std::numbers::pi * i / n;
+      sin_lut[i] = (vcl::Trunc(std::sin(angle) * half) + half) & (n - 1);
+      cos_lut[i] = (vcl::Trunc(std::cos(angle) * half) + half) & (n - 1);
+    }
+    FillColors();
+  }
+
+  // A 16.16 walk over 13 keys alternating 255, 255, 0, 0, ..., blending neighbouring keys.
+  void FillColors() {
+    static constexpr uint8_t keys[13] = {255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    constexpr int32_t n = kPlasmaSize - 1;
+    const int32_t ii = (12 << 16) / n;
+    int32_t p = 0, c2 = 0;
+    for (int32_t x = 0; x < n; ++x, p += ii) {
+      const int32_t key = p >> 16;
+      const int32_t c1 = keys[key];
+      c2 = keys[std::min(key + 1, 12)];
+      const int32_t w2 = p & 0xFFFF, w1 = 65536 - w2;
+      if (ii - w1 > w1) colors[x] = static_cast<uint8_t>(c2);
+      else if (ii - w2 > w2) colors[x] = static_cast<uint8_t>(c1);
+      else colors[x] = static_cast<uint8_t>((c1 * w1 + c2 * w2) >> 16);
+    }
+    colors[n] = static_cast<uint8_t>(c2);
+  }
+};
+
+const TPlasmaTables& PlasmaTables() {
+  static const TPlasmaTables tables;
+  return tables;
+}
+
+}  // namespace
+
+void ReleaseFadeCaches() {
+  pixel_order.cells = 0;
+  std::vector<uint32_t>().swap(pixel_order.rank);
+}
+
+void FadeMatrixPixel(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
+  if (P == 0 || W <= 0 || H <= 0) return;
+  const uint32_t cells = CellsOf(W, H);
+  SetFirstCells(Matrix, cells, static_cast<uint32_t>(Rnd(P / 100.0 * cells)), 255);
+}
+
+void FadeMatrixPixelFade(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
+  if (P == 0 || W <= 0 || H <= 0) return;
+  const uint32_t cells = CellsOf(W, H);
+  SetFirstCells(Matrix, cells, static_cast<uint32_t>(Rnd(static_cast<double>(cells) * P / 100)),
+                static_cast<uint8_t>(Rnd(P / 100.0 * 255)));
+}
+
+// Random cells whose opacity falls off from the left edge: column i gets
+// Rnd(Rnd(2P - i * step) / 100 * 255), at most 255. With step = W * 0.1 / P the fall-off over the
+// width grows with the square of the width, and matrices wider than 316 cells never finished
+// (the old image stayed in their right-hand columns); wider matrices therefore keep the slope of
+// a 316-cell one relative to their width, step = 316^2 * 0.1 / (W * P), and every width ends
+// all 255 at 100 %.
+void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
+  if (P == 0 || W <= 0 || H <= 0) return;
+  constexpr int32_t kWidestExact = 316;
+  const uint32_t cells = CellsOf(W, H);
+  const uint32_t count = static_cast<uint32_t>(Rnd(static_cast<double>(P) * W * H / 100));
+  const int32_t dx = Rnd(P / 100.0 * (2 * W - 1));
+  const double span = W <= kWidestExact ? W * 0.1 : kWidestExact * kWidestExact * 0.1 / W;
+  const double step = span / P;
+  const int32_t columns = std::min(dx + 1, W);
+  static std::vector<uint8_t> column_alpha;  // kept between frames
+  column_alpha.assign(static_cast<size_t>(W), 0);
+  for (int32_t i = 0; i < columns; ++i) {
+    const int32_t v = std::max(Rnd(2.0 * P - i * step), 0);
+    column_alpha[i] = static_cast<uint8_t>(std::min(Rnd(v / 100.0 * 255), 255));
+  }
+  const uint32_t* rank = PixelRanks(cells).data();
+  for (int32_t j = 0; j < H; ++j) {
+    const uint32_t* row_rank = rank + static_cast<size_t>(j) * W;
+    uint8_t* row = Matrix + static_cast<size_t>(j) * W;
+    for (int32_t i = 0; i < W; ++i)
+      if (row_rank[i] < count) row[i] = column_alpha[i];
+  }
+}
+
+// Columns fill from the top down after a delay of up to 79 steps, neighbouring columns with
+// similar delays. Step t of a column sets its row start + t - 1 and a full column only sets its
+// rows again, so after T steps a column holds rows 0 .. start + T - 1.
+void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
+  if (W <= 0 || H <= 0) return;
+  vcl::RandSeed = CellsOf(W, H);
+  static std::vector<int32_t> start;  // kept between frames
+  start.resize(static_cast<size_t>(W));
+  for (int32_t i = 0; i < W; ++i) start[i] = -vcl::Random(80);
+  for (int32_t pass = 1; pass <= 8; ++pass)
+    for (int32_t i = pass; i <= W - 1 - pass; ++i) start[i] = (start[i - 1] + 2 * start[i] + start[i + 1]) / 4;
+  const int32_t steps = ::MulDiv(H + 79, P, 100) + 1;
+  for (int32_t i = 0; i < W; ++i) start[i] = std::min(start[i] + steps - 1, H - 1);  // the last row set
+  for (int32_t j = 0; j < H; ++j) {
+    uint8_t* row = Matrix + static_cast<size_t>(j) * W;
+    for (int32_t i = 0; i < W; ++i)
+      if (j <= start[i]) row[i] = 255;
+  }
+}
+
+// Dark plasma values turn over first. A row is a turn of one 512-cell pattern, so each row's
+// pattern is computed once and copied across.
+void FadePlasma(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
+  if (W <= 0 || H <= 0) return;
+  const TPlasmaTables& t = PlasmaTables();
+  const int32_t level = ::MulDiv(2 * P, 255, 100);
+  std::array<uint8_t, kPlasmaSize> pattern;
+  for (int32_t y = 0; y < H; ++y) {
+    const int32_t xx = t.sin_lut[y & (kPlasmaSize - 1)], yy = t.cos_lut[y & (kPlasmaSize - 1)];
+    for (int u = 0; u < kPlasmaSize; ++u)
+      pattern[u] = static_cast<uint8_t>(std::clamp(level - t.colors[(t.sin_lut[u] + yy) & (kPlasmaSize - 1)], 0, 255));
+    uint8_t* row = Matrix + static_cast<size_t>(y) * W;
+    for (int32_t x = 0; x < W;) {
+      const int32_t u = (x + xx) & (kPlasmaSize - 1);
+      const int32_t run = std::min(kPlasmaSize - u, W - x);
+      std::copy_n(pattern.data() + u, run, row + x);
+      x += run;
+    }
+  }
+}
+
+}  // namespace ka_effect::detail
