@@ -1,4 +1,6 @@
 // The line and circle drawing of the fade effects, and the small rules they share.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,14 +51,58 @@ void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32
   InvertValues(Matrix, Width, Height);
 }
 
+// The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time.
+
 void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha) {
   const size_t cells = static_cast<size_t>(Width) * Height;
-  for (size_t i = 0; i < cells; ++i) Matrix[i] = Matrix[i] ? 0 : Alpha;
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
+  size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
+  }
+  for (; i < cells; ++i) Matrix[i] = Matrix[i] ? 0 : Alpha;
 }
 
 void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height) {
   const size_t cells = static_cast<size_t>(Width) * Height;
-  for (size_t i = 0; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
+  const __m128i ones = _mm_set1_epi8(-1);
+  size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_xor_si128(v, ones));
+  }
+  for (; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
+}
+
+void SetWhereKey(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, TKeyTest Test, int32_t Limit, uint8_t Alpha,
+                 const uint8_t* AlphaRow) {
+  const bool above = Test == TKeyTest::KeyAbove;
+  const __m128i limit = _mm_set1_epi32(Limit), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
+  auto test = [&](size_t at) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys + at));
+    return above ? _mm_cmpgt_epi32(k, limit) : _mm_cmpgt_epi32(limit, k);
+  };
+  size_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i mask = _mm_packs_epi16(_mm_packs_epi32(test(i), test(i + 4)), _mm_packs_epi32(test(i + 8), test(i + 12)));
+    const __m128i value = AlphaRow ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(AlphaRow + i)) : alpha;
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i),
+                     _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
+  }
+  for (; i < Count; ++i)
+    if (above ? Keys[i] > Limit : Keys[i] < Limit) Cells[i] = AlphaRow ? AlphaRow[i] : Alpha;
+}
+
+void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+              uint8_t Alpha) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, Width - 1);
+  y2 = std::min(y2, Height - 1);
+  if (x1 > x2) return;
+  for (int32_t y = y1; y <= y2; ++y) std::memset(Matrix + static_cast<size_t>(y) * Width + x1, Alpha, x2 - x1 + 1);
 }
 
 void FillRow(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t y, uint8_t Alpha) {

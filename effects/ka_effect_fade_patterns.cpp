@@ -23,30 +23,29 @@ namespace {
 
 struct TPixelOrder {
   uint32_t cells = 0;
-  std::vector<uint32_t> rank;  // the place of every cell in the order
+  std::vector<int32_t> rank;  // the place of every cell in the order
   uint32_t seed_after = 0;
 };
 TPixelOrder pixel_order;
 
-const std::vector<uint32_t>& PixelRanks(uint32_t Cells) {
+const int32_t* PixelRanks(uint32_t Cells) {
   if (pixel_order.cells != Cells || pixel_order.rank.size() != Cells) {
     pixel_order.cells = 0;
-    std::vector<uint32_t>& rank = pixel_order.rank;
+    std::vector<int32_t>& rank = pixel_order.rank;
     rank.resize(Cells);
-    for (uint32_t i = 0; i < Cells; ++i) rank[i] = i;
+    for (uint32_t i = 0; i < Cells; ++i) rank[i] = static_cast<int32_t>(i);
     vcl::RandSeed = Cells;
     for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(rank[i], rank[vcl::Random(static_cast<int32_t>(i + 1))]);
     pixel_order.seed_after = vcl::RandSeed;
     pixel_order.cells = Cells;
   }
   vcl::RandSeed = pixel_order.seed_after;
-  return pixel_order.rank;
+  return pixel_order.rank.data();
 }
 
 // Sets to Alpha every cell among the first Count of the order.
 void SetFirstCells(PkaMatrixFade Matrix, uint32_t Cells, uint32_t Count, uint8_t Alpha) {
-  const uint32_t* rank = PixelRanks(Cells).data();
-  for (uint32_t i = 0; i < Cells; ++i) Matrix[i] = rank[i] < Count ? Alpha : Matrix[i];
+  SetWhereKey(Matrix, PixelRanks(Cells), Cells, TKeyTest::KeyBelow, static_cast<int32_t>(Count), Alpha);
 }
 
 uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * static_cast<uint32_t>(H); }
@@ -97,7 +96,7 @@ const TPlasmaTables& PlasmaTables() {
 
 void ReleaseFadeCaches() {
   pixel_order.cells = 0;
-  std::vector<uint32_t>().swap(pixel_order.rank);
+  std::vector<int32_t>().swap(pixel_order.rank);
 }
 
 void FadeMatrixPixel(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
@@ -134,12 +133,11 @@ void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
     const int32_t v = std::max(Rnd(2.0 * P - i * step), 0);
     column_alpha[i] = static_cast<uint8_t>(std::min(Rnd(v / 100.0 * 255), 255));
   }
-  const uint32_t* rank = PixelRanks(cells).data();
+  const int32_t* rank = PixelRanks(cells);
   for (int32_t j = 0; j < H; ++j) {
-    const uint32_t* row_rank = rank + static_cast<size_t>(j) * W;
-    uint8_t* row = Matrix + static_cast<size_t>(j) * W;
-    for (int32_t i = 0; i < W; ++i)
-      if (row_rank[i] < count) row[i] = column_alpha[i];
+    const size_t row = static_cast<size_t>(j) * W;
+    SetWhereKey(Matrix + row, rank + row, static_cast<size_t>(W), TKeyTest::KeyBelow, static_cast<int32_t>(count), 0,
+                column_alpha.data());
   }
 }
 
@@ -156,11 +154,8 @@ void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
     for (int32_t i = pass; i <= W - 1 - pass; ++i) start[i] = (start[i - 1] + 2 * start[i] + start[i + 1]) / 4;
   const int32_t steps = ::MulDiv(H + 79, P, 100) + 1;
   for (int32_t i = 0; i < W; ++i) start[i] = std::min(start[i] + steps - 1, H - 1);  // the last row set
-  for (int32_t j = 0; j < H; ++j) {
-    uint8_t* row = Matrix + static_cast<size_t>(j) * W;
-    for (int32_t i = 0; i < W; ++i)
-      if (j <= start[i]) row[i] = 255;
-  }
+  for (int32_t j = 0; j < H; ++j)
+    SetWhereKey(Matrix + static_cast<size_t>(j) * W, start.data(), static_cast<size_t>(W), TKeyTest::KeyAbove, j - 1, 255);
 }
 
 // Dark plasma values turn over first. A row is a turn of one 512-cell pattern, so each row's

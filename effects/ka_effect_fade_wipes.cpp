@@ -88,19 +88,24 @@ void Out(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
   }
 }
 
-// A cross from the centre: a vertical bar, then a horizontal one.
+// A cross from the centre: vertical lines at columns Cx +- (DX div 4) from row Cy - DY to Cy + DY,
+// then horizontal ones at rows Cy +- (DY div 4) from column Cx - DX to Cx + DX, all of one alpha:
+// two filled bars.
 void CrossOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
   const int32_t dx = ::MulDiv(P, 2 * W, 100), dy = ::MulDiv(P, 2 * H, 100);
   const int32_t cx = W / 2, cy = H / 2;
-  for (int32_t i = -(dx / 4); i <= dx / 4; ++i) Line(m, W, H, cx + i, cy - dy, cx + i, cy + dy, a);
-  for (int32_t i = -(dy / 4); i <= dy / 4; ++i) Line(m, W, H, cx - dx, cy + i, cx + dx, cy + i, a);
+  FillRect(m, W, H, cx - dx / 4, cy - dy, cx + dx / 4, cy + dy, a);
+  FillRect(m, W, H, cx - dx, cy - dy / 4, cx + dx, cy + dy / 4, a);
 }
 
-// Rectangles from the centre, growing with the matrix's aspect.
+// Rectangle outlines from the centre with half-sizes (Rnd(k * sx), Rnd(k * sy)), k = 0..n, all
+// of one alpha. Both half-sizes grow by at most 1 from one k to the next, so every cell of the
+// last rectangle lies on some outline: the outlines fill it.
 void RectOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
   const int32_t n = ::MulDiv(P, W > H ? W : H, 100) / 2;
   const TAspect aspect = AspectOf(W, H);
-  for (int32_t k = 0; k <= n; ++k) RectOutline(m, W, H, aspect.X(k), aspect.Y(k), a);
+  const int32_t x = aspect.X(n), y = aspect.Y(n), cx = W / 2, cy = H / 2;
+  FillRect(m, W, H, cx - x, cy - y, cx + x, cy + y, a);
 }
 
 // A member: nothing at 0 %, else the geometry with the style's alpha.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/ka_effect.h"
 #include "effects/ka_effect_internal.h"
 #include "vcl/sysutils.h"
 
@@ -68,7 +69,7 @@ void PlainCircle(Matrix& m, int w, int h, int xc, int yc, int r, uint8_t a) {
 struct Size {
   int w, h;
 };
-const Size kSizes[] = {{1, 1}, {1, 9}, {9, 1}, {8, 6}, {13, 7}, {40, 23}};
+const Size kSizes[] = {{1, 1}, {1, 9}, {9, 1}, {8, 6}, {13, 7}, {40, 23}, {24, 61}};
 
 TEST(FadeDraw, LinesSetTheCellsOfTheWholeLineThatLieInside) {
   uint32_t seed = 12345;
@@ -113,6 +114,42 @@ TEST(FadeDraw, CircleOfRadiusZeroIsTheCentreAndItsLeftAndRightNeighbours) {
   Matrix expected(25);
   expected[2 * 5 + 1] = expected[2 * 5 + 2] = expected[2 * 5 + 3] = 9;
   EXPECT_EQ(m, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The cross and rectangle wipes fill what their lines cover; drawn line by line as the rule says,
+// they must give the same cells.
+TEST(FadeDraw, CrossAndRectangleWipesEqualTheirLinesDrawnOneByOne) {
+  const TkaProcFade cross = ProcList->GetProcs(L"SlideCrossOut")->AsFade();
+  const TkaProcFade rect = ProcList->GetProcs(L"SlideRectOut")->AsFade();
+  for (const Size& s : kSizes) {
+    for (int p = 1; p <= 100; ++p) {
+      const int w = s.w, h = s.h, cx = w / 2, cy = h / 2;
+      Matrix expected(static_cast<size_t>(w * h)), got(expected.size());
+      const int dx = MulDiv(p, 2 * w, 100), dy = MulDiv(p, 2 * h, 100);
+      for (int i = -(dx / 4); i <= dx / 4; ++i) PlainLine(expected, w, h, cx + i, cy - dy, cx + i, cy + dy, 255);
+      for (int i = -(dy / 4); i <= dy / 4; ++i) PlainLine(expected, w, h, cx - dx, cy + i, cx + dx, cy + i, 255);
+      cross(got.data(), w, h, static_cast<uint8_t>(p));
+      ASSERT_EQ(got, expected) << "cross " << w << "x" << h << " at " << p;
+
+      std::fill(expected.begin(), expected.end(), 0);
+      std::fill(got.begin(), got.end(), 0);
+      const int n = MulDiv(p, w > h ? w : h, 100) / 2;
+      const double sx = w > h ? 1.0 : double(w) / h, sy = w > h ? double(h) / w : 1.0;
+      for (int k = 0; k <= n; ++k) {
+        const int x = vcl::Round(k * sx), y = vcl::Round(k * sy);
+        PlainLine(expected, w, h, cx - x, cy + y, cx - x, cy - y, 255);
+        PlainLine(expected, w, h, cx - x, cy - y, cx + x, cy - y, 255);
+        PlainLine(expected, w, h, cx + x, cy - y, cx + x, cy + y, 255);
+        PlainLine(expected, w, h, cx + x, cy + y, cx - x, cy + y, 255);
+      }
+      rect(got.data(), w, h, static_cast<uint8_t>(p));
+      ASSERT_EQ(got, expected) << "rectangle " << w << "x" << h << " at " << p;
+    }
+  }
 }
 
 }  // namespace
