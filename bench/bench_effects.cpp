@@ -1,12 +1,13 @@
 // The fade-matrix effects: one matrix fill of each effect for a full-HD frame at Resolution 1
 // (a 1921 x 1081 matrix, cleared first as the frame loop does), at 25, 50 and 75 %, as a cost
-// of the memcpy of one 32-bit frame of 1920 x 1080.
+// of the memcpy of one 32-bit frame of 1920 x 1080. The target is at most 4x that copy.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/harness.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_fade.h"
 #include "vcl/sysutils.h"
 
 int main() {
@@ -38,5 +39,17 @@ int main() {
                   fill, copy, "memcpy of a 1920x1080 frame");
     }
   }
+  // The pixel members draw their order of cells once per matrix size and keep it: the first
+  // frame of a transition pays for the shuffle.
+  const TkaProcFade pixel = ProcList->GetProcs(L"Pixel")->AsFade();
+  const bench::Stats first_frame = bench::Measure(
+      [&] {
+        detail::ReleaseFadeCaches();
+        std::memset(matrix.data(), 0, matrix.size());
+        pixel(matrix.data(), kWidth, kHeight, 50);
+        bench::DoNotOptimize(matrix.data());
+      },
+      5, 0.05);
+  bench::Cost("fade fill", "Pixel 50% first frame", first_frame, copy, "memcpy of a 1920x1080 frame");
   return 0;
 }

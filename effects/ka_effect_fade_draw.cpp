@@ -159,13 +159,14 @@ void FadeMatrixLine(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t
   const ptrdiff_t major_step = x_major ? sa : sa * Width;
   const ptrdiff_t minor_step = x_major ? sb * Width : sb;
   uint8_t* p = Matrix + y * Width + x;
-  // The minor step comes irregularly: taken by mask, not by branch.
   for (int64_t m = lo; m <= hi; ++m) {
     *p = Alpha;
+    p += major_step;
     rem += minor;
-    const ptrdiff_t carry = -static_cast<ptrdiff_t>(rem >= len);
-    rem -= len & carry;
-    p += major_step + (minor_step & carry);
+    if (rem >= len) {
+      rem -= len;
+      p += minor_step;
+    }
   }
 }
 
