@@ -81,8 +81,9 @@ void FillRow(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t y, uin
 // the bottom-left corner up, right, down and back.
 void RectOutline(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x, int32_t y, uint8_t Alpha);
 
-// Frees what the pattern effects keep from one frame to the next.
+// Frees what the pattern and circle effects keep from one frame to the next.
 void ReleaseFadeCaches();
+void ReleaseCircleCovers();
 
 // ---- The 54 effects (TkaProcFade) ----
 #define KA_FADE_PROC(Name) void Name(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent)

@@ -170,61 +170,6 @@ void FadeMatrixLine(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t
   }
 }
 
-namespace {
-
-// The midpoint walk of one circle; Clip tests every cell against the matrix, which a circle
-// wholly inside it does without.
-template <bool Clip>
-void MidpointCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int64_t xc, int64_t yc, int64_t radius,
-                    uint8_t Alpha) {
-  // The four cells (xc +- a, yc +- b).
-  auto quad = [&](int64_t a, int64_t b) {
-    for (const int64_t row : {yc + b, yc - b}) {
-      if (Clip && (row < 0 || row >= Height)) continue;
-      uint8_t* line = Matrix + row * Width;
-      for (const int64_t col : {xc + a, xc - a})
-        if (!Clip || (col >= 0 && col < Width)) line[col] = Alpha;
-    }
-  };
-  auto symmetry = [&](int64_t x, int64_t y) {
-    quad(x, y);
-    quad(x + 1, y);
-    quad(y, x);
-    quad(y + 1, x);
-  };
-  int64_t x = 0, y = radius, d = 3 - 2 * radius;
-  while (x < y) {
-    symmetry(x, y);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      --y;
-    }
-    ++x;
-  }
-  if (x == y) symmetry(x, y);
-}
-
-}  // namespace
-
-// Midpoint circle, two cells thick: each step sets (xc +- u, yc +- y) for u = x, x + 1 and
-// (xc +- v, yc +- x) for v = y, y + 1.
-void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius,
-                      uint8_t Alpha) {
-  if (Width <= 0 || Height <= 0 || radius < 0) return;
-  // A circle wholly beyond the matrix sets nothing: its cells lie at least radius - 2 from the centre.
-  const double far_x = std::max(std::abs(static_cast<double>(xc)), std::abs(static_cast<double>(Width - 1 - xc)));
-  const double far_y = std::max(std::abs(static_cast<double>(yc)), std::abs(static_cast<double>(Height - 1 - yc)));
-  if (radius > std::sqrt(far_x * far_x + far_y * far_y) + 3) return;
-  // Its cells lie within radius + 1 of the centre along each axis.
-  const int64_t reach = static_cast<int64_t>(radius) + 1;
-  if (xc - reach >= 0 && xc + reach < Width && yc - reach >= 0 && yc + reach < Height)
-    MidpointCircle<false>(Matrix, Width, Height, xc, yc, radius, Alpha);
-  else
-    MidpointCircle<true>(Matrix, Width, Height, xc, yc, radius, Alpha);
-}
-
 }  // namespace ka_effect::detail
 
 namespace ka_effect::detail {

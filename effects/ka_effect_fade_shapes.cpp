@@ -1,41 +1,11 @@
-// Circles, diamonds and rotation sweeps (registry rows 35 to 52), each in three styles: hard,
-// fade and soft band.
+// Diamonds and rotation sweeps (registry rows 44 to 52), each in three styles: hard, fade and
+// soft band.
 #include "effects/ka_effect_fade.h"
 
 namespace ka_effect::detail {
 
 namespace {
 
-
-// ---- Circles: the hard and fade members draw their first circle even at 0 % ----
-
-// Circles around the centre with radius 0 .. MulDiv(Diag, P, 100) div 2.
-void CircleOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
-  if (W <= 0 || H <= 0) return;
-  const int32_t n = ::MulDiv(DiagonalOf(W, H), P, 100) / 2;
-  for (int32_t r = 0; r <= n; ++r) FadeMatrixCircle(m, W, H, W / 2, H / 2, r, a);
-}
-
-// A ring closing in from the corners: radius Diag div 2 - n up to Diag div 2.
-void CircleIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
-  if (W <= 0 || H <= 0) return;
-  const int32_t diag = DiagonalOf(W, H);
-  const int32_t outer = diag / 2, n = ::MulDiv(diag, P, 100) / 2;
-  for (int32_t r = outer - n; r <= outer; ++r) FadeMatrixCircle(m, W, H, W / 2, H / 2, r, a);
-}
-
-// Circles around the bottom-left cell with radius 0 .. MulDiv(Diag, P, 100).
-void CircleCorner(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
-  if (W <= 0 || H <= 0) return;
-  const int32_t n = ::MulDiv(DiagonalOf(W, H), P, 100);
-  for (int32_t r = 0; r <= n; ++r) FadeMatrixCircle(m, W, H, 0, H - 1, r, a);
-}
-
-// Soft circles around (xc, yc): circle k gets the band's alpha for k.
-void SmoothCircles(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, double Scale, int32_t xc, int32_t yc) {
-  const TSoftBand band(P, ::MulDiv(Rnd(HypotOf(W, H) * Scale), P, 100));
-  for (int32_t k = 0; k <= band.Length(); ++k) FadeMatrixCircle(m, W, H, xc, yc, k, band.Alpha(k));
-}
 
 // ---- Diamonds ----
 
@@ -75,23 +45,6 @@ constexpr TWipeStyle kHard = TWipeStyle::Hard;
 constexpr TWipeStyle kFaded = TWipeStyle::Faded;
 
 }  // namespace
-
-void FadeCircleSlideOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleOut(m, W, H, P, WipeAlpha(kHard, P)); }
-void FadeCircleFadeOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleOut(m, W, H, P, WipeAlpha(kFaded, P)); }
-void FadeCircleSlideIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleIn(m, W, H, P, WipeAlpha(kHard, P)); }
-void FadeCircleFadeIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleIn(m, W, H, P, WipeAlpha(kFaded, P)); }
-void FadeCircleSlide(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleCorner(m, W, H, P, WipeAlpha(kHard, P)); }
-void FadeCircleFade(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleCorner(m, W, H, P, WipeAlpha(kFaded, P)); }
-
-void FadeCircleSmoothOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
-  if (!NothingToDraw(W, H, P)) SmoothCircles(m, W, H, P, 0.9, W / 2, H / 2);
-}
-
-void FadeCircleSmoothIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SoftClosing(FadeCircleSmoothOut, m, W, H, P); }
-
-void FadeCircleSmooth(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
-  if (!NothingToDraw(W, H, P)) SmoothCircles(m, W, H, P, 1.5, 0, H - 1);
-}
 
 void FadeDiamondSlideOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { DiamondOut(m, W, H, P, WipeAlpha(kHard, P)); }
 void FadeDiamondFadeOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { DiamondOut(m, W, H, P, WipeAlpha(kFaded, P)); }

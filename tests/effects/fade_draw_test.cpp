@@ -2,6 +2,8 @@
 // drawing routines skip what lies outside the matrix, and must set exactly the same cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -148,6 +150,53 @@ TEST(FadeDraw, CrossAndRectangleWipesEqualTheirLinesDrawnOneByOne) {
       }
       rect(got.data(), w, h, static_cast<uint8_t>(p));
       ASSERT_EQ(got, expected) << "rectangle " << w << "x" << h << " at " << p;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int Diag(int w, int h) { return vcl::Round(std::sqrt(double(w) * w + double(h) * h)); }
+
+// Soft-band alpha of index k of a band of length n.
+uint8_t BandAlpha(int p, int n, int k) {
+  if (p == 100) return 255;
+  const double s = n == 0 ? 2.0 * p : 2.0 * p / n;
+  return static_cast<uint8_t>(std::clamp(MulDiv(vcl::Round(2.0 * p - k * s), 255, 100), 0, 255));
+}
+
+// The circle members keep, per size and centre, which radii set each cell; drawn circle by circle
+// as the rule says, they must give the same cells.
+TEST(FadeDraw, CircleMembersEqualTheirCirclesDrawnOneByOne) {
+  struct Member {
+    const wchar_t* name;
+    bool corner, closing, soft;
+    double scale;
+  } members[] = {
+      {L"CircleSlideOut", false, false, false, 0}, {L"CircleSlideIn", false, true, false, 0},
+      {L"CircleSlide", true, false, false, 0},     {L"CircleSmoothOut", false, false, true, 0.9},
+      {L"CircleSmooth", true, false, true, 1.5},
+  };
+  for (const Member& member : members) {
+    const TkaProcFade proc = ProcList->GetProcs(member.name)->AsFade();
+    for (const Size& s : kSizes) {
+      for (int p : {0, 1, 7, 33, 50, 64, 99, 100}) {
+        const int w = s.w, h = s.h, xc = member.corner ? 0 : w / 2, yc = member.corner ? h - 1 : h / 2;
+        Matrix expected(static_cast<size_t>(w * h)), got(expected.size());
+        if (member.soft) {
+          const int n = p == 0 ? -1 : MulDiv(vcl::Round(std::sqrt(double(w) * w + double(h) * h) * member.scale), p, 100);
+          for (int k = 0; k <= n; ++k) PlainCircle(expected, w, h, xc, yc, k, BandAlpha(p, n, k));
+        } else {
+          const int diag = Diag(w, h);
+          const int last = member.corner ? MulDiv(diag, p, 100) : member.closing ? diag / 2 : MulDiv(diag, p, 100) / 2;
+          const int first = member.closing ? diag / 2 - MulDiv(diag, p, 100) / 2 : 0;
+          for (int r = first; r <= last; ++r) PlainCircle(expected, w, h, xc, yc, r, 255);
+        }
+        proc(got.data(), w, h, static_cast<uint8_t>(p));
+        ASSERT_EQ(got, expected) << vcl::ToUtf8(member.name) << " " << w << "x" << h << " at " << p;
+      }
     }
   }
 }
