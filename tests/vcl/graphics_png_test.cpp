@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/png_file.h"
 #include "vcl/pngimage.h"
 
 using namespace vcl;
@@ -80,15 +81,6 @@ std::vector<uint8_t> RawRows(const Case& c, bool interlaced) {
   return raw;
 }
 
-void Chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
-  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(data.size() >> shift));
-  const size_t start = file.size();
-  file.insert(file.end(), type, type + 4);
-  file.insert(file.end(), data.begin(), data.end());
-  const uLong crc = crc32(0, file.data() + start, static_cast<uInt>(file.size() - start));
-  for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(crc >> shift));
-}
-
 std::vector<uint8_t> Be16(std::initializer_list<uint16_t> values) {
   std::vector<uint8_t> out;
   for (uint16_t v : values) out.push_back(static_cast<uint8_t>(v >> 8)), out.push_back(static_cast<uint8_t>(v));
@@ -104,22 +96,11 @@ std::vector<uint8_t> Trns(const Case& c) {
 }
 
 std::vector<uint8_t> MakePng(const Case& c) {
-  std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Chunk(file, "IHDR", {0, 0, 0, kW, 0, 0, 0, kH, c.depth, c.color_type, 0, 0, static_cast<uint8_t>(c.interlaced)});
-  if (c.color_type == 3) {
-    std::vector<uint8_t> plte;
+  std::vector<uint8_t> plte;
+  if (c.color_type == 3)
     for (int i = 0; i < std::min(1 << c.depth, 6); ++i) plte.insert(plte.end(), {Entry(i).rgbRed, Entry(i).rgbGreen, Entry(i).rgbBlue});
-    Chunk(file, "PLTE", plte);
-  }
-  if (c.trns) Chunk(file, "tRNS", Trns(c));
-  const std::vector<uint8_t> raw = RawRows(c, c.interlaced);
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(size);
-  compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
-  packed.resize(size);
-  Chunk(file, "IDAT", packed);
-  Chunk(file, "IEND", {});
-  return file;
+  return png_file::Make({kW, kH, c.depth, c.color_type, c.interlaced}, RawRows(c, c.interlaced), plte,
+                        c.trns ? Trns(c) : std::vector<uint8_t>{});
 }
 
 uint8_t High(const Case& c, uint16_t sample) {
