@@ -139,7 +139,7 @@ void TkaPngImageStorage::DefinePublished(vcl::TPropertyTable& t) {
 }
 
 void TkaPngImageStorage::Draw(int Index, TCanvas* Canvas, int X, int Y, bool Enabled) {
-  if (Index < 0 || Index >= FPngImages->Count()) return;
+  if (!Canvas || Index < 0 || Index >= FPngImages->Count()) return;
   TkaPngStorageImageItem* item = FPngImages->Items(Index);
   DrawPNG(item->PngImage(), Canvas, vcl::Rect(X, Y, X + item->GetWidth(), Y + item->GetHeight()), Enabled);
 }
