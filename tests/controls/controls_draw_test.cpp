@@ -41,13 +41,13 @@ TEST(CalcLCoord, PlacesGlyphAndCaption) {
       {kablGlyphBottom, -1, 16, 40, 42, 25, 30, 9},
       {kablGlyphBottom, 5, 16, 40, 42, 29, 30, 12},
       {kablGlyphLeft, -1, 16, 41, 20, 17, 39, 19},  // halves truncate
-      {kablGlyphLeft, -1, 0, 40, 30, 17, 30, 19},   // no glyph: no spacing either
-      {kablGlyphLeft, 5, 0, 40, 5, 17, 5, 19},
+      {kablGlyphLeft, -1, 0, 40, 30, 25, 30, 19},   // no glyph (0 x 0): no spacing either
+      {kablGlyphLeft, 5, 0, 40, 5, 25, 5, 19},
   };
   for (const Case& c : cases) {
     int tx = 0, ty = 0, gx = 0, gy = 0;
     detail::CalcLCoord(c.layout, Rect(0, 0, 100, 50), c.gw, c.gw ? 16 : 0, c.tw, 13, 4, c.margin, tx, ty, gx, gy);
-    EXPECT_EQ((std::vector{gx, gy, tx, ty}), (std::vector{c.gx, c.gy + (c.gw ? 0 : 8), c.tx, c.ty}))
+    EXPECT_EQ((std::vector{gx, gy, tx, ty}), (std::vector{c.gx, c.gy, c.tx, c.ty}))
         << "layout " << int(c.layout) << " margin " << c.margin << " glyph " << c.gw << " caption " << c.tw;
   }
 }
