@@ -24,6 +24,10 @@ const std::vector<PngCase>& AllPngCases() {
   static const std::vector<PngCase> cases = {
       {"palette tRNS", 3, 8, {0, 1, 2, 3, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, {0, 128},
        {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF}, {0, 128, 255, 255, 255}},
+      {"palette 4-bit tRNS", 3, 4, {0, 1, 2, 3, 2}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}, {0, 128},
+       {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF}, {0, 128, 255, 255, 255}},
+      {"grey 2-bit", 0, 2, {0, 1, 2, 3, 3}, {}, {},
+       {0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF, 0xFFFFFF}, {255, 255, 255, 255, 255}},
       {"grey", 0, 8, {0, 64, 128, 200, 255}, {}, {},
        {0x000000, 0x404040, 0x808080, 0xC8C8C8, 0xFFFFFF}, {255, 255, 255, 255, 255}},
       {"grey tRNS", 0, 8, {0, 64, 128, 200, 255}, {}, {0, 64},
@@ -48,7 +52,14 @@ const std::vector<PngCase>& AllPngCases() {
 
 std::unique_ptr<ka_pngimage::TkaPngImage> MakePng(const PngCase& c) {
   std::vector<uint8_t> rows = {0};
+  int used = 8;  // bits of the last byte taken by samples narrower than a byte
   for (uint16_t s : c.samples) {
+    if (c.depth < 8) {
+      if (used == 8) rows.push_back(0), used = 0;
+      used += c.depth;
+      rows.back() = static_cast<uint8_t>(rows.back() | s << (8 - used));
+      continue;
+    }
     if (c.depth == 16) rows.push_back(static_cast<uint8_t>(s >> 8));
     rows.push_back(static_cast<uint8_t>(s));
   }

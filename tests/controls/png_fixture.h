@@ -24,7 +24,7 @@ struct PngCase {
 
 constexpr int kPixels = 5;
 
-// Palette with tRNS, grey (with and without tRNS, 8 and 16 bits), grey with alpha, true colour
+// Palette with tRNS (8 and 4 bits), grey (with and without tRNS, 2, 8 and 16 bits), grey with alpha, true colour
 // (with and without tRNS), true colour with alpha (8 and 16 bits).
 const std::vector<PngCase>& AllPngCases();
 std::unique_ptr<ka_pngimage::TkaPngImage> MakePng(const PngCase& c);

@@ -123,6 +123,8 @@ TEST(PngImageList, DrawsEveryColourType) {
 TEST(MakeImageBlended, HalvesEveryOpacity) {
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> expected = {
       {"palette tRNS", {0, 64, 128, 128, 128}},  // the entries' own alpha is halved, not dropped
+      {"palette 4-bit tRNS", {0, 64, 128, 128, 128}},
+      {"grey 2-bit", {128, 128, 128, 128, 128}},
       {"grey", {128, 128, 128, 128, 128}},
       {"grey tRNS", {128, 0, 128, 128, 128}},
       {"grey alpha", {128, 127, 2, 2, 0}},
