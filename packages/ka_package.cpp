@@ -5,6 +5,9 @@
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_freeze.h"
+#include "effects/ka_grab.h"
+#include "effects/ka_grabclass.h"
 #include "vcl/forms.h"
 
 namespace ka_package {
@@ -22,11 +25,15 @@ void Initialize() {
   ka_bitmap::Initialize();
   ka_utils::Initialize();
   ka_effect::Initialize();
+  ka_grabclass::Initialize();
+  ka_freeze::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_freeze::Finalize();
+  ka_grab::Finalize();
   ka_effect::Finalize();
   ka_utils::Finalize();
   ka_bitmap::Finalize();

@@ -1,0 +1,178 @@
+#include "effects/ka_grab.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/ka_bitmap.h"
+#include "core/ka_utils.h"
+#include "effects/ka_grabclass.h"
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+#include "vcl/graphics.h"
+
+namespace ka_grab {
+
+using ka_utils::IsRectEmpty;
+using ka_utils::RectHeight;
+using ka_utils::RectWidth;
+
+namespace {
+
+// Grabber classes in registration order; made by the first registration.
+std::vector<vcl::TClass>* GrabberList = nullptr;
+
+TRect Intersect(const TRect& A, const TRect& B) {
+  TRect R;
+  IntersectRect(vcl::AsRECT(&R), vcl::AsRECT(&A), vcl::AsRECT(&B));
+  return R;
+}
+
+TRect Moved(const TRect& R, int DX, int DY) { return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY}; }
+
+// The grabber for AControl: the last registered class that handles it by class or by name, else
+// the default one.
+std::unique_ptr<TkaGrabber> ChooseGrabber(vcl::TControl* AControl) {
+  if (GrabberList) {
+    const String name = vcl::LowerCase(AControl->ClassName());
+    for (auto it = GrabberList->rbegin(); it != GrabberList->rend(); ++it) {
+      if (!(*it)->InheritsFrom(TkaGrabber::StaticClass())) continue;
+      std::unique_ptr<TkaGrabber> grabber(static_cast<TkaGrabber*>((*it)->Create()));
+      const vcl::TClass handled = grabber->GetGrabberClassType();
+      if ((handled && AControl->InheritsFrom(handled)) || vcl::Pos(name, grabber->GetGrabberClassName()) > 0)
+        return grabber;
+    }
+  }
+  return std::make_unique<ka_grabclass::TkaWControlGrabber>();
+}
+
+// Whether a windowed child reaches beyond its parent's client area.
+bool SticksOut(vcl::TControl* AControl) {
+  vcl::TWinControl* parent = AControl->Parent();
+  return AControl->Left() < 0 || AControl->Top() < 0 || AControl->Left() + AControl->Width() > parent->ClientWidth() ||
+         AControl->Top() + AControl->Height() > parent->ClientHeight();
+}
+
+// Some windows paint their frame without regard to the clip they are handed; such a control is
+// painted whole into a buffer of its own first, and only its visible part (ARect) is copied.
+void GrabThroughBuffer(TkaGrabber& Grabber, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl,
+                       const TRect& ARect) {
+  vcl::TBitmap buffer;
+  buffer.SetSize(AControl->Width(), AControl->Height());
+  const TRect visible = Moved(ARect, X, Y);
+  // What the target shows there already, for whatever the control leaves unpainted.
+  buffer.Canvas()->CopyRect(ARect, ABitmap->Canvas(), visible);
+  Grabber.GrabToBitmap(&buffer, 0, 0, AControl, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
+  HDC dc = ABitmap->Canvas()->Handle();
+  const int saved = SaveDC(dc);
+  try {
+    IntersectClipRect(dc, visible.Left, visible.Top, visible.Right, visible.Bottom);
+    ABitmap->Canvas()->Draw(X, Y, &buffer);
+  } catch (...) {
+    RestoreDC(dc, saved);
+    throw;
+  }
+  RestoreDC(dc, saved);
+}
+
+void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect);
+
+// The visible windowed children of AControl, each at its place and clipped to what AControl
+// shows of it. VisibleRect is the part of AControl being grabbed, in its own coordinates.
+void GrabChildren(vcl::TBitmap* ABitmap, int X, int Y, vcl::TWinControl* AControl, const TRect& VisibleRect) {
+  const vcl::TPoint origin = ka_utils::GetClientOrigin(AControl);
+  // The grabbed part, in client coordinates, where the children's bounds are.
+  const TRect client_visible = Intersect(Moved(VisibleRect, -origin.X, -origin.Y), AControl->ClientRect());
+  for (int i = 0; i < AControl->ControlCount(); ++i) {
+    vcl::TControl* child = AControl->Controls(i);
+    if (dynamic_cast<vcl::TGraphicControl*>(child) || !child->Visible()) continue;
+    const TRect bounds = ka_utils::GetRealBoundsRect(child);
+    // Handed down in the child's own coordinates, so that a child scrolled partly out on the
+    // left or top keeps its visible part at its place.
+    const TRect child_rect = Moved(Intersect(bounds, client_visible), -bounds.Left, -bounds.Top);
+    GrabControlToBitmap(ABitmap, X + origin.X + bounds.Left, Y + origin.Y + bounds.Top, child, child_rect);
+  }
+}
+
+void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect) {
+  if (!AControl) return;
+  const bool is_form = dynamic_cast<vcl::TCustomForm*>(AControl) != nullptr;
+  if (!AControl->Visible() && !is_form) return;
+  ARect = Intersect(ARect, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
+  if (IsRectEmpty(ARect)) return;
+
+  HDC dc = ABitmap->Canvas()->Handle();
+  HRGN clip = CreateRectRgn(X + ARect.Left, Y + ARect.Top, X + ARect.Right, Y + ARect.Bottom);
+  SelectClipRgn(dc, clip);
+  auto release_clip = [&] {
+    SelectClipRgn(ABitmap->Canvas()->Handle(), nullptr);
+    DeleteObject(clip);
+  };
+  try {
+    {
+      std::unique_ptr<TkaGrabber> grabber = ChooseGrabber(AControl);
+      vcl::TWinControl* parent = AControl->Parent();
+      if (parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl))
+        GrabThroughBuffer(*grabber, ABitmap, X, Y, AControl, ARect);
+      else
+        grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);
+    }
+    if (auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl))
+      GrabChildren(ABitmap, X, Y, windowed, ARect);
+  } catch (...) {
+    release_clip();
+    throw;
+  }
+  release_clip();
+}
+
+}  // namespace
+
+void TkaGrabber::GrabToBitmap(vcl::TBitmap*, int, int, vcl::TControl*, const TRect&) {}
+
+void RegisterGrabber(vcl::TClass AGrabber) {
+  if (!GrabberList) GrabberList = new std::vector<vcl::TClass>;
+  GrabberList->push_back(AGrabber);
+}
+
+vcl::TBitmap* GrabToBitmap(vcl::TControl* AControl, const TRect& ARect) {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  bitmap->SetSize(RectWidth(ARect), RectHeight(ARect));
+  if (bitmap->Width() > 0 && bitmap->Height() > 0)
+    GrabControlToBitmap(bitmap.get(), -ARect.Left, -ARect.Top, AControl, ARect);
+  return bitmap.release();
+}
+
+namespace {
+// The platform bitmap Grab makes, copied into a new TkaBitmap.
+template <class Grab>
+ka_bitmap::TkaBitmap* AsTkaBitmap(Grab grab) {
+  auto result = std::make_unique<ka_bitmap::TkaBitmap>();
+  std::unique_ptr<vcl::TBitmap> bitmap(grab());
+  if (bitmap) result->Assign(bitmap.get());
+  return result.release();
+}
+}  // namespace
+
+ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect) {
+  return AsTkaBitmap([&] { return GrabToBitmap(AControl, ARect); });
+}
+
+vcl::TBitmap* GrabDesktopToBitmap(const TRect& ARect) {
+  auto bitmap = std::make_unique<vcl::TBitmap>();
+  bitmap->SetSize(RectWidth(ARect), RectHeight(ARect));
+  HDC screen = GetDC(nullptr);
+  BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, ARect.Left, ARect.Top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return bitmap.release();
+}
+
+ka_bitmap::TkaBitmap* GrabDesktopToVoBitmap(const TRect& ARect) {
+  return AsTkaBitmap([&] { return GrabDesktopToBitmap(ARect); });
+}
+
+void Finalize() {
+  delete GrabberList;
+  GrabberList = nullptr;
+}
+
+}  // namespace ka_grab

@@ -1,0 +1,99 @@
+// Helpers of the capture and freeze tests: windowed test controls with marked corners (so that a
+// misplaced or wrongly clipped picture shows), pictures of bitmaps and of the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ka_bitmap.h"
+#include "effects/ka_grab.h"
+#include "tests/vcl/controls_fixtures.h"
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+
+namespace grab_test {
+
+using controls_test::Picture;
+using controls_test::Rgb;
+using vcl::Rect;
+using vcl::TColor;
+using vcl::TRect;
+
+// A windowed control filled with one colour, a 4 x 4 mark of another at each corner of its
+// client area; optionally with a sunken client edge, optionally a container.
+class Marked : public vcl::TCustomControl {
+ public:
+  Marked(vcl::TWinControl* parent, TColor color, TRect bounds, bool bordered = false, bool container = false)
+      : vcl::TCustomControl(nullptr), fill(color), bordered_(bordered) {
+    if (container) SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csAcceptsControls});
+    SetBoundsRect(bounds);
+    SetParent(parent);
+  }
+  TColor fill;
+  TColor mark = vcl::clBlack;
+
+ protected:
+  void CreateParams(vcl::TCreateParams& Params) override {
+    vcl::TCustomControl::CreateParams(Params);
+    if (bordered_) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  }
+  void Paint() override {
+    const int w = ClientWidth(), h = ClientHeight();
+    Canvas()->Brush()->SetColor(fill);
+    Canvas()->FillRect(Rect(0, 0, w, h));
+    Canvas()->Brush()->SetColor(mark);
+    for (TRect r : {Rect(0, 0, 4, 4), Rect(w - 4, 0, w, 4), Rect(0, h - 4, 4, h), Rect(w - 4, h - 4, w, h)})
+      Canvas()->FillRect(r);
+  }
+
+ private:
+  bool bordered_;
+};
+
+// A borderless form at a fixed place on the screen, white, shown.
+inline std::unique_ptr<vcl::TForm> MakeForm(TRect bounds) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBorderStyle(vcl::bsNone);
+  form->SetBoundsRect(bounds);
+  form->SetColor(vcl::clWhite);
+  return form;
+}
+
+// Shows the form and waits until it and every child have painted.
+inline void ShowAndPaint(vcl::TForm* form) {
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  controls_test::Pump(50);
+}
+
+inline std::unique_ptr<Picture> PictureOf(vcl::TBitmap* bitmap) {
+  auto picture = std::make_unique<Picture>(bitmap->Width(), bitmap->Height());
+  BitBlt(picture->dc(), 0, 0, bitmap->Width(), bitmap->Height(), bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
+  return picture;
+}
+
+// What the screen shows in R (screen coordinates), through the capture's own desktop grab.
+inline std::unique_ptr<Picture> ScreenPicture(const TRect& r) {
+  std::unique_ptr<vcl::TBitmap> screen(ka_grab::GrabDesktopToBitmap(r));
+  return PictureOf(screen.get());
+}
+
+inline std::unique_ptr<Picture> Capture(vcl::TControl* control, const TRect& r) {
+  std::unique_ptr<vcl::TBitmap> bitmap(ka_grab::GrabToBitmap(control, r));
+  return PictureOf(bitmap.get());
+}
+
+// The first pixel of A's rectangle R that differs from B's at the same size, as "x,y" (empty
+// when equal); B's rectangle starts at (BX, BY).
+inline std::string DiffIn(const Picture& a, const TRect& r, const Picture& b, int bx, int by) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (a.at(x, y) != b.at(bx + x - r.Left, by + y - r.Top)) return std::to_string(x) + "," + std::to_string(y);
+  return {};
+}
+
+}  // namespace grab_test
