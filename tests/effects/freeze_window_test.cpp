@@ -25,6 +25,11 @@ uint32_t ScreenPixel(int x, int y) {
   return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
+// A new top-level window reaches the X display a little after it is shown.
+bool ScreenShows(int x, int y, uint32_t color) {
+  return PumpUntil([&] { return ScreenPixel(x, y) == color; });
+}
+
 std::unique_ptr<TkaBitmap> Image(int w, int h, ka_bitmap::TkaColor color, bool blend = false) {
   auto image = std::make_unique<TkaBitmap>();
   image->SetSize(w, h);
@@ -165,7 +170,7 @@ TEST_F(PopupFreeze, TopmostFramelessInactiveAndFollowsItsForm) {
   EXPECT_EQ(SendMessageW(popup, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(popup), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
             MA_NOACTIVATE);
   EXPECT_TRUE(IsWindowVisible(popup));
-  EXPECT_EQ(ScreenPixel(180, 160), 0x0000FFu);
+  EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
 
   // A real click on the popup leaves the active window as it was.
   HWND active = GetForegroundWindow();
@@ -232,8 +237,8 @@ TEST_F(PopupFreeze, CutToTheFormsShape) {
     if (c.cut) {
       EXPECT_FALSE(PtInRegion(region, 2, 2));
       EXPECT_TRUE(PtInRegion(region, 80, 60));
+      EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
       EXPECT_EQ(ScreenPixel(102, 102), 0xFFFFFFu);  // the form shows where the shape is cut
-      EXPECT_EQ(ScreenPixel(180, 160), 0x0000FFu);
     }
     DeleteObject(region);
     UnFreezeControlProc(form.get(), false);
