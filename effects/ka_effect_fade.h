@@ -53,11 +53,6 @@ class TSoftBand {
   double step_;
 };
 
-// A shape of half-sizes x, y around the centre.
-using TOutline = void (*)(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x, int32_t y, uint8_t Alpha);
-// Shapes k = 0 .. Length of a soft band, half-sizes by the aspect steps, each in the band's alpha for k.
-void SoftOutlines(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent, int32_t Length,
-                  TOutline Outline);
 // The closing form of a soft member: its opening member at 100 - P, every value inverted.
 void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent);
 
@@ -77,13 +72,9 @@ void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, i
 // Sets row y (when inside) to Alpha.
 void FillRow(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t y, uint8_t Alpha);
 
-// The outline of the rectangle of half-sizes x, y around the centre (Cx, Cy): four lines from
-// the bottom-left corner up, right, down and back.
-void RectOutline(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x, int32_t y, uint8_t Alpha);
-
-// Frees what the pattern and circle effects keep from one frame to the next.
+// Frees what the pattern and shape effects keep from one frame to the next.
 void ReleaseFadeCaches();
-void ReleaseCircleCovers();
+void ReleaseShapeCovers();
 
 // ---- The 54 effects (TkaProcFade) ----
 #define KA_FADE_PROC(Name) void Name(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent)

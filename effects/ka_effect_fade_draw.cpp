@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/ka_effect_fade.h"
+#include "effects/ka_effect_fade_walk.h"
 #include "vcl/sysutils.h"
 
 namespace ka_effect::detail {
@@ -36,13 +37,6 @@ uint8_t TSoftBand::Alpha(int32_t k) const {
   if (percent_ == 100) return 255;
   const int32_t a = ::MulDiv(Rnd(2.0 * percent_ - k * step_), 255, 100);
   return static_cast<uint8_t>(std::clamp(a, 0, 255));
-}
-
-void SoftOutlines(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent, int32_t Length,
-                  TOutline Outline) {
-  const TSoftBand band(Percent, Length);
-  const TAspect aspect = AspectOf(Width, Height);
-  for (int32_t k = 0; k <= Length; ++k) Outline(Matrix, Width, Height, aspect.X(k), aspect.Y(k), band.Alpha(k));
 }
 
 void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
@@ -110,76 +104,9 @@ void FillRow(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t y, uin
   std::memset(Matrix + static_cast<size_t>(y) * Width, Alpha, static_cast<size_t>(Width));
 }
 
-// The line is the integer DDA: with len the larger of |dx| and |dy|, point m (0..len) lies m
-// steps along the major axis and floor(((m + 1) * minor - 1) / len) steps along the minor one
-// (0 when the minor distance is 0); the direction of an axis is +1 when its delta is positive,
-// else -1. Only the points inside the matrix are walked: lines of the soft and rotating effects
-// reach far beyond it.
 void FadeMatrixLine(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
                     int32_t y2, uint8_t Alpha) {
-  if (Width <= 0 || Height <= 0) return;
-  const int64_t dx = static_cast<int64_t>(x2) - x1;
-  const int64_t dy = static_cast<int64_t>(y2) - y1;
-  const int64_t ix = dx < 0 ? -dx : dx;
-  const int64_t iy = dy < 0 ? -dy : dy;
-  const int64_t len = std::max(ix, iy);
-  if (len == 0) {
-    if (x1 >= 0 && x1 < Width && y1 >= 0 && y1 < Height) Matrix[static_cast<size_t>(y1) * Width + x1] = Alpha;
-    return;
-  }
-  const bool x_major = ix >= iy;
-  const int64_t a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
-  const int64_t sa = (x_major ? dx : dy) > 0 ? 1 : -1;
-  const int64_t sb = (x_major ? dy : dx) > 0 ? 1 : -1;
-  const int64_t minor = x_major ? iy : ix;
-  const int64_t da = x_major ? Width : Height, db = x_major ? Height : Width;
-
-  // Steps m along the major axis that stay inside.
-  int64_t lo = sa > 0 ? -a1 : a1 - (da - 1);
-  int64_t hi = sa > 0 ? da - 1 - a1 : a1;
-  lo = std::max<int64_t>(lo, 0);
-  hi = std::min(hi, len);
-  // Steps k along the minor axis that stay inside, turned into bounds on m.
-  const int64_t klo = std::max<int64_t>(sb > 0 ? -b1 : b1 - (db - 1), 0);
-  const int64_t khi = sb > 0 ? db - 1 - b1 : b1;
-  if (khi < klo) return;
-  if (minor == 0) {
-    if (klo > 0) return;
-  } else {
-    lo = std::max(lo, (klo * len + 1 + minor - 1) / minor - 1);
-    hi = std::min(hi, (khi + 1) * len / minor - 1);
-  }
-  if (lo > hi) return;
-
-  const int64_t first = (lo + 1) * minor - 1;
-  int64_t k = minor == 0 ? 0 : first / len;
-  int64_t rem = minor == 0 ? 0 : first - k * len;
-  const int64_t x = x_major ? a1 + sa * lo : b1 + sb * k;
-  const int64_t y = x_major ? b1 + sb * k : a1 + sa * lo;
-  const ptrdiff_t major_step = x_major ? sa : sa * Width;
-  const ptrdiff_t minor_step = x_major ? sb * Width : sb;
-  uint8_t* p = Matrix + y * Width + x;
-  for (int64_t m = lo; m <= hi; ++m) {
-    *p = Alpha;
-    p += major_step;
-    rem += minor;
-    if (rem >= len) {
-      rem -= len;
-      p += minor_step;
-    }
-  }
-}
-
-}  // namespace ka_effect::detail
-
-namespace ka_effect::detail {
-
-void RectOutline(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x, int32_t y, uint8_t Alpha) {
-  const int32_t cx = Width / 2, cy = Height / 2;
-  FadeMatrixLine(Matrix, Width, Height, cx - x, cy + y, cx - x, cy - y, Alpha);
-  FadeMatrixLine(Matrix, Width, Height, cx - x, cy - y, cx + x, cy - y, Alpha);
-  FadeMatrixLine(Matrix, Width, Height, cx + x, cy - y, cx + x, cy + y, Alpha);
-  FadeMatrixLine(Matrix, Width, Height, cx + x, cy + y, cx - x, cy + y, Alpha);
+  WalkLine(Width, Height, x1, y1, x2, y2, [=](size_t i) { Matrix[i] = Alpha; });
 }
 
 }  // namespace ka_effect::detail

@@ -97,7 +97,7 @@ const TPlasmaTables& PlasmaTables() {
 void ReleaseFadeCaches() {
   pixel_order.cells = 0;
   std::vector<int32_t>().swap(pixel_order.rank);
-  ReleaseCircleCovers();
+  ReleaseShapeCovers();
 }
 
 void FadeMatrixPixel(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {

@@ -202,3 +202,131 @@ TEST(FadeDraw, CircleMembersEqualTheirCirclesDrawnOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Aspect {
+  double sx, sy;
+  Aspect(int w, int h) : sx(w > h ? 1.0 : double(w) / h), sy(w > h ? double(h) / w : 1.0) {}
+  int X(int k) const { return vcl::Round(k * sx); }
+  int Y(int k) const { return vcl::Round(k * sy); }
+};
+
+void PlainPolygon(Matrix& m, int w, int h, std::initializer_list<std::pair<int, int>> points, uint8_t a) {
+  const std::vector<std::pair<int, int>> p(points);
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto& q = p[(i + 1) % p.size()];
+    PlainLine(m, w, h, p[i].first, p[i].second, q.first, q.second, a);
+  }
+}
+
+// "SmoothDiagonalIn" and "SmoothDiagonalOut" as their rule says.
+void SoftDiagonal(Matrix& m, int w, int h, int p, bool in) {
+  if (p == 0) return;
+  const int steps = MulDiv(Diag(w, h), p, 100);
+  const double s = steps == 0 ? 2.0 * p : 2.0 * p / steps;
+  const double gx = h > w ? double(w) / h : 1.0, gy = h > w ? 1.0 : double(h) / w;
+  double fx = 0, fy = 0;
+  for (int k = 0; k <= 2 * steps; ++k, fx += gx, fy += gy) {
+    if (k >= (h > w ? h : w)) continue;
+    const uint8_t a = p == 100 ? 255 : static_cast<uint8_t>(std::clamp(MulDiv(vcl::Round(2.0 * p - k * s / 2), 255, 100), 0, 255));
+    const int x = vcl::Round(fx), y = vcl::Round(fy);
+    if (in) {
+      PlainLine(m, w, h, 0, h - 1 - y, x, h - 1, a);
+      PlainLine(m, w, h, w - x, 0, w - 1, y, a);
+    } else {
+      PlainLine(m, w, h, 0, h - 1 - y, w - x, 0, a);
+      PlainLine(m, w, h, x, h - 1, w - 1, y, a);
+    }
+  }
+}
+
+// The diamond, rotation and soft line members keep, per size, which shapes set each cell; drawn
+// shape by shape as their rules say, they must give the same cells.
+TEST(FadeDraw, ShapeMembersEqualTheirShapesDrawnOneByOne) {
+  using Draw = void (*)(Matrix&, int w, int h, int p);
+  const struct {
+    const wchar_t* name;
+    Draw draw;
+  } members[] = {
+      {L"DiamondSlideOut",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const Aspect as(w, h);
+         for (int k = 0; k <= MulDiv(p, std::max(w, h), 100); ++k)
+           PlainPolygon(m, w, h, {{w / 2, h / 2 + as.Y(k)}, {w / 2 - as.X(k), h / 2}, {w / 2, h / 2 - as.Y(k)}, {w / 2 + as.X(k), h / 2}}, 255);
+       }},
+      {L"DiamondSmoothOut",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const Aspect as(w, h);
+         const int n = MulDiv(p, vcl::Round(std::max(w, h) * 2.5), 100) / 2;
+         for (int k = 0; k <= n; ++k)
+           PlainPolygon(m, w, h, {{w / 2, h / 2 + as.Y(k)}, {w / 2 - as.X(k), h / 2}, {w / 2, h / 2 - as.Y(k)}, {w / 2 + as.X(k), h / 2}},
+                        BandAlpha(p, n, k));
+       }},
+      {L"RotateSlide",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const int n = MulDiv(w + h, p, 100);
+         for (int k = 0; k <= n; ++k) {
+           if (k < h) PlainLine(m, w, h, 0, h - 1, w - 1, h - k, 255);
+           else PlainLine(m, w, h, 0, h - 1, w - (n - k), 0, 255);
+         }
+       }},
+      {L"RotateSmooth",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const int n = MulDiv(2 * (w + h), p, 100);
+         for (int k = 0; k <= n; ++k) {
+           if (k < h) PlainLine(m, w, h, 0, h - 1, w - 1, h - k, BandAlpha(p, n, k));
+           else PlainLine(m, w, h, 0, h - 1, w - (k - h), 0, BandAlpha(p, n, k));
+         }
+       }},
+      {L"SmoothDiagonal",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const Aspect as(w, h);
+         const int n = MulDiv(p, vcl::Round(std::sqrt(double(w) * w + double(h) * h) * 2.5), 100);
+         for (int k = 0; k <= n; ++k) PlainLine(m, w, h, 0, as.Y(k), as.X(k), 0, BandAlpha(p, n, k));
+       }},
+      {L"SmoothCrossOut",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const Aspect as(w, h);
+         const int n = MulDiv(p, vcl::Round(std::max(w, h) * 2.5), 100) / 2, cx = w / 2, cy = h / 2;
+         for (int k = 0; k <= n; ++k) {
+           const int x = as.X(k), y = as.Y(k), a = x / 2, b = y / 2;
+           PlainPolygon(m, w, h,
+                        {{cx - a, cy + y}, {cx - a, cy + b}, {cx - x, cy + b}, {cx - x, cy - b}, {cx - a, cy - b}, {cx - a, cy - y},
+                         {cx + a, cy - y}, {cx + a, cy - b}, {cx + x, cy - b}, {cx + x, cy + b}, {cx + a, cy + b}, {cx + a, cy + y}},
+                        BandAlpha(p, n, k));
+         }
+       }},
+      {L"SmoothRectOut",
+       [](Matrix& m, int w, int h, int p) {
+         if (p == 0) return;
+         const Aspect as(w, h);
+         const int n = MulDiv(p, vcl::Round(std::max(w, h) * 1.6), 100) / 2, cx = w / 2, cy = h / 2;
+         for (int k = 0; k <= n; ++k) {
+           const int x = as.X(k), y = as.Y(k);
+           PlainPolygon(m, w, h, {{cx - x, cy + y}, {cx - x, cy - y}, {cx + x, cy - y}, {cx + x, cy + y}}, BandAlpha(p, n, k));
+         }
+       }},
+      {L"SmoothDiagonalIn", [](Matrix& m, int w, int h, int p) { SoftDiagonal(m, w, h, p, true); }},
+      {L"SmoothDiagonalOut", [](Matrix& m, int w, int h, int p) { SoftDiagonal(m, w, h, p, false); }},
+  };
+  for (const auto& member : members) {
+    const TkaProcFade proc = ProcList->GetProcs(member.name)->AsFade();
+    for (const Size& s : kSizes) {
+      for (int p : {0, 1, 7, 33, 50, 64, 99, 100}) {
+        Matrix expected(static_cast<size_t>(s.w * s.h)), got(expected.size());
+        member.draw(expected, s.w, s.h, p);
+        proc(got.data(), s.w, s.h, static_cast<uint8_t>(p));
+        ASSERT_EQ(got, expected) << vcl::ToUtf8(member.name) << " " << s.w << "x" << s.h << " at " << p;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Families of shapes drawn with a growing index: circles, diamonds, rotating lines, soft
+// diagonals, plus signs and rectangles.
+//
+// Their effects draw up to a few thousand shapes per frame, every cell several times over. Drawn
+// once for every index, the shapes of a family tell each cell which indexes set it; for these
+// families those indexes are consecutive, so a frame needs only the smallest and the largest of
+// them: a cell shows when one of the frame's indexes is among them, and the last of the frame's
+// shapes to set it is the smaller of its largest index and the frame's last. That table is kept
+// for the last two families and sizes asked for; where some cell's indexes are not consecutive,
+// or the indexes do not fit the table, the shapes are drawn one by one.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "effects/ka_effect_fade_walk.h"
+
+namespace ka_effect::detail {
+
+namespace {
+
+constexpr uint16_t kNoIndex = 0xFFFF;
+
+struct TShapeCover {
+  TShapeFamily family = TShapeFamily::CircleCentre;
+  int32_t width = 0, height = 0;
+  int32_t last = -1;          // the largest index recorded; -1 when there is no table
+  bool consecutive = false;   // every cell's indexes are consecutive
+  std::vector<uint16_t> smallest, largest;
+};
+
+TShapeCover covers[2];
+int next_cover = 0;
+
+// The largest index any member of the family asks for (larger circles lie beyond the matrix).
+int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
+  const int32_t big = BigOf(W, H);
+  switch (Family) {
+    case TShapeFamily::CircleCentre: return static_cast<int32_t>(FarthestCell(W, H, W / 2, H / 2)) + 4;
+    case TShapeFamily::CircleCorner: return static_cast<int32_t>(FarthestCell(W, H, 0, H - 1)) + 4;
+    case TShapeFamily::Diamond: return std::max(big, Rnd(big * 2.5) / 2);
+    case TShapeFamily::Rotate: return 2 * (W + H);
+    case TShapeFamily::SoftDiagonal: return Rnd(HypotOf(W, H) * 2.5);
+    case TShapeFamily::Plus: return Rnd(big * 2.5) / 2;
+    case TShapeFamily::Rect: return Rnd(big * 1.6) / 2;
+    case TShapeFamily::DiagonalIn:
+    case TShapeFamily::DiagonalOut: return big - 1;
+  }
+  return -1;
+}
+
+void BuildCover(TShapeCover& c, TShapeFamily Family, int32_t W, int32_t H) {
+  c.family = Family, c.width = W, c.height = H;
+  c.last = LastIndexOf(Family, W, H);
+  std::vector<uint16_t>().swap(c.smallest);
+  std::vector<uint16_t>().swap(c.largest);
+  if (c.last < 0 || c.last >= kNoIndex) {
+    c.last = -1;
+    return;
+  }
+  const size_t cells = static_cast<size_t>(W) * H;
+  c.smallest.assign(cells, kNoIndex);
+  c.largest.assign(cells, 0);
+  c.consecutive = true;
+  for (int32_t k = 0; k <= c.last; ++k) {
+    const uint16_t index = static_cast<uint16_t>(k);
+    WalkShape(Family, W, H, k, [&](size_t i) {
+      if (c.smallest[i] == kNoIndex) c.smallest[i] = c.largest[i] = index;
+      else if (c.largest[i] + 1 == index) c.largest[i] = index;
+      else if (c.largest[i] != index) c.largest[i] = index, c.consecutive = false;
+    });
+  }
+}
+
+const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
+  for (const TShapeCover& c : covers)
+    if (c.family == Family && c.width == W && c.height == H) return c;
+  TShapeCover& c = covers[next_cover];
+  next_cover = (next_cover + 1) % 2;
+  BuildCover(c, Family, W, H);
+  return c;
+}
+
+// Sets to Alpha every cell with smallest <= Last and largest >= First (0 <= First <= Last <= 0xFFFE).
+void ShowCovered(PkaMatrixFade m, const TShapeCover& c, uint16_t First, uint16_t Last, uint8_t Alpha) {
+  const size_t cells = c.smallest.size();
+  const __m128i last = _mm_set1_epi16(static_cast<short>(Last)), first = _mm_set1_epi16(static_cast<short>(First));
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
+  // Unsigned a <= b is a saturating a - b of 0.
+  auto shows = [&](size_t i) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.smallest.data() + i));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.largest.data() + i));
+    return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(lo, last), zero), _mm_cmpeq_epi16(_mm_subs_epu16(first, hi), zero));
+  };
+  size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i mask = _mm_packs_epi16(shows(i), shows(i + 8));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), _mm_or_si128(_mm_and_si128(mask, alpha), _mm_andnot_si128(mask, old)));
+  }
+  for (; i < cells; ++i)
+    if (c.smallest[i] <= Last && c.largest[i] >= First) m[i] = Alpha;
+}
+
+void ReleaseCover(TShapeCover& c) {
+  c = TShapeCover();
+}
+
+}  // namespace
+
+void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t First, int32_t Last, uint8_t Alpha) {
+  if (W <= 0 || H <= 0 || Last < 0) return;
+  First = std::max(First, 0);
+  if (First > Last) return;
+  const TShapeCover& c = CoverOf(Family, W, H);
+  // From index 0 only the smallest index matters; a later start needs consecutive indexes.
+  if (c.last >= Last && (First == 0 || c.consecutive))
+    return ShowCovered(m, c, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+  for (int32_t k = First; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha; });
+}
+
+void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
+  if (W <= 0 || H <= 0 || Last < 0) return;
+  const TShapeCover& c = CoverOf(Family, W, H);
+  if (c.last >= 0 && c.consecutive) {
+    // Indexes beyond the table's last set no cell the table does not know of.
+    const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
+    const uint16_t* smallest = c.smallest.data();
+    const uint16_t* largest = c.largest.data();
+    const size_t cells = c.smallest.size();
+    for (size_t i = 0; i < cells; ++i) {
+      const uint8_t shown = Alpha[std::min(largest[i], last)];
+      m[i] = smallest[i] <= last ? shown : m[i];
+    }
+    if (Last <= c.last) return;
+    for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
+    return;
+  }
+  for (int32_t k = 0; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
+}
+
+void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {
+  std::vector<uint8_t> alpha(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);
+  for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = Band.Alpha(static_cast<int32_t>(k));
+  DrawSoftShapes(Family, m, W, H, Band.Length(), alpha.data());
+}
+
+void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius,
+                      uint8_t Alpha) {
+  WalkCircle(Width, Height, xc, yc, radius, [=](size_t i) { Matrix[i] = Alpha; });
+}
+
+void ReleaseShapeCovers() {
+  for (TShapeCover& c : covers) ReleaseCover(c);
+}
+
+}  // namespace ka_effect::detail

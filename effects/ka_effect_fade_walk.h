@@ -1,0 +1,217 @@
+// Unit ka_effect, private: the cells of the fade effects' shapes, handed one by one (as matrix
+// indexes) to a plot function, so that the same walk draws a shape or records which shapes set
+// a cell.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "effects/ka_effect_fade.h"
+
+namespace ka_effect::detail {
+
+// The integer DDA from (x1, y1) to (x2, y2): with len the larger of |dx| and |dy|, point m
+// (0..len) lies m steps along the major axis and floor(((m + 1) * minor - 1) / len) steps along
+// the minor one (0 when the minor distance is 0); the direction of an axis is +1 when its delta
+// is positive, else -1. Only the points inside the matrix are walked: lines of the soft and
+// rotating effects reach far beyond it.
+template <class Plot>
+void WalkLine(int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
+  if (Width <= 0 || Height <= 0) return;
+  const int64_t dx = static_cast<int64_t>(x2) - x1;
+  const int64_t dy = static_cast<int64_t>(y2) - y1;
+  const int64_t ix = dx < 0 ? -dx : dx;
+  const int64_t iy = dy < 0 ? -dy : dy;
+  const int64_t len = std::max(ix, iy);
+  if (len == 0) {
+    if (x1 >= 0 && x1 < Width && y1 >= 0 && y1 < Height) plot(static_cast<size_t>(y1) * Width + x1);
+    return;
+  }
+  const bool x_major = ix >= iy;
+  const int64_t a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
+  const int64_t sa = (x_major ? dx : dy) > 0 ? 1 : -1;
+  const int64_t sb = (x_major ? dy : dx) > 0 ? 1 : -1;
+  const int64_t minor = x_major ? iy : ix;
+  const int64_t da = x_major ? Width : Height, db = x_major ? Height : Width;
+
+  // Steps m along the major axis that stay inside.
+  int64_t lo = std::max<int64_t>(sa > 0 ? -a1 : a1 - (da - 1), 0);
+  int64_t hi = std::min(sa > 0 ? da - 1 - a1 : a1, len);
+  // Steps k along the minor axis that stay inside, turned into bounds on m.
+  const int64_t klo = std::max<int64_t>(sb > 0 ? -b1 : b1 - (db - 1), 0);
+  const int64_t khi = sb > 0 ? db - 1 - b1 : b1;
+  if (khi < klo) return;
+  if (minor == 0) {
+    if (klo > 0) return;
+  } else {
+    lo = std::max(lo, (klo * len + minor) / minor - 1);
+    hi = std::min(hi, (khi + 1) * len / minor - 1);
+  }
+  if (lo > hi) return;
+
+  const int64_t first = (lo + 1) * minor - 1;
+  const int64_t k = minor == 0 ? 0 : first / len;
+  int64_t rem = minor == 0 ? 0 : first - k * len;
+  const int64_t x = x_major ? a1 + sa * lo : b1 + sb * k;
+  const int64_t y = x_major ? b1 + sb * k : a1 + sa * lo;
+  const ptrdiff_t major_step = x_major ? sa : sa * Width;
+  const ptrdiff_t minor_step = x_major ? sb * Width : sb;
+  ptrdiff_t at = static_cast<ptrdiff_t>(y * Width + x);
+  for (int64_t m = lo; m <= hi; ++m) {
+    plot(static_cast<size_t>(at));
+    at += major_step;
+    rem += minor;
+    if (rem >= len) {
+      rem -= len;
+      at += minor_step;
+    }
+  }
+}
+
+// The farthest a cell of the matrix lies from (xc, yc).
+inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc) {
+  const double far_x = std::max(std::abs(static_cast<double>(xc)), std::abs(static_cast<double>(Width - 1 - xc)));
+  const double far_y = std::max(std::abs(static_cast<double>(yc)), std::abs(static_cast<double>(Height - 1 - yc)));
+  return std::sqrt(far_x * far_x + far_y * far_y);
+}
+
+// The midpoint walk of one circle; Clip tests every cell against the matrix, which a circle
+// wholly inside it does without.
+template <bool Clip, class Plot>
+void MidpointCircle(int32_t Width, int32_t Height, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
+  // The four cells (xc +- a, yc +- b).
+  auto quad = [&](int64_t a, int64_t b) {
+    for (const int64_t row : {yc + b, yc - b}) {
+      if (Clip && (row < 0 || row >= Height)) continue;
+      for (const int64_t col : {xc + a, xc - a})
+        if (!Clip || (col >= 0 && col < Width)) plot(static_cast<size_t>(row * Width + col));
+    }
+  };
+  auto symmetry = [&](int64_t x, int64_t y) {
+    quad(x, y);
+    quad(x + 1, y);
+    quad(y, x);
+    quad(y + 1, x);
+  };
+  int64_t x = 0, y = radius, d = 3 - 2 * radius;
+  while (x < y) {
+    symmetry(x, y);
+    if (d < 0) {
+      d += 4 * x + 6;
+    } else {
+      d += 4 * (x - y) + 10;
+      --y;
+    }
+    ++x;
+  }
+  if (x == y) symmetry(x, y);
+}
+
+// Midpoint circle, two cells thick: each step sets (xc +- u, yc +- y) for u = x, x + 1 and
+// (xc +- v, yc +- x) for v = y, y + 1.
+template <class Plot>
+void WalkCircle(int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius, Plot plot) {
+  if (Width <= 0 || Height <= 0 || radius < 0) return;
+  // A circle wholly beyond the matrix sets nothing: its cells lie at least radius - 2 from the centre.
+  if (radius > FarthestCell(Width, Height, xc, yc) + 3) return;
+  // Its cells lie within radius + 1 of the centre along each axis.
+  const int64_t reach = static_cast<int64_t>(radius) + 1;
+  if (xc - reach >= 0 && xc + reach < Width && yc - reach >= 0 && yc + reach < Height)
+    MidpointCircle<false>(Width, Height, xc, yc, radius, plot);
+  else
+    MidpointCircle<true>(Width, Height, xc, yc, radius, plot);
+}
+
+// A closed path through Count points, a line from each to the next and from the last to the first.
+template <class Plot>
+void WalkPolygon(int32_t Width, int32_t Height, const int32_t* xs, const int32_t* ys, int Count, Plot& plot) {
+  for (int i = 0; i < Count; ++i) {
+    const int j = (i + 1) % Count;
+    WalkLine(Width, Height, xs[i], ys[i], xs[j], ys[j], plot);
+  }
+}
+
+// ---- Families of shapes drawn with a growing index k ----
+
+enum class TShapeFamily {
+  CircleCentre,  // circle of radius k around (Cx, Cy)
+  CircleCorner,  // circle of radius k around the bottom-left cell
+  Diamond,       // diamond outline of half-diagonals (Rnd(k * sx), Rnd(k * sy)) around the centre
+  Rotate,        // line from the bottom-left cell to (W - 1, H - k), or for k >= H to (W - (k - H), 0)
+  SoftDiagonal,  // line (0, Rnd(k * sy)) - (Rnd(k * sx), 0)
+  Plus,          // outline of a plus sign of half-sizes (Rnd(k * sx), Rnd(k * sy))
+  Rect,          // rectangle outline of half-sizes (Rnd(k * sx), Rnd(k * sy)) around the centre
+  DiagonalIn,    // lines (0, H - 1 - Y) - (X, H - 1) and (W - X, 0) - (W - 1, Y), see DiagonalSteps
+  DiagonalOut,   // lines (0, H - 1 - Y) - (W - X, 0) and (X, H - 1) - (W - 1, Y), see DiagonalSteps
+};
+
+// (X, Y) of index k of the soft diagonal members: two positions start at 0 and grow after every
+// index by (W / H, 1) when H > W, else by (1, H / W), added up in double; X and Y are their
+// rounded values.
+inline void DiagonalSteps(int32_t W, int32_t H, int32_t k, int32_t& X, int32_t& Y) {
+  const bool tall = H > W;
+  const double gx = tall ? static_cast<double>(W) / H : 1.0, gy = tall ? 1.0 : static_cast<double>(H) / W;
+  double fx = 0, fy = 0;
+  for (int32_t i = 0; i < k; ++i) fx += gx, fy += gy;
+  X = Rnd(fx);
+  Y = Rnd(fy);
+}
+
+template <class Plot>
+void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot) {
+  const int32_t cx = W / 2, cy = H / 2;
+  const TAspect aspect = AspectOf(W, H);
+  const int32_t x = aspect.X(k), y = aspect.Y(k);
+  switch (Family) {
+    case TShapeFamily::CircleCentre: return WalkCircle(W, H, cx, cy, k, plot);
+    case TShapeFamily::CircleCorner: return WalkCircle(W, H, 0, H - 1, k, plot);
+    case TShapeFamily::Diamond: {
+      const int32_t xs[] = {cx, cx - x, cx, cx + x}, ys[] = {cy + y, cy, cy - y, cy};
+      return WalkPolygon(W, H, xs, ys, 4, plot);
+    }
+    case TShapeFamily::Rotate:
+      if (k < H) return WalkLine(W, H, 0, H - 1, W - 1, H - k, plot);
+      return WalkLine(W, H, 0, H - 1, W - (k - H), 0, plot);
+    case TShapeFamily::SoftDiagonal: return WalkLine(W, H, 0, y, x, 0, plot);
+    case TShapeFamily::Plus: {
+      const int32_t a = x / 2, b = y / 2;
+      const int32_t xs[] = {cx - a, cx - a, cx - x, cx - x, cx - a, cx - a, cx + a, cx + a, cx + x, cx + x, cx + a, cx + a};
+      const int32_t ys[] = {cy + y, cy + b, cy + b, cy - b, cy - b, cy - y, cy - y, cy - b, cy - b, cy + b, cy + b, cy + y};
+      return WalkPolygon(W, H, xs, ys, 12, plot);
+    }
+    case TShapeFamily::Rect: {
+      const int32_t xs[] = {cx - x, cx - x, cx + x, cx + x}, ys[] = {cy + y, cy - y, cy - y, cy + y};
+      return WalkPolygon(W, H, xs, ys, 4, plot);
+    }
+    case TShapeFamily::DiagonalIn:
+    case TShapeFamily::DiagonalOut: {
+      int32_t sx, sy;
+      DiagonalSteps(W, H, k, sx, sy);
+      if (Family == TShapeFamily::DiagonalIn) {
+        WalkLine(W, H, 0, H - 1 - sy, sx, H - 1, plot);
+        WalkLine(W, H, W - sx, 0, W - 1, sy, plot);
+      } else {
+        WalkLine(W, H, 0, H - 1 - sy, W - sx, 0, plot);
+        WalkLine(W, H, sx, H - 1, W - 1, sy, plot);
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace ka_effect::detail
+
+namespace ka_effect::detail {
+
+// Shapes First..Last of a family in one alpha.
+void DrawShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t First, int32_t Last,
+                uint8_t Alpha);
+// Shapes 0..Last of a family, shape k in Alpha[k], each over the ones before.
+void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t Last,
+                    const uint8_t* Alpha);
+// Shapes 0..Band.Length() of a family in the band's alphas.
+void DrawBand(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, const TSoftBand& Band);
+
+}  // namespace ka_effect::detail
