@@ -39,17 +39,20 @@ int main() {
                   fill, copy, "memcpy of a 1920x1080 frame");
     }
   }
-  // The pixel members draw their order of cells once per matrix size and keep it: the first
-  // frame of a transition pays for the shuffle.
-  const TkaProcFade pixel = ProcList->GetProcs(L"Pixel")->AsFade();
-  const bench::Stats first_frame = bench::Measure(
-      [&] {
-        detail::ReleaseFadeCaches();
-        std::memset(matrix.data(), 0, matrix.size());
-        pixel(matrix.data(), kWidth, kHeight, 50);
-        bench::DoNotOptimize(matrix.data());
-      },
-      5, 0.05);
-  bench::Cost("fade fill", "Pixel 50% first frame", first_frame, copy, "memcpy of a 1920x1080 frame");
+  // The pixel members draw their order of cells, and the shape members their table of shapes,
+  // once per matrix size and keep it: the first frame of a transition pays for that.
+  for (const wchar_t* name : {L"Pixel", L"CircleSmooth", L"DiamondSmoothOut", L"RotateSmooth", L"SmoothDiagonal",
+                              L"SmoothDiagonalIn", L"SmoothCrossOut"}) {
+    const TkaProcFade proc = ProcList->GetProcs(name)->AsFade();
+    const bench::Stats first_frame = bench::Measure(
+        [&] {
+          detail::ReleaseFadeCaches();
+          std::memset(matrix.data(), 0, matrix.size());
+          proc(matrix.data(), kWidth, kHeight, 50);
+          bench::DoNotOptimize(matrix.data());
+        },
+        3, 0.05);
+    bench::Cost("fade fill", vcl::ToUtf8(name) + " 50% first frame", first_frame, copy, "memcpy of a 1920x1080 frame");
+  }
   return 0;
 }

@@ -6,7 +6,7 @@
 // families those indexes are consecutive, so a frame needs only the smallest and the largest of
 // them: a cell shows when one of the frame's indexes is among them, and the last of the frame's
 // shapes to set it is the smaller of its largest index and the frame's last. That table is kept
-// for the last two families and sizes asked for; where some cell's indexes are not consecutive,
+// for the last few families and sizes asked for; where some cell's indexes are not consecutive,
 // or the indexes do not fit the table, the shapes are drawn one by one.
 #include <emmintrin.h>
 
@@ -29,7 +29,10 @@ struct TShapeCover {
   std::vector<uint16_t> smallest, largest;
 };
 
-TShapeCover covers[2];
+// A few tables, so that transitions of different sizes running side by side (controls animate in
+// slots of their own) do not rebuild them every frame; the oldest one gives way.
+constexpr int kCovers = 4;
+TShapeCover covers[kCovers];
 int next_cover = 0;
 
 // The largest index any member of the family asks for (larger circles lie beyond the matrix).
@@ -76,7 +79,7 @@ const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
   for (const TShapeCover& c : covers)
     if (c.family == Family && c.width == W && c.height == H) return c;
   TShapeCover& c = covers[next_cover];
-  next_cover = (next_cover + 1) % 2;
+  next_cover = (next_cover + 1) % kCovers;
   BuildCover(c, Family, W, H);
   return c;
 }

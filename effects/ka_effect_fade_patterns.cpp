@@ -17,7 +17,7 @@ namespace {
 // The pixel members show the cells of a random order of the whole matrix, the first count of
 // them: the order is a shuffle drawn from the shared generator seeded with the cell count, so the
 // same size gives the same order in every frame and every run, and the cells of a lower
-// percentage are among those of a higher one. The order of the last size is kept between frames
+// percentage are among those of a higher one. The order of a size is kept between frames
 // (one shuffle per transition instead of ever longer searches for free cells near 100 %), and
 // the generator is left in the state the shuffle leaves it in, whether it ran or was kept.
 
@@ -26,21 +26,28 @@ struct TPixelOrder {
   std::vector<int32_t> rank;  // the place of every cell in the order
   uint32_t seed_after = 0;
 };
-TPixelOrder pixel_order;
+// The orders of the last two sizes, for transitions of different sizes running side by side.
+TPixelOrder pixel_orders[2];
+int next_order = 0;
 
 const int32_t* PixelRanks(uint32_t Cells) {
-  if (pixel_order.cells != Cells || pixel_order.rank.size() != Cells) {
-    pixel_order.cells = 0;
-    std::vector<int32_t>& rank = pixel_order.rank;
+  TPixelOrder* found = nullptr;
+  for (TPixelOrder& o : pixel_orders)
+    if (o.cells == Cells && o.rank.size() == Cells) found = &o;
+  if (!found) {
+    found = &pixel_orders[next_order];
+    next_order = (next_order + 1) % 2;
+    found->cells = 0;
+    std::vector<int32_t>& rank = found->rank;
     rank.resize(Cells);
     for (uint32_t i = 0; i < Cells; ++i) rank[i] = static_cast<int32_t>(i);
     vcl::RandSeed = Cells;
     for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(rank[i], rank[vcl::Random(static_cast<int32_t>(i + 1))]);
-    pixel_order.seed_after = vcl::RandSeed;
-    pixel_order.cells = Cells;
+    found->seed_after = vcl::RandSeed;
+    found->cells = Cells;
   }
-  vcl::RandSeed = pixel_order.seed_after;
-  return pixel_order.rank.data();
+  vcl::RandSeed = found->seed_after;
+  return found->rank.data();
 }
 
 // Sets to Alpha every cell among the first Count of the order.
@@ -95,8 +102,7 @@ const TPlasmaTables& PlasmaTables() {
 }  // namespace
 
 void ReleaseFadeCaches() {
-  pixel_order.cells = 0;
-  std::vector<int32_t>().swap(pixel_order.rank);
+  for (TPixelOrder& o : pixel_orders) o = TPixelOrder();
   ReleaseShapeCovers();
 }
 
