@@ -143,7 +143,8 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
 }
 
 void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {
-  std::vector<uint8_t> alpha(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);
+  static std::vector<uint8_t> alpha;  // kept between frames
+  alpha.resize(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);
   for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = Band.Alpha(static_cast<int32_t>(k));
   DrawSoftShapes(Family, m, W, H, Band.Length(), alpha.data());
 }
