@@ -120,6 +120,9 @@ TEST(FadeEffects, NothingShowsAtZeroPercentButTheFirstHardCircleAndTheStreamTops
   for (int y = 0; y < 3; ++y)
     for (int x = 2; x <= 6; ++x) EXPECT_EQ(ring[y * 9 + x], 0) << x << ", " << y;
   EXPECT_EQ(CountNonZero(RunEffect(L"CircleFadeOut", 5, 5, 0)), 0) << "the fade alpha is 0 at 0 %";
+  // One step of the stream: only columns whose delay is 0 show, and only their top cell.
+  const Matrix stream = RunEffect(L"Stream", 40, 6, 0);
+  EXPECT_EQ(CountNonZero(Matrix(stream.begin() + 40, stream.end())), 0);
 }
 
 TEST(FadeEffects, ClosingMembersAtFiftyPercentAreTheComplementOfTheOpeningOnes) {
