@@ -194,6 +194,21 @@ TEST_F(PopupFreeze, TopmostFramelessInactiveAndFollowsItsForm) {
   EXPECT_FALSE(IsWindow(popup));
 }
 
+TEST_F(PopupFreeze, UnfreezingWithShowLeavesTheFormOnTopOnlyWhenItStaysThere) {
+  for (vcl::TFormStyle style : {vcl::fsNormal, vcl::fsStayOnTop}) {
+    SCOPED_TRACE(style);
+    form->SetFormStyle(style);
+    HWND popup = Freeze();
+    ASSERT_NE(popup, nullptr);
+    form->Hide();
+    UnFreezeControlProc(form.get(), true);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
+    EXPECT_EQ((GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, style == vcl::fsStayOnTop);
+  }
+}
+
 TEST_F(PopupFreeze, UnfreezingLeavesTheWindowProcedureChainWhole) {
   int first = 0, later = 0;
   form->WindowProc = Counter{form->WindowProc, &first};
@@ -216,27 +231,35 @@ TEST_F(PopupFreeze, UnfreezingLeavesTheWindowProcedureChainWhole) {
 }
 
 TEST_F(PopupFreeze, CutToTheFormsShape) {
+  // Popup points inside and outside the form's ellipse; a popup over a part of the form is cut
+  // to the same shape at its place.
+  const TRect whole = Rect(0, 0, 160, 120), part = Rect(40, 30, 160, 120);
   struct Case {
     const char* name;
     bool has_shape;
     HRGN region;  // the shape's, which it frees
-    bool cut;
+    TRect rect;
+    vcl::TPoint in, out;
   } cases[] = {
-      {"no shape", false, nullptr, false},
-      {"shape without region", true, nullptr, false},
-      {"ellipse", true, CreateEllipticRgn(0, 0, 160, 120), true},
+      {"no shape", false, nullptr, whole, {}, {}},
+      {"shape without region", true, nullptr, whole, {}, {}},
+      {"ellipse", true, CreateEllipticRgn(0, 0, 160, 120), whole, {80, 60}, {2, 2}},
+      {"ellipse, part", true, CreateEllipticRgn(0, 0, 160, 120), part, {0, 0}, {119, 89}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<Shape> shape(c.has_shape ? new Shape(form.get(), c.region) : nullptr);
-    HWND popup = Freeze();
-    ASSERT_NE(popup, nullptr);
+    vcl::TCanvas* canvas = FreezeControlProc(form.get(), c.rect, image.get());
+    ASSERT_NE(canvas, nullptr);
+    HWND popup = WindowOf(canvas);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     const bool has_region = GetWindowRgn(popup, region) != ERROR;
-    EXPECT_EQ(has_region, c.cut);
-    if (c.cut) {
-      EXPECT_FALSE(PtInRegion(region, 2, 2));
-      EXPECT_TRUE(PtInRegion(region, 80, 60));
+    EXPECT_EQ(has_region, c.region != nullptr);
+    if (has_region) {
+      EXPECT_TRUE(PtInRegion(region, c.in.X, c.in.Y));
+      EXPECT_FALSE(PtInRegion(region, c.out.X, c.out.Y));
+    }
+    if (c.region && c.rect == whole) {
       EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
       EXPECT_EQ(ScreenPixel(102, 102), 0xFFFFFFu);  // the form shows where the shape is cut
     }
