@@ -330,7 +330,9 @@ void TApplication::Idle() {
   bool done = true;
   if (OnIdle) OnIdle(this, done);
   FreeDeviceContexts();
-  if (done) WaitMessage();
+  // Sleeps until input arrives, also input that a peek has already seen but left in the queue
+  // (WaitMessage would sleep through that).
+  if (done) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 void TApplication::HandleMessage() {

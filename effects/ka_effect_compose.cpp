@@ -1,0 +1,141 @@
+// The frame composers of the fade, bitmap and manual paths, and the alpha stretcher they use.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ka_bitmap.h"
+#include "effects/ka_effect.h"
+#include "effects/ka_effect_frames.h"
+
+namespace ka_effect {
+
+void StretchAlphaRect(void* X, int32_t Width, int32_t Height, int32_t XDst, int32_t YDst, int32_t WDst,
+                      int32_t HDst, int32_t XSrc, int32_t YSrc, int32_t WSrc, int32_t HSrc, const void* Alpha,
+                      int32_t AlphaWidth, int32_t AlphaHeight) {
+  if (!X || !Alpha || Width <= 0 || Height <= 0 || WDst <= 0 || HDst <= 0 || WSrc <= 0 || HSrc <= 0) return;
+  if (XSrc < 0 || YSrc < 0 || int64_t(XSrc) + WSrc > AlphaWidth || int64_t(YSrc) + HSrc > AlphaHeight) return;
+  const int64_t left = std::max<int64_t>(XDst, 0), top = std::max<int64_t>(YDst, 0);
+  const int64_t right = std::min<int64_t>(int64_t(XDst) + WDst, Width);
+  const int64_t bottom = std::min<int64_t>(int64_t(YDst) + HDst, Height);
+  if (left >= right || top >= bottom) return;
+
+  // Destination column x shows matrix column XSrc + (x - XDst) * WSrc / WDst, walked with an
+  // integer remainder so that every cell covers its exact share of columns.
+  const int64_t stepWhole = WSrc / WDst, stepPart = WSrc % WDst;
+  const int64_t firstOffset = (left - XDst) * WSrc;
+  auto* pixels = static_cast<uint32_t*>(X);
+  const auto* matrix = static_cast<const uint8_t*>(Alpha);
+  for (int64_t y = top; y < bottom; ++y) {
+    const int64_t row = YSrc + (y - YDst) * HSrc / HDst;
+    const uint8_t* cells = matrix + row * AlphaWidth + XSrc + firstOffset / WDst;
+    uint32_t* dst = pixels + y * Width + left;
+    const int64_t count = right - left;
+    if (WSrc == WDst) {
+      for (int64_t x = 0; x < count; ++x) dst[x] = (dst[x] & ~AlphaMask) | (uint32_t(cells[x]) << 24);
+      continue;
+    }
+    int64_t part = firstOffset % WDst;
+    for (int64_t x = 0; x < count; ++x) {
+      dst[x] = (dst[x] & ~AlphaMask) | (uint32_t(*cells) << 24);
+      cells += stepWhole;
+      part += stepPart;
+      if (part >= WDst) {
+        part -= WDst;
+        ++cells;
+      }
+    }
+  }
+}
+
+void StretchAlphaRect(void* X, int32_t Width, int32_t Height, int32_t XDst, int32_t YDst, int32_t WDst,
+                      int32_t HDst, int32_t XSrc, int32_t YSrc, int32_t WSrc, int32_t HSrc, const void* Alpha) {
+  if (int64_t(XSrc) + WSrc > INT32_MAX || int64_t(YSrc) + HSrc > INT32_MAX) return;
+  StretchAlphaRect(X, Width, Height, XDst, YDst, WDst, HDst, XSrc, YSrc, WSrc, HSrc, Alpha, XSrc + WSrc,
+                   YSrc + HSrc);
+}
+
+namespace detail {
+
+namespace {
+
+using ka_bitmap::TkaBitmap;
+
+int32_t PixelCount(const TkaBitmap& Bitmap) { return Bitmap.Width() * Bitmap.Height(); }
+
+// Key-colour pixels of the new image get alpha 0, so they never cover the old image.
+void HideKeyColour(TkaBitmap& Dest) {
+  GdiFlush();  // GDI may still be drawing into the new image
+  ka_bitmap::ClearAlphaFunc(Dest.Bits(), PixelCount(Dest), ka_bitmap::kaTransparentVar);
+}
+
+// The new image, weighted by MatrixFade (each cell a Resolution-sized block, the matrix
+// repeated TileCount times across and down), blended over the old image in the result.
+void BlendThroughMatrix(TkaSlotRun& Run) {
+  TkaBitmap& dest = *Run.DestImage;
+  const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
+  const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
+  GdiFlush();
+  for (int32_t i = 0; i < TC; ++i)
+    for (int32_t j = 0; j < TC; ++j)
+      StretchAlphaRect(dest.Bits(), dest.Width(), dest.Height(), i * Res * W, j * Res * H, Res * W, Res * H, 0, 0,
+                       W, H, Run.MatrixFade.data(), W, H);
+  HideKeyColour(dest);
+  dest.SetAlphaBlend(true);
+  dest.Draw(Run.ResultImage.get(), 0, 0);
+}
+
+}  // namespace
+
+void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
+  const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
+  const TkaProcFade proc = reinterpret_cast<TkaProcFade>(Run.Proc);
+  const TkaRotation rotation = Run.Settings->Rotation();
+  if (rotation == vrNone) {
+    std::fill(Run.MatrixFade.begin(), Run.MatrixFade.end(), 0);
+    proc(Run.MatrixFade.data(), W, H, Percent);
+  } else {
+    std::fill(Run.CopyMatrixFade.begin(), Run.CopyMatrixFade.end(), 0);
+    const bool turned = rotation != vrRotate180;
+    proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
+    const uint8_t* copy = Run.CopyMatrixFade.data();
+    uint8_t* fade = Run.MatrixFade.data();
+    for (int32_t j = 0; j < H; ++j)
+      for (int32_t i = 0; i < W; ++i) {
+        switch (rotation) {
+          case vrRotate90: fade[(H - 1 - j) * W + i] = copy[i * H + j]; break;
+          case vrRotate180: fade[(H - 1 - j) * W + (W - 1 - i)] = copy[j * W + i]; break;
+          case vrRotate270: fade[j * W + (W - 1 - i)] = copy[i * H + j]; break;
+          case vrNone: break;
+        }
+      }
+  }
+  BlendThroughMatrix(Run);
+}
+
+void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
+  const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
+  const int32_t shift = MulDiv(510, Percent, 100) - 255;
+  const uint8_t* mask = Run.CopyMatrixFade.data();
+  for (int32_t j = 0; j < H; ++j)
+    for (int32_t i = 0; i < W; ++i) {
+      int32_t k = j * W + i;
+      switch (Run.Settings->Rotation()) {
+        case vrRotate90: k = i * H + j; break;
+        case vrRotate180: k = (W - 1 - i) + (H - 1 - j) * W; break;
+        case vrRotate270: k = (H - 1 - j) + i * H; break;
+        case vrNone: break;
+      }
+      Run.MatrixFade[j * W + i] = uint8_t(std::clamp(mask[k] + shift, 0, 255));
+    }
+  BlendThroughMatrix(Run);
+}
+
+void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent) {
+  HideKeyColour(*Run.DestImage);
+  reinterpret_cast<TkaProcManual>(Run.Proc)(Run.ResultImage.get(), Run.DestImage, Run.Settings.get(), Percent);
+}
+
+}  // namespace detail
+
+}  // namespace ka_effect

@@ -1,0 +1,38 @@
+// Unit ka_effect, private: what one run of an animation slot holds, and the four frame composers
+// that turn the old image, the new image and the effect into the frame of one tick.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "effects/ka_effect.h"
+
+namespace ka_effect::detail {
+
+// Everything a start reads or allocates, kept until the run ends. A frame holds the run it is
+// composing, so a stop or a new start reached from inside that frame frees nothing it uses.
+struct TkaSlotRun {
+  ka_bitmap::TkaBitmap* SourceImage = nullptr;  // not owned, only read
+  ka_bitmap::TkaBitmap* DestImage = nullptr;    // not owned, its alpha rewritten by the frames
+  vcl::TCanvas* Canvas = nullptr;               // not owned; nil paints nothing
+  int32_t X = 0, Y = 0;
+  // The start's settings (clamped), passed to manual effects.
+  std::unique_ptr<TkaAnimationRec> Settings;
+  bool BitmapTransition = false;
+  TkaProcKind Kind = pkFade;
+  TkaProc Proc = nullptr;
+  int32_t MatrixWidth = 0, MatrixHeight = 0;
+  std::vector<uint8_t> MatrixFade;      // the alpha of the frame
+  std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
+  std::vector<TkaPointSlide> MatrixSlide;
+  std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
+};
+
+// Each composes the frame for Percent into Run.ResultImage, which holds the old image.
+void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent);
+void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
+void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
+void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
+
+}  // namespace ka_effect::detail

@@ -1,0 +1,121 @@
+// The slide effects, which fill a displacement matrix, and the manual effects, which compose the
+// frame themselves (registry rows 55 to 60).
+#include <windows.h>
+
+#include <memory>
+
+#include "core/ka_bitmap.h"
+#include "effects/ka_effect.h"
+#include "effects/ka_effect_internal.h"
+
+namespace ka_effect::detail {
+
+namespace {
+
+using ka_bitmap::TkaBitmap;
+
+// Cell (x1, y1) shows cell (x2, y2) of the new image; nothing when either lies outside.
+void SetSlideMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
+                    int32_t y2) {
+  if (x1 < 0 || x1 >= Width || x2 < 0 || x2 >= Width || y1 < 0 || y1 >= Height || y2 < 0 || y2 >= Height) return;
+  Matrix[y1 * Width + x1] = {255, int16_t(x2), int16_t(y2)};
+}
+
+// Even rows slide in from the left edge, odd rows from the right.
+void ProcSlideInterlace(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+  if (Percent == 0) return;
+  const int32_t offset = MulDiv(100 - Percent, Width, 100);
+  for (int32_t j = 0; j < Height; ++j)
+    for (int32_t i = 0; i < Width; ++i)
+      Matrix[j * Width + i] = {255, int16_t(j % 2 == 0 ? i + offset : i - offset), int16_t(j)};
+}
+
+// The bottom-right corner of the new image grows out of the top-left corner.
+void ProcSlideCorner(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+  if (Percent == 0) return;
+  const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
+  for (int32_t i = 0; i <= dx; ++i)
+    for (int32_t j = 0; j <= dy; ++j)
+      SetSlideMatrix(Matrix, Width, Height, i, j, Width - 1 - dx + i, Height - 1 - dy + j);
+}
+
+// How far a manual effect has moved: across for the horizontal directions, down for the others.
+int32_t Travel(const TkaBitmap* Frame, TkaRotation Rotation, uint8_t Percent) {
+  const bool vertical = Rotation == vrRotate90 || Rotation == vrRotate270;
+  return MulDiv(vertical ? Frame->Height() : Frame->Width(), Percent, 100);
+}
+
+// The new image slides in over the still old image.
+void ProcManualSlide(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
+  const int32_t W = SourceImage->Width(), H = SourceImage->Height();
+  const int32_t Pos = Travel(SourceImage, Animation->Rotation(), Percent);
+  DestImage->SetAlphaBlend(true);
+  switch (Animation->Rotation()) {
+    case vrNone: return DestImage->Draw(SourceImage, Pos - W, 0);
+    case vrRotate90: return DestImage->Draw(SourceImage, 0, H - Pos);
+    case vrRotate180: return DestImage->Draw(SourceImage, W - Pos, 0);
+    case vrRotate270: return DestImage->Draw(SourceImage, 0, Pos - H);
+  }
+}
+
+// The new image pushes the old one out. Moves up and left read each row ahead of the write within
+// the frame itself; moves down and right go through a copy.
+void ProcManualPush(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
+  const int32_t W = SourceImage->Width(), H = SourceImage->Height();
+  const TkaRotation rotation = Animation->Rotation();
+  const int32_t Pos = Travel(SourceImage, rotation, Percent);
+  if (rotation == vrNone || rotation == vrRotate270) {
+    TkaBitmap temp;
+    temp.Assign(SourceImage);
+    if (rotation == vrNone) temp.Draw(SourceImage, Pos, 0);
+    else temp.Draw(SourceImage, 0, Pos);
+  } else if (rotation == vrRotate90) {
+    SourceImage->Draw(SourceImage, 0, -Pos);
+  } else {
+    SourceImage->Draw(SourceImage, -Pos, 0);
+  }
+  DestImage->SetAlphaBlend(true);
+  switch (rotation) {
+    case vrNone: return DestImage->Draw(SourceImage, Pos - W, 0);
+    case vrRotate90: return DestImage->Draw(SourceImage, 0, H - Pos);
+    case vrRotate180: return DestImage->Draw(SourceImage, W - Pos, 0);
+    case vrRotate270: return DestImage->Draw(SourceImage, 0, Pos - H);
+  }
+}
+
+// The new image, blurred with a radius that shrinks from 9 to 0 as the transition runs.
+void ProcManualBlur(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec*, uint8_t Percent) {
+  if (Percent == 0) return;
+  SourceImage->Assign(DestImage);
+  ka_bitmap::Blur(SourceImage, (100 - Percent) / 10);
+}
+
+// The old image slides away and uncovers the still new image. The new image's flags are set
+// before it is copied, so key-colour areas are transparent from the first frame on.
+void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation,
+                         uint8_t Percent) {
+  const int32_t Pos = Travel(SourceImage, Animation->Rotation(), Percent);
+  DestImage->SetAlphaBlend(true);
+  TkaBitmap buffer;
+  buffer.Assign(DestImage);
+  switch (Animation->Rotation()) {
+    case vrNone: SourceImage->Draw(&buffer, -Pos, 0); break;
+    case vrRotate90: SourceImage->Draw(&buffer, 0, -Pos); break;
+    case vrRotate180: SourceImage->Draw(&buffer, Pos, 0); break;
+    case vrRotate270: SourceImage->Draw(&buffer, 0, Pos); break;
+  }
+  buffer.Draw(SourceImage, 0, 0);
+}
+
+}  // namespace
+
+void RegisterSlideAndManualEffects() {
+  RegisterProc(L"Interlace", pkSlide, ToProc(ProcSlideInterlace));
+  RegisterProc(L"Corner", pkSlide, ToProc(ProcSlideCorner));
+  RegisterProc(L"Slide", pkManual, ToProc(ProcManualSlide));
+  RegisterProc(L"Push", pkManual, ToProc(ProcManualPush));
+  RegisterProc(L"Blur", pkManual, ToProc(ProcManualBlur));
+  RegisterProc(L"SlideBack", pkManual, ToProc(ProcManualSlideBack));
+}
+
+}  // namespace ka_effect::detail

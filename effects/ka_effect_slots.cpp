@@ -1,0 +1,273 @@
+// The animation slots: reservation, start, stop, the shared timer's tick and one frame of a slot.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "core/ka_utils.h"
+#include "effects/ka_effect.h"
+#include "effects/ka_effect_frames.h"
+#include "effects/ka_effect_internal.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+
+namespace ka_effect {
+
+namespace {
+
+using ka_bitmap::TkaBitmap;
+using detail::TkaSlotRun;
+
+struct TkaMultiAniRec {
+  std::shared_ptr<TkaSlotRun> Run;  // set exactly while the slot runs
+  bool Drawing = false;             // a frame of this slot is being composed further up the stack
+  bool Reserved = false;            // belongs to a control; never handed out by FindIndex
+  float CurTime = 0;                // ms since the start
+  bool Animating() const { return Run != nullptr; }
+};
+
+std::array<TkaMultiAniRec, MaxAni + 1> MultiAniArray;
+
+vcl::TTimer* MultiTimer = nullptr;
+
+bool ValidIndex(int32_t AIndex) { return AIndex >= 0 && AIndex <= MaxAni; }
+
+bool HasPixels(const TkaBitmap* Bitmap) {
+  return Bitmap && int64_t(Bitmap->Width()) * Bitmap->Height() > 0;
+}
+
+int32_t FindIndex() {
+  for (int32_t i = 0; i <= MaxAni; ++i)
+    if (!MultiAniArray[i].Animating() && !MultiAniArray[i].Reserved) return i;
+  return -1;
+}
+
+bool TimerEnabled() {
+  return std::any_of(MultiAniArray.begin(), MultiAniArray.end(),
+                     [](const TkaMultiAniRec& r) { return r.Animating(); });
+}
+
+void UpdateTimer() {
+  if (MultiTimer) MultiTimer->SetEnabled(TimerEnabled());
+}
+
+// The start's settings, through the setters so that no later division meets a zero.
+std::unique_ptr<TkaAnimationRec> CopySettings(const TkaAnimationRec& A) {
+  auto s = std::make_unique<TkaAnimationRec>(nullptr);
+  s->SetEffect(A.Effect());
+  s->SetEnabled(A.Enabled());
+  s->SetTime(A.Time());
+  s->SetResolution(A.Resolution());
+  s->SetTileCount(A.TileCount());
+  s->SetRotation(A.Rotation());
+  return s;
+}
+
+// The registry item the effect name plays; the random choice draws among all registered effects.
+TkaProcItem* ChooseEffect(const vcl::String& Effect) {
+  if (!ProcList) return nullptr;
+  if (Effect == SRandomSelection) {
+    vcl::Randomize();
+    if (ProcList->Count() == 0) return nullptr;
+    return ProcList->GetProcs(ProcList->Items(vcl::Random(ProcList->Count()))->Name());
+  }
+  return ProcList->GetProcs(Effect);
+}
+
+// The mask of the bitmap transition: the blue byte of Mask stretched over W x H cells (laid out
+// H wide for the quarter turns).
+void LoadBitmapMask(TkaSlotRun& Run, vcl::TBitmap* Mask) {
+  const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
+  const bool turned = Run.Settings->Rotation() == vrRotate90 || Run.Settings->Rotation() == vrRotate270;
+  vcl::TBitmap picture;
+  picture.SetSize(turned ? H : W, turned ? W : H);
+  picture.Canvas()->StretchDraw(vcl::Rect(0, 0, picture.Width(), picture.Height()), Mask);
+  TkaBitmap pixels;
+  pixels.Assign(&picture);
+  const size_t cells = size_t(W) * H;
+  if (size_t(pixels.Width()) * pixels.Height() < cells) throw vcl::EOutOfResources(L"Cannot read the transition bitmap");
+  for (size_t k = 0; k < cells; ++k) Run.MatrixFade[k] = uint8_t(pixels.Bits()[k]);
+  Run.CopyMatrixFade = Run.MatrixFade;
+}
+
+// A run ready to play, or nil when the start plays nothing.
+std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* ASourceImage,
+                                       TkaBitmap* ADestImage, TkaAnimationRec* AAnimation) {
+  if (!AAnimation || !HasPixels(ASourceImage) || !HasPixels(ADestImage)) return nullptr;
+  auto run = std::make_shared<TkaSlotRun>();
+  run->Settings = CopySettings(*AAnimation);
+  run->BitmapTransition = AAnimation->Effect() == SBitmap;
+  if (!run->BitmapTransition) {
+    const TkaProcItem* item = ChooseEffect(AAnimation->Effect());
+    if (!item || !item->Proc()) return nullptr;
+    run->Kind = item->Kind();
+    run->Proc = item->Proc();
+  }
+  run->SourceImage = ASourceImage;
+  run->DestImage = ADestImage;
+  run->Canvas = ACanvas;
+  run->X = AX;
+  run->Y = AY;
+  run->ResultImage = std::make_unique<TkaBitmap>();
+  run->ResultImage->SetSize(ASourceImage->Width(), ASourceImage->Height());
+
+  const int32_t Res = run->Settings->Resolution(), TC = run->Settings->TileCount();
+  const int32_t W = run->MatrixWidth = ASourceImage->Width() / Res / TC + 1;
+  const int32_t H = run->MatrixHeight = ASourceImage->Height() / Res / TC + 1;
+  const size_t cells = size_t(W) * H;
+  if (run->BitmapTransition) {
+    run->MatrixFade.assign(cells, 0);
+    LoadBitmapMask(*run, AAnimation->Bitmap());
+  } else if (run->Kind == pkFade) {
+    run->MatrixFade.assign(cells, 0);
+    if (run->Settings->Rotation() != vrNone) run->CopyMatrixFade.assign(cells, 0);
+  } else if (run->Kind == pkSlide) {
+    run->MatrixSlide.assign(cells, TkaPointSlide{});
+  }
+  return run;
+}
+
+// Percent of the run reached at CurTime, rounded halves to even, at most 100.
+uint8_t PercentAt(float CurTime, int32_t Time) {
+  const double p = static_cast<double>(CurTime) / Time * 100;
+  return p >= 100 ? 100 : static_cast<uint8_t>(std::max(0, vcl::Round(p)));
+}
+
+void Compose(TkaSlotRun& Run, uint8_t Percent) {
+  if (Run.BitmapTransition) return detail::CalcFrameBitmap(Run, Percent);
+  switch (Run.Kind) {
+    case pkFade: return detail::CalcFrameFade(Run, Percent);
+    case pkSlide: return detail::CalcFrameSlide(Run, Percent);
+    case pkManual: return detail::CalcFrameManual(Run, Percent);
+  }
+}
+
+void DrawMultiAnimation(int32_t AIndex) {
+  TkaMultiAniRec& slot = MultiAniArray[AIndex];
+  if (!slot.Animating()) return;
+  slot.CurTime += float(TimerInterval);
+  if (slot.Drawing) return;
+  slot.Drawing = true;
+  struct DrawingGuard {
+    bool& flag;
+    ~DrawingGuard() { flag = false; }
+  } guard{slot.Drawing};
+
+  const std::shared_ptr<TkaSlotRun> run = slot.Run;
+  const uint8_t percent = PercentAt(slot.CurTime, run->Settings->Time());
+  run->SourceImage->Draw(run->ResultImage.get(), 0, 0);
+  Compose(*run, percent);
+  if (slot.Run != run) return;  // stopped or restarted while composing: this frame is void
+  if (run->Canvas) run->ResultImage->Draw(run->Canvas, run->X, run->Y);
+  if (percent == 100 && slot.Run == run) StopMultiAnimation(AIndex, false);
+}
+
+void ReportFailures(const std::vector<std::exception_ptr>& Failures) {
+  for (const std::exception_ptr& failure : Failures) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      if (vcl::Application) vcl::Application->HandleException(MultiTimer);
+    }
+  }
+}
+
+}  // namespace
+
+int32_t ReserveIndex() {
+  const int32_t i = FindIndex();
+  if (i >= 0) MultiAniArray[i].Reserved = true;
+  return i;
+}
+
+void ReleaseReserved(int32_t AIndex) {
+  if (ValidIndex(AIndex)) MultiAniArray[AIndex].Reserved = false;
+}
+
+int32_t StartMultiAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* ASourceImage,
+                            TkaBitmap* ADestImage, TkaAnimationRec* AAnimation, int32_t AIndex) {
+  if (AIndex != -1 && !ValidIndex(AIndex)) return -1;
+  const int32_t i = AIndex == -1 ? FindIndex() : AIndex;
+  if (i == -1) return -1;
+  StopMultiAnimation(i, false);
+  std::shared_ptr<TkaSlotRun> run = PrepareRun(ACanvas, AX, AY, ASourceImage, ADestImage, AAnimation);
+  if (!run) return i;
+  TkaMultiAniRec& slot = MultiAniArray[i];
+  slot.Run = std::move(run);
+  slot.CurTime = 0.01f;
+  UpdateTimer();
+  return i;
+}
+
+void StopMultiAnimation(int32_t AIndex, bool DrawLastFrame) {
+  if (!ValidIndex(AIndex) || !MultiAniArray[AIndex].Animating()) return;
+  const std::shared_ptr<TkaSlotRun> run = std::move(MultiAniArray[AIndex].Run);
+  struct TimerUpdate {
+    ~TimerUpdate() { UpdateTimer(); }
+  } update;
+  if (DrawLastFrame && run->Canvas && run->Canvas->HandleAllocated()) {
+    run->DestImage->SetAlphaBlend(true);
+    run->DestImage->Draw(run->ResultImage.get(), 0, 0);
+    run->ResultImage->Draw(run->Canvas, run->X, run->Y);
+  }
+}
+
+bool IsAnimating(int32_t AIndex) { return ValidIndex(AIndex) && MultiAniArray[AIndex].Animating(); }
+
+void ExecuteAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* ASourceImage,
+                      TkaBitmap* ADestImage, TkaAnimationRec* AAnimation) {
+  const int32_t i = StartMultiAnimation(ACanvas, AX, AY, ASourceImage, ADestImage, AAnimation, -1);
+  while (IsAnimating(i)) {
+    if (!vcl::Application) return StopMultiAnimation(i, true);
+    vcl::Application->HandleMessage();
+  }
+}
+
+namespace detail {
+
+void DoMultiTimer() {
+  TkaTimer* stopwatch = nullptr;
+  StartTimer(stopwatch);
+  std::unique_ptr<TkaTimer> owner(stopwatch);
+  std::vector<std::exception_ptr> failures;
+  for (int32_t i = 0; i <= MaxAni; ++i) {
+    try {
+      DrawMultiAnimation(i);
+    } catch (...) {
+      failures.push_back(std::current_exception());
+      StopMultiAnimation(i, false);
+    }
+  }
+  ka_utils::EMMS();
+  const float elapsed = StopTimer(stopwatch);
+  for (TkaMultiAniRec& slot : MultiAniArray) slot.CurTime += elapsed;
+  ReportFailures(failures);
+}
+
+vcl::TTimer* GetMultiTimer() { return MultiTimer; }
+
+float SlotCurTime(int32_t AIndex) { return ValidIndex(AIndex) ? MultiAniArray[AIndex].CurTime : 0; }
+bool SlotReserved(int32_t AIndex) { return ValidIndex(AIndex) && MultiAniArray[AIndex].Reserved; }
+bool SlotDrawing(int32_t AIndex) { return ValidIndex(AIndex) && MultiAniArray[AIndex].Drawing; }
+
+void InitializeSlots() {
+  MultiAniArray = {};
+  MultiTimer = new vcl::TTimer(nullptr);
+  MultiTimer->SetEnabled(false);
+  MultiTimer->SetInterval(TimerInterval);
+  MultiTimer->SetOnTimer([](vcl::TObject*) { DoMultiTimer(); });
+}
+
+// Running slots are not stopped (their images may be gone by now); their runs are let go with
+// the timer, so nothing draws again.
+void FinalizeSlots() {
+  vcl::FreeAndNil(MultiTimer);
+  for (TkaMultiAniRec& slot : MultiAniArray) slot.Run.reset();
+}
+
+}  // namespace detail
+
+}  // namespace ka_effect

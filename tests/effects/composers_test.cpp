@@ -1,0 +1,265 @@
+// The frame composers on small bitmaps: the fade path with rotation, resolution and tiles, the
+// bitmap transition's mask, the slide path, and the manual effects at a known Percent.
+#include <functional>
+#include <vector>
+
+#include "core/ka_utils.h"
+#include "effects/ka_effect.h"
+#include "tests/effects/slots_fixture.h"
+
+namespace effects_test {
+namespace {
+
+using namespace ka_effect;
+
+// An irregular 0/255 pattern over the matrix the effect is given.
+bool PatternCell(int x, int y) { return (x * x + 3 * y) % 5 < 2; }
+void FadePattern(PkaMatrixFade M, int32_t W, int32_t H, uint8_t) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) M[y * W + x] = PatternCell(x, y) ? 255 : 0;
+}
+
+using Composers = SlotsTest;
+
+// Plays ticks of a transition painted onto a black target; the slot is stopped when it goes.
+struct Played {
+  std::unique_ptr<TkaBitmap> source, dest, target;
+  int slot = -1;
+  Played(TkaAnimationRec* animation, int w, int h, int ticks, const std::function<TkaColor(int, int)>& newImage = NewColour)
+      : source(MakeBitmap(w, h, OldColour)),
+        dest(MakeBitmap(w, h, newImage)),
+        target(MakeBitmap(w, h, [](int, int) { return 0xFF000000u; })) {
+    slot = StartMultiAnimation(target->Canvas(), 0, 0, source.get(), dest.get(), animation, -1);
+    for (int i = 0; i < ticks; ++i) detail::DoMultiTimer();
+  }
+  Played(const Played&) = delete;
+  ~Played() { StopMultiAnimation(slot, false); }
+};
+
+TEST_F(Composers, FadeMatrixTurnedScaledAndTiled) {
+  ScopedEffect effect(L"Pattern", pkFade, ToProc(FadePattern));
+  // Where the effect's own cell (x, y) of a W x H matrix (H x W for the quarter turns) lands.
+  struct Turn {
+    TkaRotation rotation;
+    std::function<bool(int a, int b, int W, int H)> shows;
+  } turns[] = {
+      {vrNone, [](int a, int b, int, int) { return PatternCell(a, b); }},
+      {vrRotate90, [](int a, int b, int, int H) { return PatternCell(H - 1 - b, a); }},  // counter-clockwise
+      {vrRotate180, [](int a, int b, int W, int H) { return PatternCell(W - 1 - a, H - 1 - b); }},
+      {vrRotate270, [](int a, int b, int W, int) { return PatternCell(b, W - 1 - a); }},  // clockwise
+  };
+  struct Layout {
+    int w, h, res, tiles;
+  } layouts[] = {{5, 3, 1, 1}, {9, 7, 2, 2}, {10, 8, 3, 3}};
+  for (const Layout& l : layouts)
+    for (const Turn& t : turns) {
+      auto animation = Animation(effect.Name());
+      animation->SetRotation(t.rotation);
+      animation->SetResolution(l.res);
+      animation->SetTileCount(l.tiles);
+      const int W = l.w / l.res / l.tiles + 1, H = l.h / l.res / l.tiles + 1;
+      auto isKey = [](int x, int y) { return (x + y) % 4 == 1; };
+      Played p(animation.get(), l.w, l.h, 1, [&](int x, int y) { return isKey(x, y) ? Key : NewColour(x, y); });
+      auto want = [&](int x, int y) {
+        const int a = (x % (l.res * W)) / l.res, b = (y % (l.res * H)) / l.res;
+        return t.shows(a, b, W, H) && !isKey(x, y) ? NewColour(x, y) : OldColour(x, y);
+      };
+      EXPECT_EQ(FirstColourDiff(*p.target, want), "")
+          << "rotation " << t.rotation << ", " << l.w << "x" << l.h << " res " << l.res << " tiles " << l.tiles;
+      EXPECT_TRUE(p.dest->AlphaBlend());
+    }
+}
+
+TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
+  // Source 4 x 2 gives a 5 x 3 matrix; the mask is made at the matrix's size (3 x 5 turned) so
+  // that stretching it changes nothing. Its grey level is 10 + 20x + 60y.
+  auto grey = [](int x, int y) { return 10 + 20 * x + 60 * y; };
+  struct Turn {
+    TkaRotation rotation;
+    int maskW, maskH;
+    std::function<int(int i, int j)> alpha;  // expected alpha of new-image pixel (i, j)
+  } turns[] = {
+      {vrNone, 5, 3, [&](int i, int j) { return grey(i, j); }},
+      {vrRotate90, 3, 5, [&](int i, int j) { return grey(j, i); }},  // mirrored along the diagonal
+      {vrRotate180, 5, 3, [&](int i, int j) { return grey(4 - i, 2 - j); }},
+      {vrRotate270, 3, 5, [&](int i, int j) { return grey(2 - j, i); }},
+  };
+  for (const Turn& t : turns) {
+    auto animation = Animation(SBitmap);
+    animation->SetRotation(t.rotation);
+    vcl::TBitmap mask;
+    mask.SetPixelFormat(vcl::pf32bit);
+    mask.SetSize(t.maskW, t.maskH);
+    for (int y = 0; y < t.maskH; ++y) {
+      auto* row = static_cast<uint32_t*>(mask.ScanLine(y));
+      for (int x = 0; x < t.maskW; ++x) row[x] = uint32_t(grey(x, y)) * 0x010101u;
+    }
+    animation->SetBitmap(&mask);
+    Played p(animation.get(), 4, 2, 10);  // frame 10 of 400 ms: 50 %, the mask's own values
+    ASSERT_TRUE(IsAnimating(p.slot));
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(int(p.dest->GetPixel(i, j) >> 24), t.alpha(i, j)) << "rotation " << t.rotation << " at " << i << "," << j;
+  }
+}
+
+// Slide effects written for the tests: every cell shows its right-hand neighbour; the left half
+// left alone and the right half showing itself; every cell showing itself at half opacity.
+void ShiftLeft(PkaMatrixSlide M, int32_t W, int32_t H, uint8_t) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) M[y * W + x] = {255, int16_t(x + 1), int16_t(y)};
+}
+void RightHalf(PkaMatrixSlide M, int32_t W, int32_t H, uint8_t) {
+  for (int y = 0; y < H; ++y)
+    for (int x = W / 2; x < W; ++x) M[y * W + x] = {255, int16_t(x), int16_t(y)};
+}
+void HalfOpaque(PkaMatrixSlide M, int32_t W, int32_t H, uint8_t) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) M[y * W + x] = {128, int16_t(x), int16_t(y)};
+}
+
+TEST_F(Composers, SlideMatrixTurned) {
+  ScopedEffect effect(L"ShiftLeft", pkSlide, ToProc(ShiftLeft));
+  const int w = 5, h = 3;
+  struct Turn {
+    TkaRotation rotation;
+    int dx, dy;  // the frame's pixel (x, y) shows the new image's (x + dx, y + dy)
+  } turns[] = {{vrNone, 1, 0}, {vrRotate90, 0, 1}, {vrRotate180, -1, 0}, {vrRotate270, 0, -1}};
+  for (const Turn& t : turns) {
+    auto animation = Animation(effect.Name());
+    animation->SetRotation(t.rotation);
+    Played p(animation.get(), w, h, 1);
+    auto want = [&](int x, int y) {
+      const int sx = x + t.dx, sy = y + t.dy;
+      return sx >= 0 && sx < w && sy >= 0 && sy < h ? NewColour(sx, sy) : OldColour(x, y);
+    };
+    EXPECT_EQ(FirstColourDiff(*p.target, want), "") << "rotation " << t.rotation;
+  }
+}
+
+TEST_F(Composers, SlideCellsLeftAloneKeepTheOldImageAndTheNewImageIsOnlyRead) {
+  ScopedEffect right(L"RightHalf", pkSlide, ToProc(RightHalf));
+  ScopedEffect half(L"HalfOpaque", pkSlide, ToProc(HalfOpaque));
+  auto animation = Animation(right.Name());
+  Played p(animation.get(), 9, 4, 3);
+  const int W = 10;  // 9 / 1 / 1 + 1 cells; cells from 5 on show themselves, pixel 5 being shared
+  EXPECT_EQ(FirstColourDiff(*p.target, [&](int x, int y) { return x >= W / 2 ? NewColour(x, y) : OldColour(x, y); }), "");
+  EXPECT_EQ(FirstColourDiff(*p.dest, NewColour), "");
+  for (int i = 0; i < 9 * 4; ++i) ASSERT_EQ(p.dest->Bits()[i] >> 24, 0xFFu) << "the new image's alpha is untouched";
+
+  // At half opacity a pixel is blended once by every cell that covers it: with resolution 1 the
+  // cells to its left and above cover it too.
+  auto halfAnimation = Animation(half.Name());
+  Played q(halfAnimation.get(), 6, 3, 1);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) {
+      TkaColor want = OldColour(x, y);
+      for (int n = (x > 0 ? 2 : 1) * (y > 0 ? 2 : 1); n > 0; --n)
+        want = ka_bitmap::PixelAlphaBlendFunc((NewColour(x, y) & 0xFFFFFF) | 0x80000000u, want);
+      EXPECT_EQ(q.target->GetPixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+    }
+  ka_utils::EMMS();
+  EXPECT_EQ(q.dest->GetPixel(0, 0) >> 24, 0xFFu);
+}
+
+TEST(SlideEffects, InterlaceAndCornerMatrices) {
+  auto* interlace = ProcList->GetProcs(L"Interlace");
+  auto* corner = ProcList->GetProcs(L"Corner");
+  ASSERT_TRUE(interlace && corner);
+  std::vector<TkaPointSlide> m(10 * 2);
+  interlace->AsSlide()(m.data(), 10, 2, 50);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(m[i].X, i + 5) << "even rows show cells 5.. in cells 0..";
+    EXPECT_EQ(m[10 + i].X, i - 5) << "odd rows show cells ..4 in cells 5..";
+    EXPECT_EQ(m[10 + i].Y, 1);
+    EXPECT_EQ(m[i].Alpha, 255);
+  }
+  std::vector<TkaPointSlide> c(100 * 100);
+  corner->AsSlide()(c.data(), 100, 100, 1);
+  int shown = 0;
+  for (const TkaPointSlide& cell : c) shown += cell.Alpha != 0;
+  EXPECT_EQ(shown, 4);
+  EXPECT_EQ(c[0].X, 98);
+  EXPECT_EQ(c[101].X, 99);
+  EXPECT_EQ(c[101].Y, 99);
+  std::vector<TkaPointSlide> z(4 * 3, TkaPointSlide{});
+  interlace->AsSlide()(z.data(), 4, 3, 0);
+  corner->AsSlide()(z.data(), 4, 3, 0);
+  for (const TkaPointSlide& cell : z) EXPECT_EQ(cell.Alpha, 0) << "nothing at 0 %";
+}
+
+// Slide effects whose first frames leave every cell alone (a Time above 4002 ms starts at 0 %)
+// still end with the whole new image, tile origins included.
+TEST_F(Composers, SlideEffectsStartingAtZeroEndWithTheNewImage) {
+  for (const wchar_t* name : {L"Interlace", L"Corner"})
+    for (int tiles : {1, 2}) {
+      auto animation = Animation(name, 9000);
+      animation->SetTileCount(tiles);
+      Played p(animation.get(), 12, 8, 0);
+      ASSERT_NE(RunToEnd(p.slot), -1);
+      EXPECT_EQ(FirstColourDiff(*p.target, NewColour), "") << name << " tiles " << tiles;
+    }
+}
+
+// The manual effects at 25 % on a 20 x 12 picture: Pos is 5 across, 3 down.
+TEST_F(Composers, ManualEffectsAtAQuarter) {
+  const int W = 20, H = 12, PX = 5, PY = 3;
+  using Want = std::function<TkaColor(int, int)>;
+  struct Case {
+    const wchar_t* effect;
+    TkaRotation rotation;
+    Want want;
+  } cases[] = {
+      {L"Slide", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x, y); }},
+      {L"Slide", vrRotate90, [&](int x, int y) { return y >= H - PY ? NewColour(x, y - (H - PY)) : OldColour(x, y); }},
+      {L"Slide", vrRotate180, [&](int x, int y) { return x >= W - PX ? NewColour(x - (W - PX), y) : OldColour(x, y); }},
+      {L"Slide", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y); }},
+      {L"Push", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x - PX, y); }},
+      {L"Push", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y - (H - PY)); }},
+      {L"Push", vrRotate180, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x - (W - PX), y); }},
+      {L"Push", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y - PY); }},
+      {L"SlideBack", vrNone, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x, y); }},
+      {L"SlideBack", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y); }},
+      {L"SlideBack", vrRotate180, [&](int x, int y) { return x >= PX ? OldColour(x - PX, y) : NewColour(x, y); }},
+      {L"SlideBack", vrRotate270, [&](int x, int y) { return y >= PY ? OldColour(x, y - PY) : NewColour(x, y); }},
+  };
+  for (const Case& c : cases) {
+    auto animation = Animation(c.effect);
+    animation->SetRotation(c.rotation);
+    Played p(animation.get(), W, H, 5);
+    EXPECT_EQ(FirstColourDiff(*p.target, c.want), "") << c.effect << " rotation " << c.rotation;
+  }
+}
+
+TEST_F(Composers, ManualEffectsAtTheEnds) {
+  // At 0 % "Slide" shows only the old image.
+  auto slide = Animation(L"Slide", 9000);
+  Played still(slide.get(), 8, 6, 1);
+  EXPECT_EQ(FirstColourDiff(*still.target, OldColour), "");
+
+  // "Blur": the plain new image from 91 % on, blurred and opaque before.
+  auto blur = Animation(L"Blur", 400);
+  Played sharp(blur.get(), 8, 6, 19);  // 95 %
+  EXPECT_EQ(FirstColourDiff(*sharp.target, NewColour), "");
+  Played blurred(blur.get(), 8, 6, 1);  // 5 %: radius 9
+  EXPECT_NE(FirstColourDiff(*blurred.target, NewColour), "");
+  for (int i = 0; i < 8 * 6; ++i) ASSERT_EQ(blurred.target->Bits()[i] >> 24, 0xFFu);
+}
+
+// Key-colour areas of the new image never cover the old image, from the first frame on.
+TEST_F(Composers, KeyColourOfTheNewImageShowsTheOldImage) {
+  auto keyed = [](int x, int y) { return x == 19 || (x + y) % 3 == 0 ? Key : NewColour(x, y); };
+  for (const wchar_t* name : {L"SlideBack", L"Slide", L"Push", L"Fade"}) {
+    if (!ProcList->GetProcs(name)) continue;  // the fade effects may not be registered
+    auto animation = Animation(name);
+    for (int ticks : {1, 10, 20}) {
+      Played p(animation.get(), 20, 12, ticks, keyed);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+          ASSERT_NE(p.target->GetPixel(x, y) & 0xFFFFFF, Key & 0xFFFFFF) << name << " frame " << ticks << " at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace effects_test
