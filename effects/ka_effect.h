@@ -174,3 +174,6 @@ void Initialize();
 void Finalize();
 
 }  // namespace ka_effect
+
+// The animation slots and their frame loop.
+#include "effects/ka_effect_slots.h"
