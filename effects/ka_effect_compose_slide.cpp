@@ -1,7 +1,15 @@
 // The slide path: a displacement matrix turned into pixels of the new image moved into the frame.
+//
+// Each cell covers (Res + 1) x (Res + 1) frame pixels, so a pixel on a cell border belongs to two
+// cells across and two down, and where tiles overlap to cells of several tiles; cells are taken
+// tile by tile (across, then down), then cell by cell (across, then down), the later writing
+// last. The frame is built pixel by pixel from the last cell that writes the pixel: an opaque
+// cell's pixel is final, and only translucent cells (which blend over what the earlier ones left)
+// make a pixel look further back.
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
@@ -9,97 +17,161 @@
 
 namespace ka_effect::detail {
 
+TkaSlideAxis::TkaSlideAxis(int32_t FrameSize, int32_t Cells, int32_t Res, int32_t Tiles, int32_t TileStep) {
+  First.reserve(size_t(FrameSize) + 1);
+  for (int32_t s = 0; s < FrameSize; ++s) {
+    First.push_back(int32_t(Covers.size()));
+    for (int32_t tile = Tiles - 1; tile >= 0; --tile) {
+      const int64_t along = int64_t(s) - int64_t(tile) * TileStep;  // position within the tile
+      if (along < 0 || along > int64_t(Res) * Cells) continue;
+      const int32_t cell = int32_t(along / Res), offset = int32_t(along % Res);
+      if (cell < Cells) Covers.push_back({tile, cell, offset});
+      if (offset == 0 && cell > 0) Covers.push_back({tile, cell - 1, Res});
+    }
+  }
+  First.push_back(int32_t(Covers.size()));
+}
+
 namespace {
 
 using ka_bitmap::TkaColor;
 
-// Where cell (MX, MY) of the frame's matrix takes its pixels from, by rotation: the cell of the
-// effect's matrix that it shows, and the top-left destination pixel of the cell's block, relative
-// to its tile.
+// The cell of the effect's matrix that frame cell (MX, MY) shows, and where the cell's block of
+// the new image starts relative to its tile.
 struct CellSource {
   const TkaPointSlide* cell;
   int32_t dx, dy;
 };
 
-CellSource Locate(const TkaPointSlide* M, TkaRotation Rotation, int32_t W, int32_t H, int32_t Res, int32_t MX,
-                  int32_t MY) {
-  switch (Rotation) {
-    case vrRotate90: {
-      const TkaPointSlide* V = &M[(W - 1 - MX) * H + MY];
-      return {V, (W - 1 - V->Y) * Res, V->X * Res};
-    }
-    case vrRotate180: {
-      const TkaPointSlide* V = &M[(H - 1 - MY) * W + (W - 1 - MX)];
-      return {V, (W - 1 - V->X) * Res, (H - 1 - V->Y) * Res};
-    }
-    case vrRotate270: {
-      const TkaPointSlide* V = &M[MX * H + (H - 1 - MY)];
-      return {V, V->Y * Res, (H - 1 - V->X) * Res};
-    }
-    case vrNone: break;
+template <TkaRotation Rotation>
+inline CellSource Locate(const TkaPointSlide* M, int32_t W, int32_t H, int32_t Res, int32_t MX, int32_t MY) {
+  if constexpr (Rotation == vrRotate90) {  // a quarter turn clockwise
+    const TkaPointSlide* V = &M[(W - 1 - MX) * H + MY];
+    return {V, (W - 1 - V->Y) * Res, V->X * Res};
+  } else if constexpr (Rotation == vrRotate180) {
+    const TkaPointSlide* V = &M[(H - 1 - MY) * W + (W - 1 - MX)];
+    return {V, (W - 1 - V->X) * Res, (H - 1 - V->Y) * Res};
+  } else if constexpr (Rotation == vrRotate270) {  // a quarter turn counter-clockwise
+    const TkaPointSlide* V = &M[MX * H + (H - 1 - MY)];
+    return {V, V->Y * Res, (H - 1 - V->X) * Res};
+  } else {
+    const TkaPointSlide* V = &M[MY * W + MX];
+    return {V, V->X * Res, V->Y * Res};
   }
-  const TkaPointSlide* V = &M[MY * W + MX];
-  return {V, V->X * Res, V->Y * Res};
 }
 
-// The offsets o in 0..Res for which frame pixel S0 + o and destination pixel D0 + o are both
-// inside their images and D0 + o lies within the tile's span [Base, Base + Span] of the new image.
-struct Span {
-  int32_t first, last;
+template <TkaRotation Rotation>
+class SlideFrame {
+ public:
+  SlideFrame(TkaSlotRun& Run)
+      : run(Run),
+        dest(*Run.DestImage),
+        M(Run.MatrixSlide.data()),
+        W(Run.MatrixWidth),
+        H(Run.MatrixHeight),
+        Res(Run.Settings->Resolution()),
+        RW(Run.ResultImage->Width() / Run.Settings->TileCount() + 1),
+        RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {}
+
+  void Compose() {
+    const TkaSlideAxis& columns = *run.SlideColumns;
+    const TkaSlideAxis& rows = *run.SlideRows;
+    ka_bitmap::TkaBitmap& frame = *run.ResultImage;
+    const int32_t width = std::min(frame.Width(), dest.Width()), height = std::min(frame.Height(), dest.Height());
+    for (int32_t y = 0; y < height; ++y) {
+      const TkaSlideAxis::Cover* ys = rows.Covers.data() + rows.First[y];
+      const int32_t ny = rows.First[y + 1] - rows.First[y];
+      if (ny == 0) continue;
+      TkaColor* out = frame.GetScanLine(y);
+      for (int32_t x = 0; x < width; ++x) {
+        const TkaSlideAxis::Cover* xs = columns.Covers.data() + columns.First[x];
+        const int32_t nx = columns.First[x + 1] - columns.First[x];
+        if (nx == 0) continue;
+        uint8_t alpha;
+        const TkaColor pixel = Written(xs[0], ys[0], alpha);
+        if (alpha == 255) out[x] = pixel;
+        else out[x] = LookBack(xs, nx, ys, ny, out[x]);
+      }
+    }
+  }
+
+ private:
+  // The new image's pixel that cell (cx, cy) writes at this frame pixel; alpha 0 when the cell
+  // writes nothing there (left alone, outside the new image or its tile, or a see-through pixel).
+  TkaColor Written(const TkaSlideAxis::Cover& cx, const TkaSlideAxis::Cover& cy, uint8_t& alpha) const {
+    alpha = 0;
+    const CellSource src = Locate<Rotation>(M, W, H, Res, cx.cell, cy.cell);
+    if (src.cell->Alpha == 0) return 0;
+    const int32_t tileX = cx.tile * RW, tileY = cy.tile * RH;
+    const int32_t Dx = tileX + src.dx + cx.offset, Dy = tileY + src.dy + cy.offset;
+    if (Dx < tileX || Dx > tileX + RW || Dy < tileY || Dy > tileY + RH) return 0;
+    if (Dx >= dest.Width() || Dy >= dest.Height()) return 0;
+    const TkaColor pixel = dest.GetScanLine(Dy)[Dx];
+    if ((pixel & AlphaMask) == 0) return 0;
+    alpha = src.cell->Alpha;
+    return pixel;
+  }
+
+  // The pixel as the cells leave it in their order: the last opaque writer's pixel (or the old
+  // pixel when there is none) with the translucent writers after it blended on in turn.
+  TkaColor LookBack(const TkaSlideAxis::Cover* xs, int32_t nx, const TkaSlideAxis::Cover* ys, int32_t ny,
+                    TkaColor old) {
+    blends.clear();
+    TkaColor base = old;
+    bool opaque = false;
+    for (int32_t xa = 0, xb; xa < nx && !opaque; xa = xb) {
+      for (xb = xa + 1; xb < nx && xs[xb].tile == xs[xa].tile;) ++xb;
+      for (int32_t ya = 0, yb; ya < ny && !opaque; ya = yb) {
+        for (yb = ya + 1; yb < ny && ys[yb].tile == ys[ya].tile;) ++yb;
+        for (int32_t i = xa; i < xb && !opaque; ++i)
+          for (int32_t j = ya; j < yb && !opaque; ++j) {
+            uint8_t alpha;
+            const TkaColor pixel = Written(xs[i], ys[j], alpha);
+            if (alpha == 255) {
+              base = pixel;
+              opaque = true;
+            } else if (alpha != 0) {
+              blends.push_back((pixel & ~AlphaMask) | (TkaColor(alpha) << 24));
+            }
+          }
+      }
+    }
+    for (auto b = blends.rbegin(); b != blends.rend(); ++b) base = ka_bitmap::PixelAlphaBlendFunc(*b, base);
+    return base;
+  }
+
+  TkaSlotRun& run;
+  ka_bitmap::TkaBitmap& dest;
+  const TkaPointSlide* M;
+  const int32_t W, H, Res, RW, RH;
+  std::vector<TkaColor> blends;
 };
-Span Offsets(int32_t S0, int32_t D0, int32_t Res, int32_t FrameSize, int32_t DestSize, int32_t Base, int32_t Extent) {
-  const int32_t first = std::max({0, -S0, -D0, Base - D0});
-  const int32_t last = std::min({Res, FrameSize - 1 - S0, DestSize - 1 - D0, Base + Extent - D0});
-  return {first, last};
-}
 
 }  // namespace
 
-// Each cell of the matrix covers (Res + 1) x (Res + 1) frame pixels, borders shared with its
-// neighbours (the later cell wins). A cell the effect left alone (alpha 0) leaves its pixels as
-// they are; an opaque cell copies the destination pixel, with its alpha; a translucent one blends
-// it over the frame at the cell's alpha. Destination pixels with alpha 0 are never shown, and the
-// new image itself is only read.
+// A cell the effect left alone (alpha 0) leaves its pixels as they are; an opaque cell copies the
+// destination pixel, with its alpha; a translucent one blends it over the frame at the cell's
+// alpha. Destination pixels with alpha 0 are never shown, and the new image is only read.
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
-  ka_bitmap::TkaBitmap& dest = *Run.DestImage;
-  ka_bitmap::TkaBitmap& frame = *Run.ResultImage;
-  const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
-  const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
   const TkaRotation rotation = Run.Settings->Rotation();
-  std::fill(Run.MatrixSlide.begin(), Run.MatrixSlide.end(), TkaPointSlide{});
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
-  reinterpret_cast<TkaProcSlide>(Run.Proc)(Run.MatrixSlide.data(), turned ? H : W, turned ? W : H, Percent);
-
+  std::fill(Run.MatrixSlide.begin(), Run.MatrixSlide.end(), TkaPointSlide{});
+  reinterpret_cast<TkaProcSlide>(Run.Proc)(Run.MatrixSlide.data(), turned ? Run.MatrixHeight : Run.MatrixWidth,
+                                           turned ? Run.MatrixWidth : Run.MatrixHeight, Percent);
+  if (!Run.SlideColumns) {
+    const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
+    const ka_bitmap::TkaBitmap& frame = *Run.ResultImage;
+    Run.SlideColumns = std::make_unique<TkaSlideAxis>(frame.Width(), Run.MatrixWidth, Res, TC, frame.Width() / TC + 1);
+    Run.SlideRows = std::make_unique<TkaSlideAxis>(frame.Height(), Run.MatrixHeight, Res, TC, frame.Height() / TC + 1);
+  }
   GdiFlush();
   ka_bitmap::detail::TEmmsGuard emms;
-  const int32_t RW = frame.Width() / TC + 1, RH = frame.Height() / TC + 1;
-  const int32_t frameW = std::min(frame.Width(), dest.Width()), frameH = std::min(frame.Height(), dest.Height());
-  const TkaPointSlide* M = Run.MatrixSlide.data();
-  for (int32_t TileX = 0; TileX < TC; ++TileX)
-    for (int32_t TileY = 0; TileY < TC; ++TileY) {
-      const int32_t baseX = TileX * RW, baseY = TileY * RH;
-      for (int32_t MX = 0; MX < W; ++MX)
-        for (int32_t MY = 0; MY < H; ++MY) {
-          const CellSource src = Locate(M, rotation, W, H, Res, MX, MY);
-          const uint8_t alpha = src.cell->Alpha;
-          if (alpha == 0) continue;
-          const int32_t S0x = baseX + Res * MX, S0y = baseY + Res * MY;
-          const int32_t D0x = baseX + src.dx, D0y = baseY + src.dy;
-          const Span xs = Offsets(S0x, D0x, Res, frameW, dest.Width(), baseX, RW);
-          const Span ys = Offsets(S0y, D0y, Res, frameH, dest.Height(), baseY, RH);
-          for (int32_t oy = ys.first; oy <= ys.last; ++oy) {
-            TkaColor* out = frame.GetScanLine(S0y + oy) + S0x;
-            const TkaColor* in = dest.GetScanLine(D0y + oy) + D0x;
-            for (int32_t ox = xs.first; ox <= xs.last; ++ox) {
-              const TkaColor pixel = in[ox];
-              if ((pixel & AlphaMask) == 0) continue;
-              out[ox] = alpha == 255 ? pixel
-                                     : ka_bitmap::PixelAlphaBlendFunc((pixel & ~AlphaMask) | (TkaColor(alpha) << 24),
-                                                                      out[ox]);
-            }
-          }
-        }
-    }
+  switch (rotation) {
+    case vrNone: return SlideFrame<vrNone>(Run).Compose();
+    case vrRotate90: return SlideFrame<vrRotate90>(Run).Compose();
+    case vrRotate180: return SlideFrame<vrRotate180>(Run).Compose();
+    case vrRotate270: return SlideFrame<vrRotate270>(Run).Compose();
+  }
 }
 
 }  // namespace ka_effect::detail

@@ -10,6 +10,17 @@
 
 namespace ka_effect::detail {
 
+// For every frame pixel along one axis of the slide path, the (tile, cell, offset in the cell)
+// that cover it, latest first: Covers[First[s]] up to Covers[First[s + 1]].
+struct TkaSlideAxis {
+  struct Cover {
+    int32_t tile, cell, offset;
+  };
+  TkaSlideAxis(int32_t FrameSize, int32_t Cells, int32_t Res, int32_t Tiles, int32_t TileStep);
+  std::vector<Cover> Covers;
+  std::vector<int32_t> First;
+};
+
 // Everything a start reads or allocates, kept until the run ends. A frame holds the run it is
 // composing, so a stop or a new start reached from inside that frame frees nothing it uses.
 struct TkaSlotRun {
@@ -26,6 +37,7 @@ struct TkaSlotRun {
   std::vector<uint8_t> MatrixFade;      // the alpha of the frame
   std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
   std::vector<TkaPointSlide> MatrixSlide;
+  std::unique_ptr<TkaSlideAxis> SlideColumns, SlideRows;  // made by the first slide frame
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
 };
 
@@ -34,5 +46,8 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
+
+// Frees the working copy of the manual effects (made again when needed).
+void FreeManualScratch();
 
 }  // namespace ka_effect::detail

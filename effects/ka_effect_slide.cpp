@@ -6,6 +6,7 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
 
 namespace ka_effect::detail {
@@ -13,6 +14,14 @@ namespace ka_effect::detail {
 namespace {
 
 using ka_bitmap::TkaBitmap;
+
+// "Push" and "SlideBack" work through a picture-sized copy in every frame; one copy serves all
+// frames while transitions run.
+TkaBitmap* scratch = nullptr;
+TkaBitmap& Scratch() {
+  if (!scratch) scratch = new TkaBitmap();
+  return *scratch;
+}
 
 // Cell (x1, y1) shows cell (x2, y2) of the new image; nothing when either lies outside.
 void SetSlideMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
@@ -65,7 +74,7 @@ void ProcManualPush(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRe
   const TkaRotation rotation = Animation->Rotation();
   const int32_t Pos = Travel(SourceImage, rotation, Percent);
   if (rotation == vrNone || rotation == vrRotate270) {
-    TkaBitmap temp;
+    TkaBitmap& temp = Scratch();
     temp.Assign(SourceImage);
     if (rotation == vrNone) temp.Draw(SourceImage, Pos, 0);
     else temp.Draw(SourceImage, 0, Pos);
@@ -96,7 +105,7 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
                          uint8_t Percent) {
   const int32_t Pos = Travel(SourceImage, Animation->Rotation(), Percent);
   DestImage->SetAlphaBlend(true);
-  TkaBitmap buffer;
+  TkaBitmap& buffer = Scratch();
   buffer.Assign(DestImage);
   switch (Animation->Rotation()) {
     case vrNone: SourceImage->Draw(&buffer, -Pos, 0); break;
@@ -108,6 +117,8 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
 }
 
 }  // namespace
+
+void FreeManualScratch() { vcl::FreeAndNil(scratch); }
 
 void RegisterSlideAndManualEffects() {
   RegisterProc(L"Interlace", pkSlide, ToProc(ProcSlideInterlace));

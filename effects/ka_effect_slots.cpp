@@ -51,7 +51,9 @@ bool TimerEnabled() {
 }
 
 void UpdateTimer() {
-  if (MultiTimer) MultiTimer->SetEnabled(TimerEnabled());
+  const bool running = TimerEnabled();
+  if (MultiTimer) MultiTimer->SetEnabled(running);
+  if (!running) detail::FreeManualScratch();
 }
 
 // The start's settings, through the setters so that no later division meets a zero.
@@ -266,6 +268,7 @@ void InitializeSlots() {
 void FinalizeSlots() {
   vcl::FreeAndNil(MultiTimer);
   for (TkaMultiAniRec& slot : MultiAniArray) slot.Run.reset();
+  FreeManualScratch();
 }
 
 }  // namespace detail

@@ -1,0 +1,122 @@
+// Transition frames: one frame of every effect composed in memory (the old image copied into the
+// frame, the effect, the alpha and the blend; no paint) at 800x600 and 1920x1080, Resolution 1
+// and 4, averaged over whole 400 ms runs, as a cost of the memcpy of one frame of that size; the
+// paint of a frame onto a window as a cost of BitBlt; and a real 400 ms transition on a window.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/harness.h"
+#include "core/ka_bitmap.h"
+#include "effects/ka_effect.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+using namespace ka_effect;
+using ka_bitmap::TkaBitmap;
+
+std::unique_ptr<TkaBitmap> Picture(int w, int h, uint32_t seed) {
+  auto b = std::make_unique<TkaBitmap>();
+  b->SetSize(w, h);
+  vcl::RandSeed = seed;
+  for (int i = 0; i < w * h; ++i) b->Bits()[i] = 0xFF000000u | uint32_t(vcl::Random(0x1000000));
+  return b;
+}
+
+double Seconds() {
+  LARGE_INTEGER c, f;
+  QueryPerformanceCounter(&c);
+  QueryPerformanceFrequency(&f);
+  return double(c.QuadPart) / double(f.QuadPart);
+}
+
+void Frames(int w, int h) {
+  const size_t bytes = size_t(w) * h * 4;
+  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+  const bench::Stats copy = bench::Measure([&] {
+    std::memcpy(to.data(), from.data(), bytes);
+    bench::DoNotOptimize(to.data());
+  });
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  auto source = Picture(w, h, 1), dest = Picture(w, h, 2);
+  TkaAnimationRec animation(nullptr);
+  std::vector<vcl::String> effects;
+  for (int i = 0; i < ProcList->Count(); ++i) effects.push_back(ProcList->Items(i)->Name());
+  effects.push_back(SBitmap);
+  for (int res : {1, 4})
+    for (const vcl::String& effect : effects) {
+      animation.SetEffect(effect);
+      animation.SetResolution(res);
+      int slot = -1;
+      const bench::Stats frame = bench::Measure(
+          [&] {
+            if (!IsAnimating(slot)) slot = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), &animation, -1);
+            detail::DoMultiTimer();
+          },
+          5, 0.02);
+      StopMultiAnimation(slot, false);
+      const std::string name = vcl::ToUtf8(effect.substr(effect.find(L'-') + 2));
+      bench::Cost("frame " + size, name + " res " + std::to_string(res), frame, copy, "memcpy of a frame");
+    }
+}
+
+// One 32-bit frame painted onto a window: the engine's paint against BitBlt from a memory DC.
+void Paint(vcl::TForm& form, int w, int h) {
+  auto frame = Picture(w, h, 3);
+  HDC window = GetDC(form.Handle());
+  const bench::Stats blt = bench::Measure([&] {
+    BitBlt(window, 0, 0, w, h, frame->DC(), 0, 0, SRCCOPY);
+    GdiFlush();
+  });
+  const bench::Stats paint = bench::Measure([&] {
+    frame->Draw(form.Canvas(), 0, 0);
+    GdiFlush();
+  });
+  ReleaseDC(form.Handle(), window);
+  bench::Cost("frame paint", std::to_string(w) + "x" + std::to_string(h), paint, blt, "BitBlt of the frame");
+}
+
+int framesSeen = 0;
+void CountingFade(PkaMatrixFade M, int32_t W, int32_t H, uint8_t Percent) {
+  ++framesSeen;
+  std::memset(M, Percent * 255 / 100, size_t(W) * H);
+}
+
+// Wall time and frames of real 400 ms transitions on a window, with the shared 20 ms timer.
+void RealTransition(vcl::TForm& form, int w, int h) {
+  RegisterProc(L"Bench counting fade", pkFade, ToProc(CountingFade));
+  auto source = Picture(w, h, 4), dest = Picture(w, h, 5);
+  TkaAnimationRec animation(nullptr);
+  animation.SetEffect(L"Bench counting fade");
+  for (int run = 0; run < 3; ++run) {
+    framesSeen = 0;
+    const double t0 = Seconds();
+    ExecuteAnimation(form.Canvas(), 0, 0, source.get(), dest.get(), &animation);
+    const double wall = Seconds() - t0;
+    std::printf("%-14s %-46s %8.3fx  %4d frames, %6.1f ms wall   of 400 ms\n", "transition",
+                (std::to_string(w) + "x" + std::to_string(h) + " run " + std::to_string(run + 1)).c_str(),
+                wall / 0.4, framesSeen, wall * 1000);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+int main() {
+  bench::Start();
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 820, 640);
+  form.Show();
+  vcl::Application->ProcessMessages();
+  RealTransition(form, 800, 600);
+  Paint(form, 800, 600);
+  Frames(800, 600);
+  Frames(1920, 1080);
+  return 0;
+}
