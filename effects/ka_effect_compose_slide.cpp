@@ -65,7 +65,9 @@ class SlideFrame {
  public:
   SlideFrame(TkaSlotRun& Run)
       : run(Run),
-        dest(*Run.DestImage),
+        destBits(Run.DestImage->Bits()),
+        destW(Run.DestImage->Width()),
+        destH(Run.DestImage->Height()),
         M(Run.MatrixSlide.data()),
         W(Run.MatrixWidth),
         H(Run.MatrixHeight),
@@ -77,12 +79,12 @@ class SlideFrame {
     const TkaSlideAxis& columns = *run.SlideColumns;
     const TkaSlideAxis& rows = *run.SlideRows;
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
-    const int32_t width = std::min(frame.Width(), dest.Width()), height = std::min(frame.Height(), dest.Height());
+    const int32_t width = std::min(frame.Width(), destW), height = std::min(frame.Height(), destH);
     for (int32_t y = 0; y < height; ++y) {
       const TkaSlideAxis::Cover* ys = rows.Covers.data() + rows.First[y];
       const int32_t ny = rows.First[y + 1] - rows.First[y];
       if (ny == 0) continue;
-      TkaColor* out = frame.GetScanLine(y);
+      TkaColor* out = frame.Bits() + ptrdiff_t(y) * frame.Width();
       for (int32_t x = 0; x < width; ++x) {
         const TkaSlideAxis::Cover* xs = columns.Covers.data() + columns.First[x];
         const int32_t nx = columns.First[x + 1] - columns.First[x];
@@ -105,8 +107,8 @@ class SlideFrame {
     const int32_t tileX = cx.tile * RW, tileY = cy.tile * RH;
     const int32_t Dx = tileX + src.dx + cx.offset, Dy = tileY + src.dy + cy.offset;
     if (Dx < tileX || Dx > tileX + RW || Dy < tileY || Dy > tileY + RH) return 0;
-    if (Dx >= dest.Width() || Dy >= dest.Height()) return 0;
-    const TkaColor pixel = dest.GetScanLine(Dy)[Dx];
+    if (Dx >= destW || Dy >= destH) return 0;
+    const TkaColor pixel = destBits[ptrdiff_t(Dy) * destW + Dx];
     if ((pixel & AlphaMask) == 0) return 0;
     alpha = src.cell->Alpha;
     return pixel;
@@ -141,7 +143,8 @@ class SlideFrame {
   }
 
   TkaSlotRun& run;
-  ka_bitmap::TkaBitmap& dest;
+  const TkaColor* destBits;
+  const int32_t destW, destH;
   const TkaPointSlide* M;
   const int32_t W, H, Res, RW, RH;
   std::vector<TkaColor> blends;

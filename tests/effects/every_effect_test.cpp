@@ -1,4 +1,4 @@
-// Every registered effect and the bitmap transition, in every rotation, at resolutions 1 and 3
+// Every registered effect, the bitmap transition and the random choice, in every rotation, at resolutions 1 and 3
 // and with 1 and 2 tiles: the last frame painted is the new image wherever that is opaque and not
 // the key colour, and the slot ends free or reserved as it was.
 #include <string>
@@ -15,7 +15,7 @@ using namespace ka_effect;
 using EveryEffect = SlotsTest;
 
 TEST_F(EveryEffect, LastFrameIsTheNewImage) {
-  std::vector<vcl::String> effects{SBitmap};
+  std::vector<vcl::String> effects{SBitmap, SRandomSelection};
   for (int i = 0; i < ProcList->Count(); ++i) effects.push_back(ProcList->Items(i)->Name());
   ASSERT_GE(effects.size(), 7u) << "the slide and manual effects are registered";
 
