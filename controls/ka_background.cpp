@@ -85,8 +85,8 @@ void PaintTileInBands(vcl::TCanvas* C, vcl::TGraphic* Graphic, int32_t PW, int32
 
 // A platform bitmap of the given size holding the graphic stretched over it.
 std::unique_ptr<vcl::TBitmap> StretchedStrip(vcl::TGraphic* Graphic, int32_t Width, int32_t Height) {
-  auto strip = std::make_unique<vcl::TBitmap>();
-  strip->SetSize(Width, Height);
+  // A bitmap in memory: a device bitmap would go through the display for every copy.
+  std::unique_ptr<vcl::TBitmap> strip(NewDib(Width, Height));
   strip->Canvas()->StretchDraw(vcl::Rect(0, 0, Width, Height), Graphic);
   return strip;
 }
