@@ -3,3 +3,4 @@
 #pragma once
 
 #include "controls/ka_controls_draw.h"
+#include "controls/ka_splash.h"

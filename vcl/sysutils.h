@@ -73,6 +73,7 @@ KA_VCL_EXCEPTION(EInvalidGraphic, Exception)
 KA_VCL_EXCEPTION(EInvalidGraphicOperation, Exception)
 KA_VCL_EXCEPTION(EOSError, Exception)
 KA_VCL_EXCEPTION(EAssertionFailed, Exception)
+KA_VCL_EXCEPTION(EInvalidCast, Exception)
 
 #undef KA_VCL_EXCEPTION
 

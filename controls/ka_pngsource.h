@@ -1,0 +1,37 @@
+// Unit ka_controls: where the PNG controls take a picture from. The storage gives it when it has
+// the index (drawn at the picture's own size), else the list when it has the index and a size
+// (drawn at the list's size), else nothing: an index no source has draws nothing.
+#pragma once
+
+#include "controls/ka_pngimagelist.h"
+#include "vcl/graphics.h"
+
+namespace ka_controls {
+
+struct TkaPngSource {
+  ka_pngimagelist::TkaPngImageStorage* Storage = nullptr;
+  ka_pngimagelist::TkaPngImageList* List = nullptr;
+
+  bool InStorage(int Index) const;
+  bool InList(int Index) const;
+  bool Has(int Index) const { return InStorage(Index) || InList(Index); }
+  // The picture at Index, nil when no source has it.
+  ka_pngimage::TkaPngImage* Png(int Index) const;
+  // The size Index is drawn at (0 x 0 when no source has it).
+  vcl::TPoint Size(int Index) const;
+  // At half opacity when not Enabled.
+  void Draw(vcl::TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const;
+  // Forgets a source that is being removed; True when it was one of the two.
+  bool Forget(vcl::TComponent* AComponent);
+};
+
+// Field := Value, asking Owner to hear of the new component's removal.
+template <class T>
+void SetReference(vcl::TComponent* Owner, T*& Field, T* Value) {
+  if (Field == Value) return;
+  if (Field) Field->RemoveFreeNotification(Owner);
+  Field = Value;
+  if (Value) Value->FreeNotification(Owner);
+}
+
+}  // namespace ka_controls
