@@ -1,9 +1,12 @@
 // The Kaleidra demo application. Run without arguments it shows its window until closed;
-// "--screenshot FILE" shows it, saves a PNG of it and quits (for machines without a screen).
+// "--screenshot FILE" shows it, saves a PNG of it and quits (for machines without a screen);
+// "--effects FILE" saves the contact sheet of every effect as a PNG and quits.
 #include <windows.h>
 #include <shellapi.h>
 
+#include "demo/effects_sheet.h"
 #include "demo/screenshot.h"
+#include "packages/ka_package.h"
 
 namespace {
 
@@ -34,9 +37,19 @@ LRESULT CALLBACK DemoWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  const wchar_t* screenshot = (argc >= 3 && lstrcmpW(argv[1], L"--screenshot") == 0) ? argv[2] : nullptr;
+  const bool withFile = argc >= 3;
+  const wchar_t* screenshot = (withFile && lstrcmpW(argv[1], L"--screenshot") == 0) ? argv[2] : nullptr;
+  const wchar_t* effects = (withFile && lstrcmpW(argv[1], L"--effects") == 0) ? argv[2] : nullptr;
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (effects) {
+    ka_package::Initialize();
+    const bool saved = SaveEffectsSheet(effects);
+    ka_package::Finalize();
+    CoUninitialize();
+    LocalFree(argv);
+    return saved ? 0 : 1;
+  }
   WNDCLASSW wc{};
   wc.lpfnWndProc = DemoWndProc;
   wc.hInstance = instance;
