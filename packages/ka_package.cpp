@@ -9,6 +9,7 @@
 #include "effects/ka_grab.h"
 #include "effects/ka_grabclass.h"
 #include "vcl/forms.h"
+#include "vcl/stdctrls.h"
 
 namespace ka_package {
 
@@ -21,6 +22,7 @@ void Initialize() {
   if (initialized) return;
   initialized = true;
   vcl::forms::Initialize();
+  vcl::RegisterStandardControls();
   ka_winapi::Initialize();
   ka_bitmap::Initialize();
   ka_utils::Initialize();

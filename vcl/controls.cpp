@@ -565,6 +565,8 @@ void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
 
 void TControl::WMMouse(TMessage& Message) {
   TWMMouse m{Message};
+  // The window's own class sees the message first: a system control tracks and clicks itself.
+  DefaultHandler(Message);
   switch (Message.Msg) {
     case WM_MOUSEMOVE: MouseMove(KeysToShiftState(m.Keys()), m.XPos(), m.YPos()); break;
     case WM_LBUTTONDOWN:
@@ -591,7 +593,7 @@ void TControl::WMMouse(TMessage& Message) {
       break;
     case WM_RBUTTONUP: DoMouseUp(Message, mbRight); break;
     case WM_MBUTTONUP: DoMouseUp(Message, mbMiddle); break;
-    default: DefaultHandler(Message); break;
+    default: break;
   }
 }
 

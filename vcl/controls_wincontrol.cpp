@@ -830,6 +830,11 @@ void TWinControl::WMKeyDown(TMessage& Message) {
       return;
     }
   }
+  // Enter and Esc go to the form's default and cancel buttons.
+  if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+  }
   DefaultHandler(Message);
 }
 
@@ -910,6 +915,7 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
     case CM_ENTER: return DoEnter();
     case CM_EXIT: return DoExit();
+    case CM_DIALOGKEY: return Broadcast(Message);
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CTLCOLORBTN:
@@ -918,7 +924,9 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: return ReflectToChild(Message);
+    case WM_MEASUREITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL: return ReflectToChild(Message);
     default: return inherited::Dispatch(Message);
   }
 }

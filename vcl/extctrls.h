@@ -1,10 +1,13 @@
-// The timer component: a hidden window and SetTimer.
+// The timer component (a hidden window and SetTimer), the panel and the scroll box.
 #pragma once
 
 #include <windows.h>
 
 #include "vcl/classes.h"
+#include "vcl/controls.h"
+#include "vcl/forms.h"
 #include "vcl/messages.h"
+#include "vcl/stdctrls.h"
 #include "vcl/typinfo.h"
 
 namespace vcl {
@@ -37,6 +40,149 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   uint32_t interval_ = 1000;
   TNotifyEvent on_timer_;
+};
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+VCL_ENUM(TBevelCut, L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace")
+
+// Draws Width frames of one pixel inside Rect, the top and left sides in TopColor and the others in
+// BottomColor, and leaves Rect inside them.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
+// A container that draws bevels around its client area and its caption in the middle.
+class TCustomPanel : public TCustomControl {
+  VCL_CLASS(TCustomPanel, TCustomControl)
+ public:
+  explicit TCustomPanel(TComponent* AOwner);
+  static void DefinePublished(TPropertyTable& t);
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  TBevelCut BevelInner() const { return bevel_inner_; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut BevelOuter() const { return bevel_outer_; }
+  void SetBevelOuter(TBevelCut Value);
+  int BevelWidth() const { return bevel_width_; }
+  void SetBevelWidth(int Value);
+  // Space between the bevels, in which the children do not go.
+  int BorderWidth() const { return border_width_; }
+  void SetBorderWidth(int Value);
+  // bsNone or bsSingle (a system border).
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void CMTextChanged(TMessage& Message) override;
+
+ private:
+  // The width of bevels and border on each side.
+  int FrameWidth() const;
+  void Changed();
+  TAlignment alignment_ = taCenter;
+  TBevelCut bevel_inner_ = bvNone;
+  TBevelCut bevel_outer_ = bvRaised;
+  int bevel_width_ = 1;
+  int border_width_ = 0;
+  TFormBorderStyle border_style_ = bsNone;
+};
+
+class TPanel : public TCustomPanel {
+  VCL_CLASS(TPanel, TCustomPanel)
+ public:
+  explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+  static void DefinePublished(TPropertyTable& t);
+};
+
+// One scroll bar of a scrolling control: its range (the extent of the content) and position.
+class TControlScrollBar : public TPersistent {
+  VCL_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(class TScrollingWinControl* Control, TScrollBarKind Kind) : control_(Control), kind_(Kind) {}
+  static void DefinePublished(TPropertyTable& t);
+  TScrollBarKind Kind() const { return kind_; }
+  int Increment() const { return increment_; }
+  void SetIncrement(int Value) { increment_ = Value > 0 ? Value : 1; }
+  int Position() const { return position_; }
+  void SetPosition(int Value);
+  int Range() const { return range_; }
+  void SetRange(int Value);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool Value);
+  bool Tracking() const { return tracking_; }
+  void SetTracking(bool Value) { tracking_ = Value; }
+  bool IsScrollBarVisible() const;
+  // The largest position: the range less the client extent.
+  int MaxPosition() const;
+  void Assign(TPersistent* Source) override;
+  // A range taken from the children is not written to form files.
+  bool IsRangeStored() const { return !auto_range_; }
+
+ private:
+  friend class TScrollingWinControl;
+  void Update();
+  void ScrollMessage(TMessage& Message);
+  int ClientExtent() const;
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  int increment_ = 8;
+  int position_ = 0;
+  int range_ = 0;
+  bool visible_ = true;
+  bool tracking_ = false;
+  // Set when the range comes from the children (AutoScroll), not from code.
+  bool auto_range_ = true;
+};
+
+// A windowed control whose children scroll: its scroll bars span the children's extent.
+class TScrollingWinControl : public TWinControl {
+  VCL_CLASS(TScrollingWinControl, TWinControl)
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
+  static void DefinePublished(TPropertyTable& t);
+  TControlScrollBar* HorzScrollBar() { return horz_.get(); }
+  void SetHorzScrollBar(TControlScrollBar* Value) { horz_->Assign(Value); }
+  TControlScrollBar* VertScrollBar() { return vert_.get(); }
+  void SetVertScrollBar(TControlScrollBar* Value) { vert_->Assign(Value); }
+  bool AutoScroll() const { return auto_scroll_; }
+  void SetAutoScroll(bool Value);
+  // Moves the children by (DeltaX, DeltaY).
+  void ScrollBy(int DeltaX, int DeltaY);
+  // Scrolls so that the control is fully in view.
+  void ScrollInView(TControl* AControl);
+
+ protected:
+  void CreateWnd() override;
+  void Dispatch(TMessage& Message) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // Takes the ranges from the children's extent (with AutoScroll) and shows the scroll bars.
+  void UpdateScrollBars();
+
+ private:
+  friend class TControlScrollBar;
+  void CalcAutoRange();
+  std::unique_ptr<TControlScrollBar> horz_;
+  std::unique_ptr<TControlScrollBar> vert_;
+  bool auto_scroll_ = true;
+  bool updating_ = false;
+};
+
+class TScrollBox : public TScrollingWinControl {
+  VCL_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  static void DefinePublished(TPropertyTable& t);
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
+ private:
+  TFormBorderStyle border_style_ = bsSingle;
 };
 
 }  // namespace vcl

@@ -1,0 +1,264 @@
+// The standard controls over the system's classes: their notifications arrive at the control's own
+// handlers, once, for code and for real input.
+#include <gtest/gtest.h>
+
+#include "tests/vcl/stdctrls_fixture.h"
+#include "vcl/extctrls.h"
+#include "vcl/stdctrls.h"
+
+namespace {
+
+using namespace stdctrls_test;
+
+template <class C>
+C* Make(vcl::TWinControl* parent, vcl::TRect bounds) {
+  auto* c = new C(parent);
+  c->SetBoundsRect(bounds);
+  c->SetParent(parent);
+  return c;
+}
+
+using EditTest = FormTest;
+
+TEST_F(EditTest, OnChangeFiresOnceForCodeAndForTyping) {
+  auto* edit = Make<vcl::TEdit>(form.get(), vcl::Rect(10, 10, 150, 31));
+  int changes = 0;
+  edit->OnChange = [&](vcl::TObject*) { ++changes; };
+  edit->SetText(L"before");  // no window yet
+  EXPECT_EQ(changes, 1);
+  ShowForm();
+  EXPECT_EQ(edit->Text(), L"before");
+  EXPECT_EQ(changes, 1) << "creating the window is no change";
+  edit->SetText(L"after");
+  EXPECT_EQ(changes, 2);
+  edit->SetText(L"after");
+  EXPECT_EQ(changes, 2) << "the same text again";
+  edit->SetFocus();
+  edit->SelectAll();
+  SendMessageW(edit->Handle(), WM_CHAR, L'x', 0);
+  EXPECT_EQ(edit->Text(), L"x");
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(EditTest, MemoLinesReadAndWriteTheText) {
+  auto* memo = Make<vcl::TMemo>(form.get(), vcl::Rect(10, 10, 200, 110));
+  memo->Lines()->Add(L"one");
+  memo->Lines()->Add(L"two");
+  ShowForm();
+  EXPECT_EQ(memo->Text(), L"one\r\ntwo\r\n");
+  memo->Lines()->Insert(1, L"middle");
+  memo->Lines()->Delete(0);
+  ASSERT_EQ(memo->Lines()->Count(), 2);
+  EXPECT_EQ(memo->Lines()->Strings(0), L"middle");
+  EXPECT_EQ(memo->Lines()->Strings(1), L"two");
+  memo->SetText(L"a\rb\nc");
+  EXPECT_EQ(memo->Lines()->Count(), 3);
+  EXPECT_THROW(memo->Lines()->Strings(3), vcl::EStringListError);
+  memo->RecreateWnd();
+  EXPECT_EQ(memo->Lines()->Strings(2), L"c");
+}
+
+using ListTest = FormTest;
+
+TEST_F(ListTest, ItemsAndSelectionOutliveTheWindow) {
+  auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(160, 10, 300, 31));
+  for (vcl::TStrings* items : {list->Items(), combo->Items()}) items->SetCommaText(L"alpha,beta,gamma");
+  list->SetItemIndex(1);
+  combo->SetItemIndex(2);
+  ShowForm();
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), L"gamma");
+  list->Items()->SetStrings(1, L"BETA");
+  EXPECT_EQ(list->ItemIndex(), 1) << "renaming the selected line keeps it selected";
+  list->RecreateWnd();
+  combo->RecreateWnd();
+  ShowForm();
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  wchar_t text[16]{};
+  SendMessageW(list->Handle(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, L"BETA");
+  list->SetItemIndex(7);
+  EXPECT_EQ(list->ItemIndex(), -1) << "an index out of range selects nothing";
+  EXPECT_THROW(list->Items()->Delete(5), vcl::EStringListError);
+}
+
+TEST_F(ListTest, ListStyleComboTextSelectsTheLine) {
+  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
+  combo->SetStyle(vcl::csDropDownList);
+  combo->Items()->SetCommaText(L"150,200,250");
+  int changes = 0;
+  combo->OnChange = [&](vcl::TObject*) { ++changes; };
+  ShowForm();
+  combo->SetText(L"200");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), L"200");
+  combo->SetText(L"999");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(changes, 0) << "selection by code is no user change";
+}
+
+TEST_F(ListTest, ClickingALineFiresOnClickOnce) {
+  auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+  list->Items()->SetCommaText(L"alpha,beta,gamma");
+  int clicks = 0, index_at_click = -2;
+  list->OnClick = [&](vcl::TObject*) {
+    ++clicks;
+    index_at_click = list->ItemIndex();
+  };
+  ShowForm();
+  const vcl::TRect line = list->ItemRect(1);
+  ClickOn(list, line.Left + 5, (line.Top + line.Bottom) / 2);
+  EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
+  Pump(100);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(index_at_click, 1);
+}
+
+TEST_F(ListTest, OwnerDrawnComboPaintsThroughOnDrawItem) {
+  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
+  combo->SetStyle(vcl::csOwnerDrawFixed);
+  combo->SetItemHeight(20);
+  combo->Items()->SetCommaText(L"red,green");
+  combo->SetItemIndex(0);
+  std::vector<int> drawn;
+  combo->OnDrawItem = [&](vcl::TWinControl* c, int index, const vcl::TRect& r, vcl::TOwnerDrawState state) {
+    drawn.push_back(index);
+    auto* canvas = static_cast<vcl::TComboBox*>(c)->Canvas();
+    canvas->Brush()->SetColor(index == 0 ? vcl::clRed : vcl::clLime);
+    canvas->FillRect(r);
+    EXPECT_TRUE(state.Contains(vcl::odComboBoxEdit));
+  };
+  ShowForm();
+  combo->Repaint();
+  ASSERT_TRUE(PumpUntil([&] { return !drawn.empty(); }));
+  EXPECT_EQ(drawn.front(), 0);
+  Picture shot(combo->Width(), combo->Height());
+  HDC screen = GetDC(nullptr);
+  const POINT origin = ScreenPoint(combo, 0, 0);
+  BitBlt(shot.dc(), 0, 0, combo->Width(), combo->Height(), screen, origin.x, origin.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(shot.at(8, combo->Height() / 2), Rgb(vcl::clRed));
+  EXPECT_GE(combo->Height(), 20) << "the item height reached the system through WM_MEASUREITEM";
+}
+
+using ButtonTest = FormTest;
+
+TEST_F(ButtonTest, ClickingFiresOnClickOnce) {
+  auto* button = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  button->SetCaption(L"Go");
+  int clicks = 0;
+  button->OnClick = [&](vcl::TObject*) { ++clicks; };
+  ShowForm();
+  ClickOn(button, 20, 12);
+  EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
+  Pump(100);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, ModalResultEndsShowModal) {
+  auto* button = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  button->SetModalResult(vcl::mrOk);
+  int clicks = 0;
+  button->OnClick = [&](vcl::TObject*) { ++clicks; };
+  WhileModal(*form, [&] { ClickOn(button, 20, 12); });
+  EXPECT_EQ(form->ShowModal(), vcl::mrOk);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, EnterAndEscPressTheDefaultAndCancelButtons) {
+  auto* ok = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  ok->SetDefault(true);
+  ok->SetModalResult(vcl::mrOk);
+  auto* cancel = Make<vcl::TButton>(form.get(), vcl::Rect(100, 10, 175, 35));
+  cancel->SetCancel(true);
+  cancel->SetModalResult(vcl::mrCancel);
+  auto* edit = Make<vcl::TEdit>(form.get(), vcl::Rect(10, 50, 150, 71));
+  for (auto [key, expected] : {std::pair{VK_RETURN, vcl::mrOk}, std::pair{VK_ESCAPE, vcl::mrCancel}}) {
+    WhileModal(*form, [&, key = key] {
+      edit->SetFocus();
+      PostMessageW(edit->Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    });
+    EXPECT_EQ(form->ShowModal(), expected) << "key " << key;
+  }
+}
+
+TEST(Label, AutoSizeFollowsTheCaptionAndTheAcceleratorFocuses) {
+  vcl::TForm form(nullptr);
+  form.SetBounds(150, 150, 300, 200);
+  auto* edit = Make<vcl::TEdit>(&form, vcl::Rect(100, 10, 200, 31));
+  auto* label = new vcl::TLabel(&form);
+  label->SetParent(&form);
+  label->SetCaption(L"&Name:");
+  label->SetFocusControl(edit);
+  const int short_width = label->Width();
+  label->SetCaption(L"&Name of the thing:");
+  EXPECT_GT(label->Width(), short_width);
+  form.Show();
+  Pump(30);
+  EXPECT_EQ(form.Perform(vcl::CM_DIALOGCHAR, L'x'), 0);
+  EXPECT_EQ(form.Perform(vcl::CM_DIALOGCHAR, L'n'), 1);
+  EXPECT_TRUE(edit->Focused());
+  delete edit;
+  EXPECT_EQ(label->FocusControl(), nullptr) << "the freed control is forgotten";
+}
+
+TEST(Accelerators, IsAccelFindsTheMarkedCharacter) {
+  struct Case {
+    wchar_t key;
+    const wchar_t* caption;
+    bool expected;
+  } cases[] = {{L'a', L"&Add", true},  {L'A', L"&add", true},      {L'd', L"&Add", false},
+               {L'e', L"Del&ete", true}, {L'b', L"a&&b", false},   {L'x', L"tail&", false},
+               {L'c', L"a&&b&c", true},  {L'a', L"", false}};
+  for (const Case& c : cases) EXPECT_EQ(vcl::IsAccel(c.key, c.caption), c.expected) << c.caption;
+}
+
+using ScrollTest = FormTest;
+
+TEST_F(ScrollTest, ScrollBarReportsThroughReflection) {
+  auto* bar = Make<vcl::TScrollBar>(form.get(), vcl::Rect(10, 10, 200, 27));
+  bar->SetParams(0, 0, 50);
+  bar->SetLargeChange(10);
+  int changes = 0;
+  bar->OnChange = [&](vcl::TObject*) { ++changes; };
+  ShowForm();
+  SendMessageW(form->Handle(), WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar->Handle()));
+  EXPECT_EQ(bar->Position(), 10);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(GetScrollPos(bar->Handle(), SB_CTL), 10);
+  bar->SetPosition(500);
+  EXPECT_EQ(bar->Position(), 50);
+  EXPECT_THROW(bar->SetParams(0, 10, 5), vcl::EInvalidOperation);
+  EXPECT_EQ(bar->Max(), 50) << "a refused range changes nothing";
+}
+
+TEST_F(ScrollTest, ScrollBoxScrollsItsChildren) {
+  auto* box = Make<vcl::TScrollBox>(form.get(), vcl::Rect(10, 10, 210, 110));
+  auto* far_child = Make<vcl::TPanel>(box, vcl::Rect(20, 300, 120, 340));
+  ShowForm();
+  EXPECT_GE(box->VertScrollBar()->Range(), 340);
+  EXPECT_TRUE(GetWindowLongW(box->Handle(), GWL_STYLE) & WS_VSCROLL);
+  SendMessageW(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  const int position = box->VertScrollBar()->Position();
+  EXPECT_GT(position, 0);
+  EXPECT_EQ(far_child->Top(), 300 - position);
+  box->VertScrollBar()->SetPosition(0);
+  EXPECT_EQ(far_child->Top(), 300);
+}
+
+TEST(Panel, ChildrenAlignInsideBevelAndBorder) {
+  vcl::TForm form(nullptr);
+  form.SetBounds(150, 150, 300, 200);
+  auto* panel = Make<vcl::TPanel>(&form, vcl::Rect(0, 0, 200, 100));
+  panel->SetBorderWidth(4);
+  panel->SetBevelInner(vcl::bvLowered);
+  auto* child = Make<vcl::TPanel>(panel, vcl::Rect(0, 0, 10, 10));
+  child->SetAlign(vcl::alClient);
+  EXPECT_EQ(child->BoundsRect(), vcl::Rect(6, 6, 194, 94));
+}
+
+}  // namespace
