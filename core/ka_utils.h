@@ -117,6 +117,7 @@ std::wstring FormatStr(HDC DC, const std::wstring& S, int32_t Width);
 // mmExclude: the region is every pixel whose colour differs from the mask colour; mmInclude:
 // every pixel whose colour equals it.
 enum TkaMaskMode : uint8_t { mmExclude, mmInclude };
+VCL_ENUM(TkaMaskMode, L"mmExclude", L"mmInclude")
 
 // The picture drawn unscaled at the top-left of a Width x Height work bitmap (white where the
 // picture does not reach), its pixels compared with MaskColor by red, green and blue. 0 when the

@@ -1,0 +1,189 @@
+// The two blocking ways of playing a TkaAnimation: the freeze path (FreezeControl, Execute,
+// Restore) and the direct path (ExecuteImage on images the caller holds).
+#include <memory>
+#include <utility>
+
+#include "core/ka_utils.h"
+#include "effects/ka_ani.h"
+#include "effects/ka_freeze.h"
+#include "effects/ka_grab.h"
+#include "vcl/forms.h"
+
+namespace ka_ani {
+
+namespace {
+
+vcl::TRect Intersection(const vcl::TRect& A, const vcl::TRect& B) {
+  vcl::TRect R;
+  IntersectRect(vcl::AsRECT(&R), vcl::AsRECT(&A), vcl::AsRECT(&B));
+  return R;
+}
+
+vcl::TRect Moved(vcl::TRect R, int DX, int DY) {
+  OffsetRect(vcl::AsRECT(&R), DX, DY);
+  return R;
+}
+
+// Where the outer top-left corner of AControl lies on the screen.
+vcl::TPoint OuterScreenOrigin(vcl::TControl* AControl) {
+  const vcl::TPoint position{AControl->Left(), AControl->Top()};
+  return AControl->Parent() ? AControl->Parent()->ClientToScreen(position) : position;
+}
+
+}  // namespace
+
+// ---- Freeze ------------------------------------------------------------------------------------
+
+void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* ASourceImage) {
+  // The image was handed over: when nothing is frozen it must not be lost.
+  std::unique_ptr<ka_bitmap::TkaBitmap> given(ASourceImage);
+  if (!AControl || FFreezedControl) return;
+
+  vcl::TControl* control = AControl;
+  TRect rect = ARect;
+  if (dynamic_cast<vcl::TGraphicControl*>(AControl) && AControl->Parent()) {
+    // A windowless control is part of its parent's painting: freeze the parent over its area.
+    control = AControl->Parent();
+    const vcl::TPoint at = OuterScreenOrigin(AControl);
+    const vcl::TPoint parent_at = OuterScreenOrigin(control);
+    rect = Moved(rect, at.X - parent_at.X, at.Y - parent_at.Y);
+  }
+  const TRect bounds = ka_utils::GetRealBoundsRect(control);
+  const TRect frozen = Intersection(rect, vcl::Rect(0, 0, ka_utils::RectWidth(bounds), ka_utils::RectHeight(bounds)));
+  if (!given) given.reset(ka_grab::GrabTokaBitmap(control, frozen));
+
+  FFreezedControl = control;
+  FFreezeRect = frozen;
+  FSourceImage = given.release();
+  control->FreeNotification(this);
+  try {
+    // Nil when another animation froze the control already: this one then lays no window.
+    FFreezeCanvas = ka_freeze::FreezeControlProc(control, FFreezeRect, FSourceImage);
+  } catch (...) {
+    ReleaseFreeze();
+    throw;
+  }
+}
+
+void TkaAnimation::FreezeControlClient(vcl::TControl* AControl, const TRect& ARect,
+                                       ka_bitmap::TkaBitmap* ASourceImage) {
+  if (!AControl) {
+    delete ASourceImage;
+    return;
+  }
+  const vcl::TPoint origin = ka_utils::GetClientOrigin(AControl);
+  FreezeControl(AControl, Intersection(Moved(ARect, origin.X, origin.Y), ka_utils::GetRealClientRect(AControl)),
+                ASourceImage);
+}
+
+void TkaAnimation::Execute() {
+  if (FFreezedControl && FFreezeCanvas) ExecuteImage(FFreezeCanvas, 0, 0);
+}
+
+void TkaAnimation::Restore() {
+  FState = asNormal;
+  if (!FFreezedControl) return;
+  StopTransition();
+  ReleaseFreeze();
+}
+
+void TkaAnimation::ReleaseFreeze() {
+  vcl::TControl* control = FFreezedControl;
+  if (control) {
+    // Only a freeze window this animation laid is taken away: another animation's freeze of the
+    // same control stays in place.
+    if (FFreezeCanvas) {
+      auto* windowed = dynamic_cast<vcl::TWinControl*>(control);
+      const bool redraw_at_once = windowed && FForceControlUpdate && windowed->HandleAllocated();
+      if (redraw_at_once) SendMessageW(windowed->Handle(), WM_SETREDRAW, 0, 0);
+      ka_freeze::UnFreezeControlProc(control, false);
+      if (redraw_at_once) {
+        SendMessageW(windowed->Handle(), WM_SETREDRAW, 1, 0);
+        RedrawWindow(windowed->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      }
+    }
+    ForgetFrozenControl();
+    ++FRestoreCount;
+    vcl::FreeAndNil(FSourceImage);
+    vcl::FreeAndNil(FDestImage);
+  }
+  FForceControlUpdate = false;
+}
+
+void TkaAnimation::ForgetFrozenControl() {
+  if (FFreezedControl) FFreezedControl->RemoveFreeNotification(this);
+  FFreezedControl = nullptr;
+  FFreezeCanvas = nullptr;
+}
+
+void TkaAnimation::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == vcl::opRemove && AComponent == FFreezedControl) {
+    // The frozen control is going: no frame may be painted or captured for it any more.
+    StopTransition();
+    ReleaseFreeze();
+  }
+}
+
+// ---- Playing -----------------------------------------------------------------------------------
+
+void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
+  // One transition at a time: a nested call (from a handler run while this one waits) would
+  // compose into the images the running one reads.
+  if (FPlaying) return;
+  if (!FSourceImage || FSourceImage->Width() * FSourceImage->Height() == 0) return;
+  FSourceImage->SetAlpha(255);
+
+  const std::shared_ptr<bool> alive = FAlive;
+  const int restore_count = FRestoreCount;
+  // False once the animation is gone or its freeze was lifted (and with it Canvas, on the freeze
+  // path, and the images) by a handler run while waiting.
+  const auto still_ours = [&] { return *alive && FRestoreCount == restore_count; };
+
+  FPlaying = true;
+  struct PlayingFlag {
+    TkaAnimation* self;
+    const std::shared_ptr<bool>& alive;
+    ~PlayingFlag() {
+      if (*alive) self->FPlaying = false;
+    }
+  } playing{this, alive};
+
+  if (FFreezeCanvas && !FDestImage) {
+    vcl::Application->ProcessMessages();  // the changed control paints itself
+    if (!still_ours()) return;
+    FDestImage = ka_grab::GrabTokaBitmap(FFreezedControl, FFreezeRect);
+    FDestImage->SetAlpha(255);
+  }
+  if (!FDestImage || FDestImage->Width() * FDestImage->Height() == 0) return;
+
+  if (OnStart) {
+    OnStart(this);
+    if (!still_ours()) return;
+    vcl::Application->ProcessMessages();
+    if (!still_ours()) return;
+  }
+  FState = asExecuting;
+  PlayTransition(Canvas, X, Y);
+  if (!*alive) return;
+  if (FRestoreCount == restore_count && FDestImage) FDestImage->Draw(Canvas, X, Y);
+  FState = asNormal;
+  if (OnFinish) OnFinish(this);
+}
+
+void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y) {
+  // ExecuteAnimation's wait, keeping the slot so that Restore and the destructor can stop it
+  // before they free what it reads.
+  const std::shared_ptr<bool> alive = FAlive;
+  const int slot = ka_effect::StartMultiAnimation(Canvas, X, Y, FSourceImage, FDestImage, this, -1);
+  FPlayingSlot = slot;
+  while (ka_effect::IsAnimating(slot) && *alive && FPlayingSlot == slot) vcl::Application->HandleMessage();
+  if (*alive && FPlayingSlot == slot) FPlayingSlot = -1;  // the slot may serve others from now on
+}
+
+void TkaAnimation::StopTransition() {
+  const int slot = std::exchange(FPlayingSlot, -1);
+  if (slot >= 0) ka_effect::StopMultiAnimation(slot, false);
+}
+
+}  // namespace ka_ani

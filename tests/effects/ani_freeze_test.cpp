@@ -1,0 +1,211 @@
+// The freeze path of TkaAnimation on real windows: freeze, change, execute, restore; and the
+// direct path on a canvas.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ani_fixture.h"
+#include "core/ka_utils.h"
+
+using namespace ani_test;
+using ka_ani::TkaAnimation;
+using ka_bitmap::TkaBitmap;
+
+namespace {
+
+// A bitmap that counts its destruction.
+class CountedBitmap : public TkaBitmap {
+ public:
+  explicit CountedBitmap(int* deleted, uint32_t colour = 0xFF0000FF) : deleted_(deleted) {
+    SetSize(20, 20);
+    Clear(colour);
+  }
+  ~CountedBitmap() override { ++*deleted_; }
+
+ private:
+  int* deleted_;
+};
+
+bool Between(uint32_t c, uint32_t from, uint32_t to) { return c != from && c != to; }
+
+}  // namespace
+
+using AnimationFreeze = ShownForm;
+
+TEST_F(AnimationFreeze, WindowedControlShowsTheOldLookThenFramesThenTheNewLook) {
+  auto animation = Fade(400);
+  animation->FreezeControl(block, vcl::Rect(0, 0, block->Width(), block->Height()), nullptr);
+  EXPECT_EQ(animation->FrozenControl(), block);
+  block->fill = vcl::clBlue;
+  block->Invalidate();
+  controls_test::Pump(100);
+  EXPECT_EQ(ScreenAt(block), Rgb(vcl::clRed)) << "the freeze window hides the change";
+
+  std::vector<uint32_t> seen;
+  vcl::TTimer sampler(nullptr);
+  sampler.SetInterval(15);
+  sampler.SetOnTimer([&](vcl::TObject*) { seen.push_back(ScreenAt(block)); });
+  int started = 0, finished = 0;
+  animation->OnStart = [&](vcl::TObject*) {
+    ++started;
+    EXPECT_EQ(animation->State(), ka_ani::asNormal);
+  };
+  animation->OnFinish = [&](vcl::TObject*) { ++finished; };
+  try {
+    animation->Execute();
+  } catch (...) {
+    animation->Restore();
+    throw;
+  }
+  sampler.SetEnabled(false);
+  animation->Restore();
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(animation->IsControlFrozen(block));
+  EXPECT_EQ(animation->SourceImage(), nullptr);
+  EXPECT_EQ(animation->DestImage(), nullptr);
+  bool midway = false;
+  for (uint32_t c : seen) midway |= Between(c, Rgb(vcl::clRed), Rgb(vcl::clBlue));
+  EXPECT_TRUE(midway) << "no frame between the two looks was on screen";
+  EXPECT_TRUE(ShowsColor(block, vcl::clBlue));
+}
+
+TEST_F(AnimationFreeze, GraphicControlFreezesItsParentOverItsArea) {
+  auto animation = Fade(100);
+  animation->FreezeControl(swatch, vcl::Rect(0, 0, swatch->Width(), swatch->Height()), nullptr);
+  EXPECT_EQ(animation->FrozenControl(), form);
+  EXPECT_EQ(animation->FreezeRect(), vcl::Bounds(120, 20, 60, 40));  // the borderless form's outer coordinates
+  ASSERT_NE(animation->SourceImage(), nullptr);
+  EXPECT_EQ(animation->SourceImage()->Width(), 60);
+  swatch->fill = vcl::clFuchsia;
+  swatch->Invalidate();
+  controls_test::Pump(50);
+  EXPECT_EQ(ScreenAt(swatch), Rgb(vcl::clLime));
+  animation->Execute();
+  animation->Restore();
+  EXPECT_TRUE(ShowsColor(swatch, vcl::clFuchsia));
+}
+
+TEST_F(AnimationFreeze, FreezeClientMovesTheRectangleByTheClientOrigin) {
+  form->SetBorderStyle(vcl::bsSingle);
+  controls_test::Pump(50);
+  auto animation = Fade(50);
+  const vcl::TPoint origin = ka_utils::GetClientOrigin(form);
+  ASSERT_GT(origin.Y, 0);
+  animation->FreezeControlClient(form, vcl::Rect(5, 5, 50, 40), nullptr);
+  EXPECT_EQ(animation->FreezeRect(), vcl::Rect(5 + origin.X, 5 + origin.Y, 50 + origin.X, 40 + origin.Y));
+  animation->Restore();
+}
+
+TEST_F(AnimationFreeze, WholeFormUnderAPopup) {
+  auto animation = Fade(100);
+  animation->FreezeControl(form, vcl::Rect(0, 0, form->Width(), form->Height()), nullptr);
+  EXPECT_EQ(animation->FrozenControl(), form);
+  form->SetColor(vcl::clYellow);
+  block->fill = vcl::clNavy;
+  form->Invalidate();
+  block->Invalidate();
+  controls_test::Pump(50);
+  EXPECT_EQ(ScreenAt(block), Rgb(vcl::clRed));
+  animation->Execute();
+  animation->Restore();
+  EXPECT_TRUE(ShowsColor(block, vcl::clNavy));
+  EXPECT_EQ(ScreenPixel(form->Left() + 200, form->Top() + 150), Rgb(vcl::clYellow));
+}
+
+TEST_F(AnimationFreeze, GivenSourceImageIsShownAndFreedInRestoreOrAtOnceWhenNothingIsFrozen) {
+  int deleted = 0;
+  auto animation = Fade(50);
+  auto* image = new CountedBitmap(&deleted, 0xFF0000FF);  // blue, opaque
+  animation->FreezeControl(block, vcl::Rect(0, 0, 20, 20), image);
+  EXPECT_EQ(animation->SourceImage(), image);
+  const vcl::TPoint corner = block->ClientToScreen(vcl::Point(5, 5));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(corner.X, corner.Y) == 0x0000FF; }));
+
+  animation->FreezeControl(block, vcl::Rect(0, 0, 20, 20), new CountedBitmap(&deleted));  // already frozen
+  EXPECT_EQ(deleted, 1);
+  animation->FreezeControl(nullptr, vcl::Rect(0, 0, 20, 20), new CountedBitmap(&deleted));
+  animation->FreezeControlClient(nullptr, vcl::Rect(0, 0, 20, 20), new CountedBitmap(&deleted));
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(animation->SourceImage(), image);
+  animation->Restore();
+  EXPECT_EQ(deleted, 4);
+}
+
+TEST_F(AnimationFreeze, ForceControlUpdateRedrawsTheControlAtOnceAndIsClearedByRestore) {
+  for (bool force : {false, true}) {
+    auto animation = Fade(50);
+    block->fill = vcl::clRed;
+    block->Repaint();
+    animation->FreezeControl(block, vcl::Rect(0, 0, block->Width(), block->Height()), nullptr);
+    animation->SetForceControlUpdate(force);
+    block->fill = vcl::clTeal;
+    block->Invalidate();
+    animation->Restore();
+    EXPECT_FALSE(animation->ForceControlUpdate());
+    if (force) {
+      EXPECT_EQ(ScreenAt(block), Rgb(vcl::clTeal)) << "redrawn before Restore returned";
+    }
+    EXPECT_TRUE(ShowsColor(block, vcl::clTeal));
+  }
+}
+
+TEST_F(AnimationFreeze, CapturedImagesAreOpaque) {
+  auto animation = Fade(50);
+  animation->FreezeControl(block, vcl::Rect(0, 0, block->Width(), block->Height()), nullptr);
+  animation->OnFinish = [&](vcl::TObject*) {
+    for (TkaBitmap* b : {animation->SourceImage(), animation->DestImage()}) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->GetPixel(3, 3) >> 24, 255u);
+    }
+  };
+  animation->Execute();
+  animation->Restore();
+}
+
+TEST(AnimationDirect, PlaysOnTheCallersCanvasAndLeavesTheImagesToTheCaller) {
+  vcl::TBitmap target;
+  target.SetSize(16, 16);
+  TkaBitmap before, after;
+  before.SetSize(16, 16);
+  before.Clear(0xFFFF0000);
+  after.SetSize(16, 16);
+  after.Clear(0x800000FF);  // half transparent: made opaque when set
+  for (const wchar_t* effect : {L"[ FADE ] - Fade", L"no such effect"}) {
+    TkaAnimation animation(nullptr);
+    animation.SetEffect(effect);
+    animation.SetTime(50);
+    animation.SetSourceImage(&before);
+    animation.SetDestImage(&after);
+    int events = 0;
+    animation.OnStart = animation.OnFinish = [&](vcl::TObject*) { ++events; };
+    animation.ExecuteImage(target.Canvas(), 0, 0);
+    EXPECT_EQ(events, 2) << effect;
+    EXPECT_EQ(target.Canvas()->Pixel(8, 8), vcl::clBlue) << effect;
+    EXPECT_EQ(animation.State(), ka_ani::asNormal);
+    animation.SetSourceImage(nullptr);
+    animation.SetDestImage(nullptr);
+  }
+  EXPECT_EQ(after.Width(), 16);
+}
+
+TEST(AnimationDirect, MissingOrEmptyImagesPlayNothingAndFireNoEvent) {
+  TkaBitmap empty, image;
+  image.SetSize(4, 4);
+  vcl::TBitmap target;
+  target.SetSize(4, 4);
+  struct Case {
+    TkaBitmap* source;
+    TkaBitmap* dest;
+  } cases[] = {{nullptr, &image}, {&empty, &image}, {&image, nullptr}, {&image, &empty}};
+  for (const Case& c : cases) {
+    TkaAnimation animation(nullptr);
+    animation.SetSourceImage(c.source);
+    animation.SetDestImage(c.dest);
+    int events = 0;
+    animation.OnStart = animation.OnFinish = [&](vcl::TObject*) { ++events; };
+    animation.ExecuteImage(target.Canvas(), 0, 0);
+    animation.Execute();  // nothing frozen
+    EXPECT_EQ(events, 0);
+  }
+}
