@@ -29,12 +29,12 @@ void TkaAnimation::SetName(const String& NewName) {
   if (OnInternalChange) OnInternalChange(this);
 }
 
-void TkaAnimation::SetDestImage(ka_bitmap::TkaBitmap* const& Value) {
+void TkaAnimation::SetDestImage(ka_bitmap::TkaBitmap* Value) {
   FDestImage = Value;
   if (Value) Value->SetAlpha(255);
 }
 
-void TkaAnimation::SetSourceImage(ka_bitmap::TkaBitmap* const& Value) {
+void TkaAnimation::SetSourceImage(ka_bitmap::TkaBitmap* Value) {
   FSourceImage = Value;
   if (Value) Value->SetAlpha(255);
 }
@@ -82,7 +82,8 @@ void TkaAnimationList::GetChildren(vcl::TGetChildProc Proc, vcl::TComponent* Roo
 
 // ---- Unit start-up -----------------------------------------------------------------------------
 
-void Initialize() { vcl::RegisterClass(TkaAnimation::StaticClass()); }
+// The list is registered too: form files find their classes only through the registry.
+void Initialize() { vcl::RegisterClasses({TkaAnimation::StaticClass(), TkaAnimationList::StaticClass()}); }
 
 void Finalize() {}
 

@@ -61,11 +61,11 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   TkaAnimationList* Parent() const { return FParent; }
   ka_bitmap::TkaBitmap* DestImage() const { return FDestImage; }
   // Stores the image (a previous one is not freed) and makes every pixel of it opaque.
-  void SetDestImage(ka_bitmap::TkaBitmap* const& Value);
+  void SetDestImage(ka_bitmap::TkaBitmap* Value);
   ka_bitmap::TkaBitmap* SourceImage() const { return FSourceImage; }
-  void SetSourceImage(ka_bitmap::TkaBitmap* const& Value);
+  void SetSourceImage(ka_bitmap::TkaBitmap* Value);
   TkaAnimationState State() const { return FState; }
-  void SetState(const TkaAnimationState& Value) { FState = Value; }
+  void SetState(TkaAnimationState Value) { FState = Value; }
   bool ForceControlUpdate() const { return FForceControlUpdate; }
   void SetForceControlUpdate(bool Value) { FForceControlUpdate = Value; }
 
@@ -134,7 +134,7 @@ class TkaAnimationList : public vcl::TComponent {
   vcl::TList FAnimationList;
 };
 
-// Registers TkaAnimation for form files.
+// Registers TkaAnimation and TkaAnimationList for form files.
 void Initialize();
 void Finalize();
 

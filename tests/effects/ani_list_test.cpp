@@ -157,7 +157,6 @@ TEST(AnimationList, DestroyingTheOwnerFreesListAndAnimationsOnce) {
 }
 
 TEST(AnimationList, RoundTripsThroughAFormFile) {
-  vcl::RegisterClass(TkaAnimationList::StaticClass());
   vcl::TMemoryStream stream;
   {
     vcl::TForm form(nullptr);

@@ -360,7 +360,6 @@ TEST_F(AnimatedForm, DestroyingTheWindowTakesTheHookOffUntilItIsInstalledAgain) 
 }
 
 TEST(AnimationFormFile, LoadedInstallsTheHookAndResolvesTheAnimations) {
-  vcl::RegisterClass(ka_ani::TkaAnimationList::StaticClass());
   vcl::TMemoryStream stream;
   {
     vcl::TForm form(nullptr);
