@@ -133,20 +133,19 @@ TEST_F(AnimationFreeze, GivenSourceImageIsShownAndFreedInRestoreOrAtOnceWhenNoth
 }
 
 TEST_F(AnimationFreeze, ForceControlUpdateRedrawsTheControlAtOnceAndIsClearedByRestore) {
+  auto* child = new Swatch(block, vcl::clYellow, vcl::Bounds(5, 5, 10, 10));
   for (bool force : {false, true}) {
     auto animation = Fade(50);
-    block->fill = vcl::clRed;
-    block->Repaint();
     animation->FreezeControl(block, vcl::Rect(0, 0, block->Width(), block->Height()), nullptr);
     animation->SetForceControlUpdate(force);
-    block->fill = vcl::clTeal;
+    block->fill = force ? vcl::clTeal : vcl::clOlive;
     block->Invalidate();
+    const int paints = child->paints;
     animation->Restore();
     EXPECT_FALSE(animation->ForceControlUpdate());
-    if (force) {
-      EXPECT_EQ(ScreenAt(block), Rgb(vcl::clTeal)) << "redrawn before Restore returned";
-    }
-    EXPECT_TRUE(ShowsColor(block, vcl::clTeal));
+    // Forced: the control and its children are painted before Restore returns.
+    EXPECT_EQ(child->paints > paints, force);
+    EXPECT_TRUE(ShowsColor(block, block->fill));
   }
 }
 

@@ -137,29 +137,40 @@ TEST(AnimationResources, TenThousandAnimationsWithFreezesLeaveNothingBehind) {
   controls_test::FailOnException();
   vcl::TForm form(nullptr);
   form.SetBounds(100, 100, 200, 120);
-  auto* panel = new Block(&form, vcl::clRed, vcl::Bounds(0, 0, 60, 40));
-  auto* swatch = new Swatch(&form, vcl::clLime, vcl::Bounds(80, 10, 30, 30));
+  auto* panel = new Block(&form, vcl::clRed, vcl::Bounds(0, 0, 120, 80));
+  auto* inner = new Block(panel, vcl::clBlue, vcl::Bounds(4, 4, 60, 40));
+  auto* swatch = new Swatch(panel, vcl::clLime, vcl::Bounds(80, 10, 30, 30));
   form.Show();
   controls_test::Pump(50);
   ka_ani::TkaAnimationList list(nullptr);
+  ka_bitmap::TkaBitmap picture;
+  picture.SetSize(8, 8);
 
-  // One round of every way an animation ends, first to warm the caches up, then measured.
+  // Every animation joins a list or not and is given images; every 25th freezes a control (a
+  // real window each time, so the run stays short), and those end in every way in turn.
   const auto round = [&](int i) {
     auto* animation = new TkaAnimation(nullptr);
     if (i % 2) list.Insert(animation);
-    vcl::TControl* target = i % 3 ? static_cast<vcl::TControl*>(panel) : swatch;
-    auto* given = i % 5 ? new ka_bitmap::TkaBitmap() : nullptr;
-    if (given) given->SetSize(target->Width(), target->Height());
-    animation->FreezeControl(target, Whole(target), given);
-    if (i % 4 == 0) animation->Restore();
-    if (i % 7 == 0) {
-      auto* second = new TkaAnimation(nullptr);  // a second freeze of the same control
-      second->FreezeControl(target, Whole(target), nullptr);
-      delete second;
+    animation->SetSourceImage(&picture);
+    animation->SetDestImage(&picture);
+    animation->SetSourceImage(nullptr);
+    animation->SetDestImage(nullptr);
+    if (i % 25 == 0) {
+      const int way = i / 25;
+      vcl::TControl* target = way % 3 == 0 ? static_cast<vcl::TControl*>(swatch) : inner;
+      auto* given = way % 2 ? new ka_bitmap::TkaBitmap() : nullptr;
+      if (given) given->SetSize(target->Width(), target->Height());
+      animation->FreezeControl(target, Whole(target), given);
+      if (way % 4 == 1) animation->Restore();
+      if (way % 5 == 2) {
+        auto* second = new TkaAnimation(nullptr);  // a second freeze of the same control
+        second->FreezeControl(target, Whole(target), nullptr);
+        delete second;
+      }
     }
     delete animation;  // frozen or not
   };
-  for (int i = 0; i < 100; ++i) round(i);
+  for (int i = 0; i < 300; ++i) round(i);  // warms the caches up
   const DWORD gdi = GdiObjects(), user = UserObjects();
   const int slots = FreeSlots();
   for (int i = 0; i < 10000; ++i) round(i);
