@@ -70,19 +70,22 @@ class ShownForm : public ::testing::Test {
   Swatch* swatch = nullptr;
 };
 
-// Runs Action once, from a timer tick, After ms after Arm: something that happens while a
-// transition plays.
+// Runs Action once, from a timer tick After ms after Arm (or after construction when armed at
+// once): something that happens while a transition plays.
 class DuringTransition {
  public:
   template <class F>
-  DuringTransition(F action, uint32_t after = 60) : timer_(nullptr) {
+  explicit DuringTransition(F action, uint32_t after = 60, bool armed = true) : timer_(nullptr) {
+    timer_.SetEnabled(false);
     timer_.SetInterval(after);
     timer_.SetOnTimer([this, action](vcl::TObject*) {
       timer_.SetEnabled(false);
       ran = true;
       action();
     });
+    if (armed) Arm();
   }
+  void Arm() { timer_.SetEnabled(true); }
   bool ran = false;
 
  private:

@@ -63,15 +63,19 @@ TEST_F(AnimationSharing, CallsFromHandlersDuringTheTransitionNeverFreeWhatItRead
     block->fill = vcl::clBlue;
     block->Invalidate();
     int starts = 0;
-    animation->OnStart = [&](vcl::TObject*) { ++starts; };
-    DuringTransition again([&] {
+    const auto change_again = [&] {
       EXPECT_EQ(animation->State(), ka_ani::asExecuting);
       animation->FreezeControl(block, Whole(block), nullptr);
       block->fill = vcl::clMaroon;
       block->Invalidate();
       animation->Execute();
       if (c.nested_restore) animation->Restore();
-    });
+    };
+    DuringTransition again(change_again, 60, false);
+    animation->OnStart = [&](vcl::TObject*) {
+      ++starts;
+      again.Arm();
+    };
     animation->Execute();
     animation->Restore();
     EXPECT_TRUE(again.ran) << c.name;
@@ -86,7 +90,8 @@ TEST_F(AnimationSharing, AnimationDestroyedDuringItsTransitionStopsAndLiftsItsFr
   animation->FreezeControl(block, Whole(block), nullptr);
   block->fill = vcl::clBlue;
   block->Invalidate();
-  DuringTransition destroy([&] { delete animation; });
+  DuringTransition destroy([&] { delete animation; }, 60, false);
+  animation->OnStart = [&](vcl::TObject*) { destroy.Arm(); };
   animation->Execute();  // returns once the destroyed animation's transition stopped
   EXPECT_TRUE(destroy.ran);
   EXPECT_EQ(FreeSlots(), free_before);
@@ -120,7 +125,8 @@ TEST(AnimationFormFreed, FormFreedDuringABlockingTransition) {
     animation->FreezeControl(frozen, Whole(frozen), nullptr);
     block->fill = vcl::clBlue;
     block->Invalidate();
-    DuringTransition free_form([&] { delete form; });
+    DuringTransition free_form([&] { delete form; }, 60, false);
+    animation->OnStart = [&](vcl::TObject*) { free_form.Arm(); };
     animation->Execute();
     EXPECT_TRUE(free_form.ran) << c.name;
     if (!c.owned_by_form) {

@@ -310,7 +310,11 @@ TEST_F(AnimatedForm, ComponentRemovedDuringTheShowTransitionStopsIt) {
   SystemAnswers system(false, true);
   show->SetTime(400);
   component->InitFormHandle();
-  DuringTransition remove([&] { delete component; }, 120);
+  DuringTransition remove([&] { delete component; }, 60, false);
+  show->OnStart = [&](vcl::TObject*) {
+    ++show_starts;
+    remove.Arm();
+  };
   form->Show();
   ASSERT_TRUE(PumpUntil([&] { return remove.ran; }));
   controls_test::Pump(50);
