@@ -14,6 +14,9 @@ using detail::FormSystem;
 
 namespace {
 
+// Longest wait between two alpha steps of a fade.
+constexpr DWORD kFadeStepMs = 10;
+
 void SetAlpha(HWND Wnd, int Alpha) {
   if (ka_winapi::SetLayeredWindowAttributes)
     ka_winapi::SetLayeredWindowAttributes(Wnd, 0, static_cast<BYTE>(Alpha), LWA_ALPHA);
@@ -32,7 +35,8 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
     SetAlpha(Wnd, FadeIn ? step : 255 - step);
     vcl::Application->ProcessMessages();
     if (!*Alive) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    // Sleeps until input arrives or the next step is due (also for input a peek left queued).
+    MsgWaitForMultipleObjectsEx(0, nullptr, kFadeStepMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     QueryPerformanceCounter(&now);
     elapsed = static_cast<int>(
         std::nearbyint(static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart * 1000));

@@ -117,6 +117,21 @@ std::unique_ptr<vcl::TPicture> RectangleMask() {
   return picture;
 }
 
+// Counts the layered-alpha changes made through the library while it lives.
+struct LayeredSteps {
+  static inline int count = 0;
+  static inline ka_winapi::TSetLayeredWindowAttributes real = nullptr;
+  static BOOL WINAPI Counting(HWND wnd, COLORREF key, BYTE alpha, DWORD flags) {
+    ++count;
+    return real(wnd, key, alpha, flags);
+  }
+  LayeredSteps() {
+    real = ka_winapi::SetLayeredWindowAttributes;
+    ka_winapi::SetLayeredWindowAttributes = &Counting;
+  }
+  ~LayeredSteps() { ka_winapi::SetLayeredWindowAttributes = real; }
+};
+
 bool WindowRegionHolds(HWND wnd, int x, int y) {
   HRGN r = CreateRectRgn(0, 0, 0, 0);
   const bool has = GetWindowRgn(wnd, r) != ERROR && PtInRegion(r, x, y);
@@ -233,6 +248,7 @@ TEST_F(AnimatedForm, HideExecOnceOnTheFadePathEndsTheShowFadesAfterTheSecond) {
 
 TEST_F(AnimatedForm, CompositionFadesABorderedFormThroughItsLayeredAlpha) {
   SystemAnswers system(true, true);
+  LayeredSteps counting;
   show->SetTime(250);
   hide->SetTime(250);
   component->InitFormHandle();
@@ -245,7 +261,10 @@ TEST_F(AnimatedForm, CompositionFadesABorderedFormThroughItsLayeredAlpha) {
   EXPECT_FALSE(Layered()) << "the extended style is set back";
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 
+  const int steps_before = LayeredSteps::count;
   const std::vector<int> out = AlphaDuring([&] { HideForm(); });
+  // Waiting for the next message or step between steps, not spinning: a few dozen steps.
+  EXPECT_LT(LayeredSteps::count - steps_before, 125);
   EXPECT_EQ(hide_starts, 0);
   ASSERT_GE(out.size(), 3u);
   EXPECT_TRUE(std::is_sorted(out.rbegin(), out.rend()));
