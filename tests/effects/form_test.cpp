@@ -276,19 +276,23 @@ TEST_F(AnimatedForm, CompositionFadesABorderedFormThroughItsLayeredAlpha) {
 }
 
 TEST_F(AnimatedForm, UnderCompositionWhichShowsTakeTheEffectPath) {
-  // Borderless forms and forms that answer yes take the effect path; hides still fade.
+  // Borderless and masked forms and forms that answer yes take the effect path; hides still fade.
   struct Case {
     const char* name;
     vcl::TFormBorderStyle border;
     LRESULT answer;
+    bool masked;
     int transitions;
-  } cases[] = {{"bordered, no answer", vcl::bsSingle, 0, 0},
-               {"bordered, answers no", vcl::bsSingle, ka_form::KM_CANANIMATE_NO, 0},
-               {"bordered, answers yes", vcl::bsSingle, ka_form::KM_CANANIMATE_YES, 1},
-               {"borderless", vcl::bsNone, 0, 1}};
+  } cases[] = {{"bordered, no answer", vcl::bsSingle, 0, false, 0},
+               {"bordered, answers no", vcl::bsSingle, ka_form::KM_CANANIMATE_NO, false, 0},
+               {"bordered, answers yes", vcl::bsSingle, ka_form::KM_CANANIMATE_YES, false, 1},
+               {"borderless", vcl::bsNone, 0, false, 1},
+               {"bordered with a mask", vcl::bsSingle, ka_form::KM_CANANIMATE_NO, true, 1}};
   SystemAnswers system(true, true);
+  const auto mask = RectangleMask();
   for (const Case& c : cases) {
     form->SetBorderStyle(c.border);
+    if (c.masked) component->SetMask(mask.get());
     can_animate_answer = c.answer;
     show_starts = hide_starts = 0;
     component->InitFormHandle();
