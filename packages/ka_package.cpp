@@ -4,7 +4,9 @@
 #include "core/ka_threads.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
+#include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_form.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "effects/ka_grabclass.h"
@@ -29,11 +31,15 @@ void Initialize() {
   ka_effect::Initialize();
   ka_grabclass::Initialize();
   ka_freeze::Initialize();
+  ka_ani::Initialize();
+  ka_form::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_form::Finalize();
+  ka_ani::Finalize();
   ka_freeze::Finalize();
   ka_grab::Finalize();
   ka_effect::Finalize();
