@@ -5,8 +5,10 @@
 #include "core/ka_utils.h"
 #include "vcl/comctrls.h"
 #include "vcl/controls.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/stdctrls.h"
 
 namespace ka_grabclass {
 
@@ -26,17 +28,16 @@ bool HasBorder(HWND Handle) {
 
 // Controls whose frame the system draws apart from their client area.
 bool IsListLike(TControl* AControl) {
-  return Is<vcl::TCustomListView>(AControl) || Is<vcl::TCustomTreeView>(AControl) ||
+  return Is<vcl::TCustomListBox>(AControl) || Is<vcl::TCustomComboBox>(AControl) || Is<vcl::TCustomEdit>(AControl) ||
+         Is<vcl::TCustomListView>(AControl) || Is<vcl::TCustomTreeView>(AControl) ||
          Is<vcl::TCustomComboBoxEx>(AControl);
 }
 
 // Controls that take the look's own border when one can be drawn.
 bool TakesThemeBorder(TControl* AControl) {
-  return Is<vcl::TCustomTreeView>(AControl) || Is<vcl::TCustomListView>(AControl);
+  return Is<vcl::TCustomListBox>(AControl) || Is<vcl::TCustomEdit>(AControl) || Is<vcl::TCustomTreeView>(AControl) ||
+         Is<vcl::TCustomListView>(AControl);
 }
-
-bool IsEdit(TControl*) { return false; }
-bool IsScrollBox(TControl*) { return false; }
 
 // The painting of one control into one device context; every step leaves the DC's saved
 // states balanced, also when a control's paint raises.
@@ -154,10 +155,10 @@ class Painter {
     Send(WM_PRINT, PRF_NONCLIENT);
     Saved([&] {
       ExcludeClipRect(dc_, 2, 2, width - 2, height - 2);
-      const bool themed = ka_utils::CanDrawThemeBorder() || (IsEdit(control_) && ka_utils::IsThemeEnabled());
+      const bool themed = ka_utils::CanDrawThemeBorder() || (Is<vcl::TCustomEdit>(control_) && ka_utils::IsThemeEnabled());
       if (themed && TakesThemeBorder(control_))
         ka_utils::DrawThemeBorder(dc_, vcl::Rect(0, 0, width, height));
-      else if (!IsScrollBox(control_))
+      else if (!Is<vcl::TScrollBox>(control_))
         control_->PaintTo(dc_, 0, 0);
     });
   }
