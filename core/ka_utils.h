@@ -31,6 +31,7 @@ using vcl::TRect;
 
 // Where a glyph stands beside a caption.
 enum TkaButtonLayout : uint8_t { kablGlyphLeft, kablGlyphRight, kablGlyphTop, kablGlyphBottom };
+VCL_ENUM(TkaButtonLayout, L"kablGlyphLeft", L"kablGlyphRight", L"kablGlyphTop", L"kablGlyphBottom")
 
 // Separator set of GetToken; a character above code 255 is never a member.
 using TTokenSeparators = std::bitset<256>;
