@@ -36,7 +36,8 @@ bool TkaLookTransition::Animating() const { return ka_effect::IsAnimating(FAniIn
 void TkaLookTransition::Stop() { ka_effect::StopMultiAnimation(FAniIndex, false); }
 
 bool TkaLookTransition::CanPlay(int32_t Width, int32_t Height) {
-  if (!FAnimation || Width <= 0 || Height <= 0 || !FHost->Parent()) return false;
+  // Frames are painted where the control is: there must be a window showing it.
+  if (!FAnimation || Width <= 0 || Height <= 0 || !FHost->Showing()) return false;
   // Whatever a start with -1 could find, a reservation finds as well; and a slot of our own is
   // one that no later transition of someone else can be stopped in by mistake.
   if (FAniIndex < 0) FAniIndex = ka_effect::ReserveIndex();

@@ -17,7 +17,7 @@
 // when the size does not change, so a look that brings no background draws over the last one),
 // and starts the slot on the canvas; the last frame is the new look. It changes the state in
 // every case and answers False when nothing plays (no animation, no slot to be had, an empty
-// size, no parent window to paint on, or an effect the engine does not know), so that the caller
+// size, a control that is not showing, or an effect the engine does not know), so that the caller
 // shows the new look by repainting.
 //
 // The slot stays the control's for its life. A control that found every slot taken tries again

@@ -125,20 +125,21 @@ TEST_F(LookTransitionTest, WhenNothingCanPlayTheNewLookIsPainted) {
   struct Case {
     const char* name;
     const wchar_t* effect;
-    bool animation, parent;
+    bool animation, parent, visible;
   };
-  for (const Case& c : {Case{"unknown effect", L"No such effect", true, true},
-                        Case{"empty effect", L"", true, true}, Case{"no animation", L"Fade", false, true},
-                        Case{"no parent", L"Fade", true, false}}) {
+  for (const Case& c : {Case{"unknown effect", L"No such effect", true, true, true},
+                        Case{"empty effect", L"", true, true, true}, Case{"no animation", L"Fade", false, true, true},
+                        Case{"no parent", L"Fade", true, false, true}, Case{"hidden", L"Fade", true, true, false}}) {
     SCOPED_TRACE(c.name);
     animation->SetEffect(c.effect);
     Lamp lamp(form.get(), c.animation ? animation : nullptr);
     Repaint();
     if (!c.parent) lamp.SetParent(nullptr);
+    lamp.SetVisible(c.visible);
     lamp.Switch(vcl::clBlue);
     EXPECT_EQ(lamp.colour, vcl::clBlue);
     EXPECT_FALSE(lamp.transition.Animating());
-    if (c.parent) {
+    if (c.parent && c.visible) {
       Pump(20);
       EXPECT_EQ(WindowPixel(30, 25), 0x0000FFu);
     }
