@@ -63,8 +63,9 @@ const std::vector<Case>& Cases() {
       {"reflection label", TkaReflectLabel::StaticClass(),
        [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
          auto* l = static_cast<TkaReflectLabel*>(c);
-         l->SetCaption(L"Mirror");
+         // The offset first: its setter does not size the label, loading does.
          l->SetReflectionOffset(6);
+         l->SetCaption(L"Mirror");
          l->SetReflectionColor(vcl::clNavy);
          l->SetAlignment(vcl::taRightJustify);
          l->SetAnimation(a);
@@ -131,14 +132,19 @@ std::wstring Text(vcl::TMemoryStream& Stream) {
 class AnimatedFormFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_ani::TkaAnimation::StaticClass()});
+    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_ani::TkaAnimation::StaticClass(),
+                          ka_ani::TkaAnimationList::StaticClass()});
   }
   // A form holding an animation, an image list and one control of the case's class.
   static std::unique_ptr<vcl::TForm> MakeForm(const Case& c, bool Configure) {
     auto form = std::make_unique<vcl::TForm>(nullptr);
     form->SetName(L"Form1");
+    // Animations are written as children of their list.
+    auto* list = new ka_ani::TkaAnimationList(form.get());
+    list->SetName(L"Animations1");
     auto* animation = new ka_ani::TkaAnimation(form.get());
     animation->SetName(L"Animation1");
+    list->Insert(animation);
     auto* images = new vcl::TImageList(form.get());
     images->SetName(L"Images1");
     auto* control = static_cast<vcl::TControl*>(c.cls->Create(form.get()));

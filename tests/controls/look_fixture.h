@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "effects/ka_ani.h"
@@ -63,8 +64,24 @@ inline void LeftButton(bool Down) {
   SendInput(1, &input, sizeof input);
 }
 
-// A borderless white form at (FormX, FormY), shown, with an animation playing "Fade" in 100 ms:
-// five frames at 20, 40, 60, 80 and 100 %.
+// The name of an effect that fades the whole new image in evenly (alpha P % of 255), registered
+// on first use: the tests see blended frames whatever effects the engine has.
+inline const wchar_t* EvenFade() {
+  static const wchar_t* const name = [] {
+    const wchar_t* n = L"Look test fade";
+    if (!ka_effect::ProcList || !ka_effect::ProcList->GetProcs(n))
+      ka_effect::RegisterProc(n, ka_effect::pkFade,
+                              ka_effect::ToProc([](ka_effect::PkaMatrixFade Matrix, int32_t Width, int32_t Height,
+                                                   uint8_t Percent) {
+                                std::fill_n(Matrix, Width * Height, static_cast<uint8_t>(MulDiv(Percent, 255, 100)));
+                              }));
+    return n;
+  }();
+  return name;
+}
+
+// A borderless white form at (FormX, FormY), shown, with an animation playing an even fade in
+// 100 ms: five frames at 20, 40, 60, 80 and 100 %.
 class LookTest : public testing::Test {
  protected:
   static constexpr int FormX = 120, FormY = 140;
@@ -77,7 +94,7 @@ class LookTest : public testing::Test {
     form->SetBounds(FormX, FormY, 320, 200);
     form->SetColor(vcl::clWhite);
     animation = new ka_ani::TkaAnimation(form.get());
-    animation->SetEffect(L"Fade");
+    animation->SetEffect(EvenFade());
     animation->SetTime(100);
     form->Show();
     Pump(50);

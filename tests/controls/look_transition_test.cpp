@@ -128,8 +128,8 @@ TEST_F(LookTransitionTest, WhenNothingCanPlayTheNewLookIsPainted) {
     bool animation, parent, visible;
   };
   for (const Case& c : {Case{"unknown effect", L"No such effect", true, true, true},
-                        Case{"empty effect", L"", true, true, true}, Case{"no animation", L"Fade", false, true, true},
-                        Case{"no parent", L"Fade", true, false, true}, Case{"hidden", L"Fade", true, true, false}}) {
+                        Case{"empty effect", L"", true, true, true}, Case{"no animation", EvenFade(), false, true, true},
+                        Case{"no parent", EvenFade(), true, false, true}, Case{"hidden", EvenFade(), true, true, false}}) {
     SCOPED_TRACE(c.name);
     animation->SetEffect(c.effect);
     Lamp lamp(form.get(), c.animation ? animation : nullptr);
