@@ -50,6 +50,11 @@ bool TkaLookTransition::Start(vcl::TCanvas* Canvas, int32_t X, int32_t Y) {
   return ka_effect::IsAnimating(slot);
 }
 
+void SetOpaque(vcl::TControl* Control, bool Opaque) {
+  const vcl::TControlStyle opaque{vcl::csOpaque};
+  Control->SetControlStyle(Opaque ? Control->ControlStyle() + opaque : Control->ControlStyle() - opaque);
+}
+
 void TrackPressedPointer(vcl::TControl* Control, int X, int Y, bool Hot, bool Down) {
   if (!Down) return;
   const bool inside = X >= 0 && X <= Control->Width() && Y >= 0 && Y <= Control->Height();

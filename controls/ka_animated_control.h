@@ -87,6 +87,9 @@ class TkaLookTransition {
   ka_ani::TkaAnimation* FAnimation = nullptr;
 };
 
+// See-through controls: csOpaque is on only while the control paints through a buffer of its own.
+void SetOpaque(vcl::TControl* Control, bool Opaque);
+
 // The pointer tracking of a pressed control while the pointer is captured: it tells itself
 // CM_MOUSELEAVE when the point (X, Y) leaves 0..Width x 0..Height (edges included) while hot, and
 // CM_MOUSEENTER when it comes back while not hot. Nothing unless Down.

@@ -13,10 +13,7 @@ using ka_bitmap::TkaBitmap;
 using vcl::TCanvas;
 
 TkaButtonLabel::TkaButtonLabel(vcl::TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
-  vcl::TControlStyle style = ControlStyle();
-  style.Include(vcl::csSetCaption);
-  style.Exclude(vcl::csOpaque);
-  SetControlStyle(style);
+  SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csSetCaption} - vcl::TControlStyle{vcl::csOpaque});
   SetBounds(Left(), Top(), 100, 50);
 }
 
@@ -143,10 +140,7 @@ void TkaButtonLabel::SetGlowSize(int32_t Value) { FGlowSize = std::clamp(Value, 
 
 void TkaButtonLabel::SetDoubleBuffered(bool Value) {
   FDoubleBuffered = Value;
-  vcl::TControlStyle style = ControlStyle();
-  if (Value) style.Include(vcl::csOpaque);
-  else style.Exclude(vcl::csOpaque);
-  SetControlStyle(style);
+  SetOpaque(this, Value);
 }
 
 void TkaButtonLabel::SetImageList(vcl::TCustomImageList* Value) {

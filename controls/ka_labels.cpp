@@ -27,10 +27,7 @@ class TFlagGuard {
 }  // namespace
 
 TkaCustomEffectLabel::TkaCustomEffectLabel(vcl::TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
-  vcl::TControlStyle style = ControlStyle();
-  style.Exclude(vcl::csOpaque);
-  style.Include(vcl::csReplicatable);
-  SetControlStyle(style);
+  SetControlStyle(ControlStyle() - vcl::TControlStyle{vcl::csOpaque} + vcl::TControlStyle{vcl::csReplicatable});
   SetBounds(Left(), Top(), 65, 17);
 }
 
@@ -68,10 +65,7 @@ void TkaCustomEffectLabel::SetShowAccelChar(bool Value) {
 void TkaCustomEffectLabel::SetDoubleBuffered(bool Value) {
   if (Value == FDoubleBuffered) return;
   FDoubleBuffered = Value;
-  vcl::TControlStyle style = ControlStyle();
-  if (Value) style.Include(vcl::csOpaque);
-  else style.Exclude(vcl::csOpaque);
-  SetControlStyle(style);
+  SetOpaque(this, Value);
 }
 
 void TkaCustomEffectLabel::Loaded() {

@@ -10,10 +10,7 @@ using vcl::TCanvas;
 using vcl::TGraphic;
 
 TkaXButton::TkaXButton(vcl::TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
-  vcl::TControlStyle style = ControlStyle();
-  style.Exclude(vcl::csOpaque);
-  style.Include(vcl::csReplicatable);
-  SetControlStyle(style);
+  SetControlStyle(ControlStyle() - vcl::TControlStyle{vcl::csOpaque} + vcl::TControlStyle{vcl::csReplicatable});
   SetBounds(Left(), Top(), 70, 70);
 }
 
@@ -47,10 +44,7 @@ void TkaXButton::AdjustSize() {
 void TkaXButton::SetDoubleBuffered(bool Value) {
   if (Value == FDoubleBuffered) return;
   FDoubleBuffered = Value;
-  vcl::TControlStyle style = ControlStyle();
-  if (Value) style.Include(vcl::csOpaque);
-  else style.Exclude(vcl::csOpaque);
-  SetControlStyle(style);
+  SetOpaque(this, Value);
 }
 
 void TkaXButton::SetAutoSize(bool Value) {

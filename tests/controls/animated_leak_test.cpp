@@ -21,35 +21,20 @@ struct Kind {
   std::function<void(vcl::TControl*)> change;
 };
 
+template <class Control>
+vcl::TControl* Make(vcl::TForm* Form, ka_ani::TkaAnimation* Animation) {
+  auto* c = new Control(Form);
+  c->SetAnimation(Animation);
+  return c;
+}
+void Hover(vcl::TControl* c) { c->Perform(vcl::CM_MOUSEENTER); }
+void NewCaption(vcl::TControl* c) { static_cast<TkaCustomEffectLabel*>(c)->ChangeText(L"new"); }
+
 const Kind kKinds[] = {
-    {"picture button",
-     [](vcl::TForm* f, ka_ani::TkaAnimation* a) {
-       auto* c = new TkaXButton(f);
-       c->SetAnimation(a);
-       return c;
-     },
-     [](vcl::TControl* c) { c->Perform(vcl::CM_MOUSEENTER); }},
-    {"glow label",
-     [](vcl::TForm* f, ka_ani::TkaAnimation* a) {
-       auto* c = new TkaXLabel(f);
-       c->SetAnimation(a);
-       return c;
-     },
-     [](vcl::TControl* c) { static_cast<TkaXLabel*>(c)->ChangeText(L"new"); }},
-    {"reflection label",
-     [](vcl::TForm* f, ka_ani::TkaAnimation* a) {
-       auto* c = new TkaReflectLabel(f);
-       c->SetAnimation(a);
-       return c;
-     },
-     [](vcl::TControl* c) { static_cast<TkaReflectLabel*>(c)->ChangeText(L"new"); }},
-    {"button label",
-     [](vcl::TForm* f, ka_ani::TkaAnimation* a) {
-       auto* c = new TkaButtonLabel(f);
-       c->SetAnimation(a);
-       return c;
-     },
-     [](vcl::TControl* c) { c->Perform(vcl::CM_MOUSEENTER); }},
+    {"picture button", Make<TkaXButton>, Hover},
+    {"glow label", Make<TkaXLabel>, NewCaption},
+    {"reflection label", Make<TkaReflectLabel>, NewCaption},
+    {"button label", Make<TkaButtonLabel>, Hover},
 };
 
 class AnimatedLeakTest : public LookTest {};

@@ -18,6 +18,7 @@
 
 namespace look_test {
 
+using controls_test::MovePointer;
 using controls_test::Pump;
 using controls_test::PumpUntil;
 
@@ -44,17 +45,6 @@ inline int FreeSlots() {
 
 inline DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
 inline DWORD UserObjects() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
-
-// Moves the real pointer to a screen point.
-inline void MovePointer(POINT p) {
-  SetCursorPos(p.x, p.y);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(p.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-  input.mi.dy = MulDiv(p.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
-}
 
 // The real left button.
 inline void LeftButton(bool Down) {

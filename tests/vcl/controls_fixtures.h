@@ -96,6 +96,17 @@ inline uint32_t Rgb(vcl::TColor c) {
   return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
 }
 
+// Moves the real pointer to a screen point (the input is queued; serve messages to see it).
+inline void MovePointer(POINT p) {
+  SetCursorPos(p.x, p.y);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(p.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+  input.mi.dy = MulDiv(p.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
 // Serves messages until done() or the deadline in milliseconds.
 template <class Done>
 bool PumpUntil(Done done, DWORD timeout_ms = 2000) {

@@ -60,13 +60,7 @@ class MouseTest : public testing::Test {
 
   // Moves the real pointer to a screen point and serves messages until the log stops growing.
   void MoveTo(POINT p) {
-    SetCursorPos(p.x, p.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = MulDiv(p.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = MulDiv(p.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof input);
+    MovePointer(p);
     if (!form) return;
     size_t seen = log.size();
     PumpUntil([&] { return log.size() != seen; }, 1500);
