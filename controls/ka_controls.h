@@ -4,3 +4,15 @@
 
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_splash.h"
+#include "controls/ka_animated_control.h"
+#include "controls/ka_buttonlabel.h"
+#include "controls/ka_labels.h"
+#include "controls/ka_xbutton.h"
+
+namespace ka_controls {
+
+// Registers the unit's controls for form files.
+void Initialize();
+void Finalize();
+
+}  // namespace ka_controls

@@ -1,5 +1,6 @@
 #include "packages/ka_package.h"
 
+#include "controls/ka_controls.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_threads.h"
 #include "core/ka_utils.h"
@@ -33,11 +34,13 @@ void Initialize() {
   ka_freeze::Initialize();
   ka_ani::Initialize();
   ka_form::Initialize();
+  ka_controls::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_controls::Finalize();
   ka_form::Finalize();
   ka_ani::Finalize();
   ka_freeze::Finalize();
