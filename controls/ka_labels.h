@@ -117,12 +117,11 @@ class TkaXLabel : public TkaCustomEffectLabel {
   int32_t BlurOffset() const { return FBlurOffset; }
   void SetBlurOffset(int32_t Value);
 
+ protected:
   // Where the caption is drawn in a target of Width x Height.
   vcl::TRect TextRect(int Width, int Height) const;
   // DrawText flags of the caption.
   uint32_t TextFlags() const;
-
- protected:
   vcl::TColor TextColor() override;
   uint32_t MeasureFlags() const override;
   vcl::TPoint SizeForText(const vcl::TRect& Measured) const override;
@@ -148,10 +147,9 @@ class TkaReflectLabel : public TkaCustomEffectLabel {
   vcl::TColor ReflectionColor() const { return FReflectionColor; }
   void SetReflectionColor(vcl::TColor Value);
 
+ protected:
   // DrawText flags of the caption (never word-wrapped).
   uint32_t TextFlags() const;
-
- protected:
   vcl::TColor TextColor() override;
   uint32_t MeasureFlags() const override;
   vcl::TPoint SizeForText(const vcl::TRect& Measured) const override;
