@@ -17,7 +17,7 @@ TkaLookTransition::~TkaLookTransition() {
   ka_effect::ReleaseReserved(FAniIndex);
 }
 
-void TkaLookTransition::SetAnimation(ka_ani::TkaAnimation* Value) {
+void TkaLookTransition::SetAnimation(TkaControlAnimation* Value) {
   if (Value == FAnimation) return;
   // The running transition reads the old settings' images no more once stopped.
   Stop();

@@ -30,10 +30,13 @@
 #include <memory>
 
 #include "core/ka_bitmap.h"
-#include "effects/ka_ani.h"
+#include "effects/ka_effect.h"
 #include "vcl/controls.h"
 
 namespace ka_controls {
+
+// The settings of a control's transitions, as its Animation property references them.
+using TkaControlAnimation = ka_effect::TkaAnimationRec;
 
 class TkaLookTransition {
  public:
@@ -44,9 +47,9 @@ class TkaLookTransition {
   TkaLookTransition(const TkaLookTransition&) = delete;
   TkaLookTransition& operator=(const TkaLookTransition&) = delete;
 
-  ka_ani::TkaAnimation* Animation() const { return FAnimation; }
+  TkaControlAnimation* Animation() const { return FAnimation; }
   // Not owned; the host asks for the component's removal notice.
-  void SetAnimation(ka_ani::TkaAnimation* Value);
+  void SetAnimation(TkaControlAnimation* Value);
   // On the removal of the animation: stops the transition, then forgets the animation.
   void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation);
 
@@ -84,7 +87,7 @@ class TkaLookTransition {
   std::unique_ptr<ka_bitmap::TkaBitmap> FSourceImage;
   std::unique_ptr<ka_bitmap::TkaBitmap> FDestImage;
   int32_t FAniIndex;
-  ka_ani::TkaAnimation* FAnimation = nullptr;
+  TkaControlAnimation* FAnimation = nullptr;
 };
 
 // See-through controls: csOpaque is on only while the control paints through a buffer of its own.

@@ -30,8 +30,8 @@ class TkaButtonLabel : public vcl::TGraphicControl {
   // fires OnCheckChanged; otherwise the value is only stored.
   bool Checked() const { return FChecked; }
   void SetChecked(bool Value);
-  ka_ani::TkaAnimation* Animation() const { return FTransition.Animation(); }
-  void SetAnimation(ka_ani::TkaAnimation* Value) { FTransition.SetAnimation(Value); }
+  TkaControlAnimation* Animation() const { return FTransition.Animation(); }
+  void SetAnimation(TkaControlAnimation* Value) { FTransition.SetAnimation(Value); }
   // The settings below that have no setter of their own show at the next paint.
   vcl::TColor GlowColor() const { return FGlowColor; }
   void SetGlowColor(vcl::TColor Value) { FGlowColor = Value; }

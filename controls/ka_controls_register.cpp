@@ -4,8 +4,7 @@
 namespace ka_controls {
 
 void Initialize() {
-  vcl::RegisterClasses({TkaXButton::StaticClass(), TkaXLabel::StaticClass(), TkaReflectLabel::StaticClass(),
-                        TkaButtonLabel::StaticClass()});
+  vcl::RegisterClasses({TkaXButton::StaticClass(), TkaButtonLabel::StaticClass()});
 }
 
 void Finalize() {}

@@ -38,8 +38,8 @@ class TkaXButton : public vcl::TGraphicControl {
   void SetImageHot(vcl::TPicture* Value);
   vcl::TPicture* ImagePressed() const { return FImagePressed.get(); }
   void SetImagePressed(vcl::TPicture* Value);
-  ka_ani::TkaAnimation* Animation() const { return FTransition.Animation(); }
-  void SetAnimation(ka_ani::TkaAnimation* Value) { FTransition.SetAnimation(Value); }
+  TkaControlAnimation* Animation() const { return FTransition.Animation(); }
+  void SetAnimation(TkaControlAnimation* Value) { FTransition.SetAnimation(Value); }
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
 

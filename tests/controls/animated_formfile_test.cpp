@@ -1,4 +1,4 @@
-// The picture button, the two labels and the button label in form files: every published
+// The picture button and the button label in form files: every published
 // property read back as written, references to an animation and an image list resolved, and
 // the properties with declared defaults left out at their defaults.
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 
 #include "controls/ka_buttonlabel.h"
-#include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
 #include "vcl/imglist.h"
@@ -22,7 +21,7 @@ struct Case {
   const char* name;
   vcl::TClass cls;
   // Sets values other than the ones after construction.
-  std::function<void(vcl::TControl*, ka_ani::TkaAnimation*, vcl::TImageList*)> configure;
+  std::function<void(vcl::TControl*, ka_effect::TkaAnimationRec*, vcl::TImageList*)> configure;
   // Lines a fresh control writes and lines it leaves out.
   std::vector<std::wstring> written, omitted;
 };
@@ -30,7 +29,7 @@ struct Case {
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"picture button", TkaXButton::StaticClass(),
-       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
+       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
          auto* b = static_cast<TkaXButton*>(c);
          b->SetAutoSize(false);
          b->SetDoubleBuffered(false);
@@ -41,39 +40,8 @@ const std::vector<Case>& Cases() {
        },
        {L"DoubleBuffered = True", L"AutoSize = True", L"Transparent = False"},
        {L"ImageNormal", L"Animation"}},
-      {"glow label", TkaXLabel::StaticClass(),
-       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
-         auto* l = static_cast<TkaXLabel*>(c);
-         l->SetCaption(L"Glowing");
-         l->SetVistaGlowEffect(true);
-         l->SetBlurSize(5);
-         l->SetBlurOffset(3);
-         l->SetBlurColor(vcl::clRed);
-         l->SetWordWrap(true);
-         l->SetAlignment(vcl::taCenter);
-         l->SetLayout(vcl::tlBottom);
-         l->SetShowAccelChar(false);
-         l->SetDoubleBuffered(true);
-         l->SetAutoSize(false);
-         l->SetAnimation(a);
-       },
-       {L"VistaGlowEffect = False", L"AutoSize = True", L"DoubleBuffered = False", L"BlurSize = 2",
-        L"BlurOffset = 0", L"BlurColor = clBlack"},
-       {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
-      {"reflection label", TkaReflectLabel::StaticClass(),
-       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
-         auto* l = static_cast<TkaReflectLabel*>(c);
-         // The offset first: its setter does not size the label, loading does.
-         l->SetReflectionOffset(6);
-         l->SetCaption(L"Mirror");
-         l->SetReflectionColor(vcl::clNavy);
-         l->SetAlignment(vcl::taRightJustify);
-         l->SetAnimation(a);
-       },
-       {L"ReflectionOffset = 0", L"ReflectionColor = clBlack", L"AutoSize = True"},
-       {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
       {"button label", TkaButtonLabel::StaticClass(),
-       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList* images) {
+       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList* images) {
          auto* l = static_cast<TkaButtonLabel*>(c);
          l->SetCaption(L"Button");
          l->SetCheckedMode(true);
@@ -132,19 +100,14 @@ std::wstring Text(vcl::TMemoryStream& Stream) {
 class AnimatedFormFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_ani::TkaAnimation::StaticClass(),
-                          ka_ani::TkaAnimationList::StaticClass()});
+    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_effect::TkaAnimationRec::StaticClass()});
   }
   // A form holding an animation, an image list and one control of the case's class.
   static std::unique_ptr<vcl::TForm> MakeForm(const Case& c, bool Configure) {
     auto form = std::make_unique<vcl::TForm>(nullptr);
     form->SetName(L"Form1");
-    // Animations are written as children of their list.
-    auto* list = new ka_ani::TkaAnimationList(form.get());
-    list->SetName(L"Animations1");
-    auto* animation = new ka_ani::TkaAnimation(form.get());
+    auto* animation = new ka_effect::TkaAnimationRec(form.get());
     animation->SetName(L"Animation1");
-    list->Insert(animation);
     auto* images = new vcl::TImageList(form.get());
     images->SetName(L"Images1");
     auto* control = static_cast<vcl::TControl*>(c.cls->Create(form.get()));

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "controls/ka_buttonlabel.h"
-#include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
 
@@ -16,24 +15,21 @@ using namespace ka_controls;
 
 struct Kind {
   const char* name;
-  std::function<vcl::TControl*(vcl::TForm*, ka_ani::TkaAnimation*)> make;
+  std::function<vcl::TControl*(vcl::TForm*, ka_effect::TkaAnimationRec*)> make;
   // Starts the control's transition.
   std::function<void(vcl::TControl*)> change;
 };
 
 template <class Control>
-vcl::TControl* Make(vcl::TForm* Form, ka_ani::TkaAnimation* Animation) {
+vcl::TControl* Make(vcl::TForm* Form, ka_effect::TkaAnimationRec* Animation) {
   auto* c = new Control(Form);
   c->SetAnimation(Animation);
   return c;
 }
 void Hover(vcl::TControl* c) { c->Perform(vcl::CM_MOUSEENTER); }
-void NewCaption(vcl::TControl* c) { static_cast<TkaCustomEffectLabel*>(c)->ChangeText(L"new"); }
 
 const Kind kKinds[] = {
     {"picture button", Make<TkaXButton>, Hover},
-    {"glow label", Make<TkaXLabel>, NewCaption},
-    {"reflection label", Make<TkaReflectLabel>, NewCaption},
     {"button label", Make<TkaButtonLabel>, Hover},
 };
 
