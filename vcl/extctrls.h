@@ -1,7 +1,10 @@
-// The timer component (a hidden window and SetTimer), the panel and the scroll box.
+// The timer component (a hidden window and SetTimer), the panel, the scroll box and the graphic
+// controls: paint box, shape and image.
 #pragma once
 
 #include <windows.h>
+
+#include <memory>
 
 #include "vcl/classes.h"
 #include "vcl/controls.h"
@@ -168,6 +171,83 @@ class TScrollingWinControl : public TWinControl {
   std::unique_ptr<TControlScrollBar> vert_;
   bool auto_scroll_ = true;
   bool updating_ = false;
+};
+
+// ---- Graphic controls -----------------------------------------------------------------------
+
+// A surface the application paints in OnPaint, on Canvas.
+class TPaintBox : public TGraphicControl {
+  VCL_CLASS(TPaintBox, TGraphicControl)
+ public:
+  explicit TPaintBox(TComponent* AOwner);
+  static void DefinePublished(TPropertyTable& t);
+  TNotifyEvent OnPaint;
+
+ protected:
+  void Paint() override;
+};
+
+enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+VCL_ENUM(TShapeType, L"stRectangle", L"stSquare", L"stRoundRect", L"stRoundSquare", L"stEllipse", L"stCircle")
+
+// A rectangle, square, rounded rectangle, ellipse or circle drawn with its own pen and brush.
+class TShape : public TGraphicControl {
+  VCL_CLASS(TShape, TGraphicControl)
+ public:
+  explicit TShape(TComponent* AOwner);
+  ~TShape() override;
+  static void DefinePublished(TPropertyTable& t);
+  TBrush* Brush() { return brush_.get(); }
+  void SetBrush(TBrush* Value) { brush_->Assign(Value); }
+  TPen* Pen() { return pen_.get(); }
+  void SetPen(TPen* Value) { pen_->Assign(Value); }
+  TShapeType Shape() const { return shape_; }
+  void SetShape(TShapeType Value);
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::unique_ptr<TPen> pen_;
+  std::unique_ptr<TBrush> brush_;
+  TShapeType shape_ = stRectangle;
+};
+
+// Shows a picture: at its own size from the top-left, centred, stretched to the control or
+// stretched keeping its proportions; Canvas draws into the picture's bitmap.
+class TImage : public TGraphicControl {
+  VCL_CLASS(TImage, TGraphicControl)
+ public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  static void DefinePublished(TPropertyTable& t);
+
+  TPicture* Picture() { return picture_.get(); }
+  void SetPicture(TPicture* Value) { picture_->Assign(Value); }
+  // The canvas of the picture's bitmap: an empty picture gets a bitmap of the control's size; a
+  // picture of another kind raises EInvalidOperation.
+  TCanvas* Canvas();
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool Value);
+  bool Center() const { return center_; }
+  void SetCenter(bool Value);
+  bool Proportional() const { return proportional_; }
+  void SetProportional(bool Value);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  // Where the picture is drawn, in client coordinates.
+  TRect DestRect();
+
+ protected:
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  void Paint() override;
+  virtual void PictureChanged(TObject* Sender);
+
+ private:
+  std::unique_ptr<TPicture> picture_;
+  bool stretch_ = false, center_ = false, proportional_ = false, transparent_ = false;
+  // Set while painting: a picture that changes as it is drawn does not invalidate again.
+  bool drawing_ = false;
 };
 
 class TScrollBox : public TScrollingWinControl {

@@ -1,5 +1,8 @@
-// The published properties of the panel and the scroll box, and the registration of the standard
-// control classes for form files.
+// The published properties of the panel, the scroll box, the graphic controls, the group box and
+// the dialogs, and the registration of the standard control classes for form files.
+#include "vcl/buttons.h"
+#include "vcl/color_idents.h"
+#include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 
 namespace vcl {
@@ -53,10 +56,71 @@ void TScrollBox::DefinePublished(TPropertyTable& t) {
   t.Property(L"BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
 }
 
+void TPaintBox::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name :
+       {L"Align", L"Anchors", L"Color", L"Constraints", L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint",
+        L"ShowHint", L"Visible", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+    t.Publish(name);
+  t.Event(L"OnPaint", &TPaintBox::OnPaint);
+}
+
+void TShape::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name : {L"Align", L"Anchors", L"Constraints", L"ParentShowHint", L"ShowHint", L"Visible",
+                              L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+    t.Publish(name);
+  t.Property(L"Brush", &TShape::Brush, &TShape::SetBrush);
+  t.Property(L"Pen", &TShape::Pen, &TShape::SetPen);
+  t.Property(L"Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
+}
+
+void TImage::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name : {L"Align", L"Anchors", L"AutoSize", L"Constraints", L"ParentShowHint", L"ShowHint",
+                              L"Visible", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+    t.Publish(name);
+  t.Property(L"Center", &TImage::Center, &TImage::SetCenter).Default(false);
+  t.Property(L"Picture", &TImage::Picture, &TImage::SetPicture);
+  t.Property(L"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
+  t.Property(L"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+  t.Property(L"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+}
+
+void TGroupBox::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name :
+       {L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Color", L"Constraints", L"DoubleBuffered", L"Enabled",
+        L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop",
+        L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove",
+        L"OnMouseUp"})
+    t.Publish(name);
+}
+
+void TCommonDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Ctl3D", &TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D).Default(true);
+}
+
+void TOpenDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
+  t.Property(L"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
+  t.Property(L"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
+  t.Property(L"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
+  t.Property(L"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
+  t.Property(L"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  t.Property(L"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
+}
+
+void TColorDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Color", &TColorDialog::Color, &TColorDialog::SetColor).Type(ColorTypeInfo()).Default(clBlack);
+  t.Property(L"CustomColors", &TColorDialog::CustomColors, &TColorDialog::SetCustomColors);
+  t.Property(L"Options", &TColorDialog::Options, &TColorDialog::SetOptions).Default(TColorDialogOptions{});
+}
+
 void RegisterStandardControls() {
   RegisterClasses({TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
                    TScrollBar::StaticClass(), TButton::StaticClass(), TLabel::StaticClass(), TPanel::StaticClass(),
-                   TScrollBox::StaticClass()});
+                   TScrollBox::StaticClass(), TGroupBox::StaticClass(), TBitBtn::StaticClass(),
+                   TSpeedButton::StaticClass(), TPaintBox::StaticClass(), TShape::StaticClass(),
+                   TImage::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                   TColorDialog::StaticClass()});
 }
 
 }  // namespace vcl

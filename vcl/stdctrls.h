@@ -429,6 +429,28 @@ class TLabel : public TCustomLabel {
   static void DefinePublished(TPropertyTable& t);
 };
 
+// ---- Group box ------------------------------------------------------------------------------
+
+// A frame with a caption in its top edge; its children stand inside the frame.
+class TCustomGroupBox : public TCustomControl {
+  VCL_CLASS(TCustomGroupBox, TCustomControl)
+ public:
+  explicit TCustomGroupBox(TComponent* AOwner);
+
+ protected:
+  void Paint() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  void CMTextChanged(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  VCL_CLASS(TGroupBox, TCustomGroupBox)
+ public:
+  explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
+  static void DefinePublished(TPropertyTable& t);
+};
+
 // Answers a reflected CN_CTLCOLOR* message with the control's font colour and brush; false for
 // any other message.
 bool AnswerCtlColor(TWinControl* Control, TMessage& Message);
@@ -436,7 +458,8 @@ bool AnswerCtlColor(TWinControl* Control, TMessage& Message);
 // Whether Caption has Key as its accelerator (the character after a single '&').
 bool IsAccel(wchar_t Key, const String& Caption);
 
-// Registers the classes of this unit, the buttons and the extra controls for form files.
+// Registers the standard controls, the glyph buttons, the extra controls and the common dialogs
+// for form files.
 void RegisterStandardControls();
 
 }  // namespace vcl

@@ -28,7 +28,10 @@ void TCustomButton::CreateParams(TCreateParams& Params) {
 void TCustomButton::SetDefault(bool Value) {
   if (default_ == Value) return;
   default_ = Value;
-  if (HandleAllocated()) SendMessageW(Handle(), BM_SETSTYLE, Value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  // An owner-drawn button keeps its style and draws the default frame itself.
+  if (HandleAllocated() && (GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW)
+    SendMessageW(Handle(), BM_SETSTYLE, Value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  Invalidate();
 }
 
 void TCustomButton::Click() {

@@ -1,0 +1,146 @@
+// The paint box, the shape and the group box.
+#include <algorithm>
+
+#include "vcl/extctrls.h"
+
+namespace vcl {
+
+// ---- TPaintBox ------------------------------------------------------------------------------
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+  SetBounds(0, 0, 105, 105);
+}
+
+void TPaintBox::Paint() {
+  Canvas()->SetFont(Font());
+  Canvas()->Brush()->SetColor(Color());
+  if (ComponentState().Contains(csDesigning)) {
+    Canvas()->Pen()->SetStyle(psDash);
+    Canvas()->Brush()->SetStyle(bsClear);
+    Canvas()->Rectangle(0, 0, Width(), Height());
+    Canvas()->Pen()->SetStyle(psSolid);
+    Canvas()->Brush()->SetStyle(bsSolid);
+  }
+  if (OnPaint) OnPaint(this);
+}
+
+// ---- TShape ---------------------------------------------------------------------------------
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
+  SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+  SetBounds(0, 0, 65, 65);
+  pen_->OnChange = [this](TObject*) { Invalidate(); };
+  brush_->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TShape::~TShape() {
+  pen_->OnChange = nullptr;
+  brush_->OnChange = nullptr;
+}
+
+void TShape::SetShape(TShapeType Value) {
+  if (shape_ == Value) return;
+  shape_ = Value;
+  Invalidate();
+}
+
+void TShape::Paint() {
+  TCanvas* c = Canvas();
+  c->SetPen(pen_.get());
+  c->SetBrush(brush_.get());
+  // The pen stays inside the control: half its width in from each side.
+  const int pw = pen_->Width();
+  const int inset = pw / 2;
+  int x = inset, y = inset;
+  int w = Width() - pw + 1, h = Height() - pw + 1;
+  if (pw == 0) {
+    --w;
+    --h;
+  }
+  if (w < h && (shape_ == stSquare || shape_ == stRoundSquare || shape_ == stCircle)) {
+    y += (h - w) / 2;
+    h = w;
+  } else if (h < w && (shape_ == stSquare || shape_ == stRoundSquare || shape_ == stCircle)) {
+    x += (w - h) / 2;
+    w = h;
+  }
+  switch (shape_) {
+    case stRectangle:
+    case stSquare: c->Rectangle(x, y, x + w, y + h); break;
+    case stRoundRect:
+    case stRoundSquare: {
+      const int corner = std::min(w, h) / 4;
+      c->RoundRect(x, y, x + w, y + h, corner, corner);
+      break;
+    }
+    case stCircle:
+    case stEllipse: c->Ellipse(x, y, x + w, y + h); break;
+  }
+}
+
+// ---- TCustomGroupBox ------------------------------------------------------------------------
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable});
+  SetBounds(0, 0, 185, 105);
+}
+
+namespace {
+// The height of a line of text in Font, measured on the screen (the box may have no window yet).
+int TextLineHeight(TFont* Font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->Handle());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+}  // namespace
+
+void TCustomGroupBox::AlignControls(TControl* AControl, TRect& Rect) {
+  const int text_height = TextLineHeight(Font());
+  Rect = {Rect.Left + 1, Rect.Top + text_height, Rect.Right - 1, Rect.Bottom - 1};
+  inherited::AlignControls(AControl, Rect);
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* c = Canvas();
+  c->SetFont(Font());
+  c->Brush()->SetColor(Color());
+  c->Brush()->SetStyle(bsSolid);
+  c->FillRect(ClientRect());
+  const int text_height = TextLineHeight(Font());
+  RECT frame{0, text_height / 2 - 1, Width(), Height()};
+  DrawEdge(c->Handle(), &frame, EDGE_ETCHED, BF_RECT);
+  const String caption = Caption();
+  if (caption.empty()) return;
+  RECT text{0, 0, 0, 0};
+  DrawTextW(c->Handle(), caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
+  const int left = UseRightToLeftAlignment() ? Width() - 8 - text.right : 8;
+  OffsetRect(&text, left, 0);
+  c->Brush()->SetColor(Color());
+  HDC dc = c->Handle();
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+  DrawTextW(dc, caption.c_str(), -1, &text, static_cast<UINT>(DrawTextBiDiModeFlags(DT_SINGLELINE)));
+}
+
+void TCustomGroupBox::CMTextChanged(TMessage& Message) {
+  inherited::CMTextChanged(Message);
+  Invalidate();
+  Realign();
+}
+
+void TCustomGroupBox::CMDialogChar(TMessage& Message) {
+  if (IsAccel(static_cast<wchar_t>(Message.WParam), Caption()) && CanFocus()) {
+    SelectFirst();
+    Message.Result = 1;
+    return;
+  }
+  inherited::CMDialogChar(Message);
+}
+
+}  // namespace vcl
