@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/classes.h"
+#include "vcl/streams.h"
 
 namespace vcl::detail {
 

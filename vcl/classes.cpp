@@ -1,6 +1,5 @@
 // Class references, persistent objects and components.
 #include "vcl/classes.h"
-#include "vcl/typinfo.h"
 
 #include <algorithm>
 
@@ -219,11 +218,6 @@ TComponent* TComponent::GetChildParent() { return this; }
 
 void TComponent::SetChildOrder(TComponent*, int) {}
 void TComponent::SetParentComponent(TComponent*) {}
-
-void TComponent::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Name", &TComponent::Name, &TComponent::SetName).Stored(false);
-  t.Property(L"Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
-}
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }
 

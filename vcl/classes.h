@@ -583,5 +583,3 @@ void UnregisterFindGlobalComponentProc(int Id);
 TComponent* FindGlobalComponent(const String& Name);
 
 }  // namespace vcl
-
-#include "vcl/streams.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "vcl/forms.h"
-
 namespace vcl {
+
+IScreenCursors* ScreenCursors = nullptr;
 
 namespace detail {
 // The control under the pointer (it was sent CM_MOUSEENTER last) and the one holding the mouse.
@@ -642,12 +642,6 @@ TWinControl* FindVCLWindow(const TPoint& Pos) {
     wnd = GetParent(wnd);
   }
   return nullptr;
-}
-
-TCustomForm* GetParentForm(TControl* Control) {
-  if (!Control) return nullptr;
-  while (Control->Parent()) Control = Control->Parent();
-  return dynamic_cast<TCustomForm*>(Control);
 }
 
 }  // namespace vcl

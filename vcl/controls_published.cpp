@@ -1,8 +1,7 @@
-// The published properties of controls, forms, timers and image lists, as form files store them.
+// The published properties of controls, timers and image lists, as form files store them.
 #include "vcl/color_idents.h"
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
-#include "vcl/forms.h"
 #include "vcl/imglist.h"
 
 namespace vcl {
@@ -55,37 +54,6 @@ void TWinControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false).Protected();
   t.Event(L"OnEnter", &TWinControl::OnEnter).Protected();
   t.Event(L"OnExit", &TWinControl::OnExit).Protected();
-}
-
-void TCustomForm::DefinePublished(TPropertyTable& t) {
-  t.Property(L"AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true).Protected();
-  t.Property(L"BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
-      .Default(bsSizeable)
-      .Protected();
-  t.Property(L"FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal).Protected();
-  t.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned).Protected();
-  t.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal).Protected();
-  t.Property(L"Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false).Protected();
-  t.Property(L"ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont).Default(false).Protected();
-  t.Event(L"OnActivate", &TCustomForm::OnActivate).Protected();
-  t.Event(L"OnClose", &TCustomForm::OnClose).Protected();
-  t.Event(L"OnCloseQuery", &TCustomForm::OnCloseQuery).Protected();
-  t.Event(L"OnCreate", &TCustomForm::OnCreate).Protected();
-  t.Event(L"OnDeactivate", &TCustomForm::OnDeactivate).Protected();
-  t.Event(L"OnDestroy", &TCustomForm::OnDestroy).Protected();
-  t.Event(L"OnHide", &TCustomForm::OnHide).Protected();
-  t.Event(L"OnPaint", &TCustomForm::OnPaint).Protected();
-  t.Event(L"OnShow", &TCustomForm::OnShow).Protected();
-}
-
-void TForm::DefinePublished(TPropertyTable& t) {
-  for (const wchar_t* name :
-       {L"Align", L"AutoScroll", L"AutoSize", L"BiDiMode", L"BorderStyle", L"Caption", L"Color", L"Constraints",
-        L"DoubleBuffered", L"Enabled", L"Font", L"FormStyle", L"ParentFont", L"Position", L"ShowHint", L"Visible",
-        L"WindowState", L"OnActivate", L"OnClick", L"OnClose", L"OnCloseQuery", L"OnCreate", L"OnDblClick",
-        L"OnDeactivate", L"OnDestroy", L"OnHide", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnPaint",
-        L"OnResize", L"OnShow"})
-    t.Publish(name);
 }
 
 void TTimer::DefinePublished(TPropertyTable& t) {

@@ -1,20 +1,16 @@
-// TWinControl and TCustomControl: the window, its procedure, painting, printing, children,
-// alignment and focus.
+// TWinControl and TCustomControl: the window and its creation, showing, children and alignment.
+// Painting, focus and message handling live in controls_paint.cpp, controls_focus.cpp and
+// controls_messages.cpp.
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "vcl/controls.h"
-#include "vcl/forms.h"
+#include "vcl/controls_detail.h"
 
 namespace vcl {
 
 namespace detail {
-extern TControl* capture_control;
-}
-void UpdateMouseControl();
-
-namespace {
 
 // The property naming a window's control; the process id keeps it from matching another
 // process's windows.
@@ -22,6 +18,12 @@ const wchar_t* ControlProp() {
   static const String name = L"KaleidraControl" + std::to_wstring(GetCurrentProcessId());
   return name.c_str();
 }
+
+}  // namespace detail
+
+using detail::ControlProp;
+
+namespace {
 
 HINSTANCE ModuleInstance() {
   HMODULE module = nullptr;
@@ -34,20 +36,8 @@ HINSTANCE ModuleInstance() {
 // returns the handle.
 TWinControl* creation_control = nullptr;
 
-// Runs a paint step and restores DC's saved state whatever happens.
-template <class Fn>
-void WithSavedDC(HDC dc, Fn&& fn) {
-  const int save = SaveDC(dc);
-  try {
-    fn();
-  } catch (...) {
-    RestoreDC(dc, save);
-    throw;
-  }
-  RestoreDC(dc, save);
-}
-
 }  // namespace
+
 
 LRESULT CALLBACK InitWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   TWinControl* control = creation_control;
@@ -242,7 +232,7 @@ void TWinControl::UpdateShowing() {
   const bool show = (Visible() || designing) && (Parent() ? Parent()->showing_ : true) &&
                     !ComponentState().Contains(csDestroying);
   if (show && !handle_) {
-    if (!Parent() && !parent_window_ && !dynamic_cast<TCustomForm*>(this)) return;
+    if (!Parent() && !parent_window_ && !dynamic_cast<IFormFocus*>(this)) return;
     CreateHandle();
   }
   if (show != showing_) {
@@ -266,14 +256,14 @@ void TWinControl::CMShowingChanged(TMessage&) {
 
 void TWinControl::CMVisibleChanged(TMessage&) {
   if (!Visible()) {
-    if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
+    if (IFormFocus* form = ParentFormFocus(this); form && form->FormControl() != this) form->DefocusControl(this, false);
   }
   UpdateShowing();
 }
 
 void TWinControl::CMEnabledChanged(TMessage&) {
   if (!Enabled()) {
-    if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
+    if (IFormFocus* form = ParentFormFocus(this); form && form->FormControl() != this) form->DefocusControl(this, false);
   }
   if (handle_ && !ComponentState().Contains(csDesigning)) EnableWindow(handle_, Enabled());
   Invalidate();
@@ -327,7 +317,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (!AControl || AControl->parent_ != this) return;
   Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(w, true);
+    if (IFormFocus* form = ParentFormFocus(this)) form->DefocusControl(w, true);
     w->DestroyHandle();
     win_controls_.erase(std::remove(win_controls_.begin(), win_controls_.end(), AControl), win_controls_.end());
     tab_list_.erase(std::remove(tab_list_.begin(), tab_list_.end(), w), tab_list_.end());
@@ -530,466 +520,6 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   SetControlState(ControlState() - TControlState{csAligning});
   if (AutoSize()) AdjustSize();
 }
-
-// ---- Painting -------------------------------------------------------------------------------
-
-void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, !ControlStyle().Contains(csOpaque));
-}
-
-void TWinControl::Update() {
-  if (handle_) UpdateWindow(handle_);
-}
-
-void TWinControl::Repaint() {
-  Invalidate();
-  Update();
-}
-
-HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
-  WindowHandle = Handle();
-  HDC dc = ComponentState().Contains(csDesigning) ? GetDCEx(WindowHandle, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)
-                                                   : GetDC(WindowHandle);
-  if (!dc) throw EOutOfResources(L"Out of system resources");
-  return dc;
-}
-
-void TWinControl::PaintWindow(HDC DC) {
-  if (def_wnd_proc_ == DefWindowProcW || !handle_) return;  // our own classes have no face of their own
-  TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
-  DefaultHandler(m);
-}
-
-void TWinControl::PaintControls(HDC DC, TControl* First) {
-  auto it = graphic_controls_.begin();
-  if (First) it = std::find(graphic_controls_.begin(), graphic_controls_.end(), First);
-  const bool copying = ControlState().Contains(csPaintCopy);
-  const bool designing = ComponentState().Contains(csDesigning);
-  for (; it != graphic_controls_.end(); ++it) {
-    TControl* c = *it;
-    if (!(c->Visible() || (designing && !c->ControlStyle().Contains(csNoDesignVisible)))) continue;
-    TRect r = c->BoundsRect();
-    if (!RectVisible(DC, AsRECT(&r))) continue;
-    if (copying) c->SetControlState(c->ControlState() + TControlState{csPaintCopy});
-    try {
-      WithSavedDC(DC, [&] {
-        MoveWindowOrg(DC, c->Left(), c->Top());
-        IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-      });
-    } catch (...) {
-      c->SetControlState(c->ControlState() - TControlState{csPaintCopy});
-      throw;
-    }
-    c->SetControlState(c->ControlState() - TControlState{csPaintCopy});
-  }
-}
-
-void TWinControl::PaintHandler(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  PAINTSTRUCT ps{};
-  if (!dc) dc = BeginPaint(handle_, &ps);
-  try {
-    WithSavedDC(dc, [&] {
-      // Opaque graphic children cover their place: the face below them is not painted.
-      for (TControl* c : graphic_controls_) {
-        if (c->Visible() && c->ControlStyle().Contains(csOpaque)) {
-          TRect r = c->BoundsRect();
-          ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-        }
-      }
-      PaintWindow(dc);
-    });
-    PaintControls(dc, nullptr);
-  } catch (...) {
-    if (!Message.WParam) EndPaint(handle_, &ps);
-    throw;
-  }
-  if (!Message.WParam) EndPaint(handle_, &ps);
-}
-
-void TWinControl::WMPaint(TMessage& Message) {
-  if (Message.WParam || !double_buffered_ || ControlState().Contains(csPaintCopy)) return PaintHandler(Message);
-  // Double buffered: erase and paint into a bitmap of the client's size, then copy it at once.
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(handle_, &ps);
-  RECT client;
-  GetClientRect(handle_, &client);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  auto cleanup = [&] {
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(handle_, &ps);
-  };
-  try {
-    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(memory));
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  } catch (...) {
-    cleanup();
-    throw;
-  }
-  cleanup();
-}
-
-void TWinControl::WMEraseBkgnd(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  // A double-buffered control erases only into memory: on screen the buffered paint covers all.
-  const bool to_memory = GetObjectType(dc) == OBJ_MEMDC || Message.WParam == static_cast<WPARAM>(Message.LParam);
-  if (!double_buffered_ || to_memory) {
-    TRect r = ClientRect();
-    FillRect(dc, AsRECT(&r), brush_.Handle());
-  }
-  Message.Result = 1;
-}
-
-void TWinControl::WMPrintClient(TMessage& Message) {
-  SetControlState(ControlState() + TControlState{csPrintClient});
-  try {
-    Perform(WM_PAINT, Message.WParam);
-  } catch (...) {
-    SetControlState(ControlState() - TControlState{csPrintClient});
-    throw;
-  }
-  SetControlState(ControlState() - TControlState{csPrintClient});
-}
-
-void TWinControl::WMPrint(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  const auto flags = static_cast<DWORD>(Message.LParam);
-  if (!handle_ || ((flags & PRF_CHECKVISIBLE) && !IsWindowVisible(handle_))) return;
-  WithSavedDC(dc, [&] {
-    if (flags & PRF_NONCLIENT) {
-      WithSavedDC(dc, [&] { CallWindowProcW(def_wnd_proc_, handle_, WM_PRINT, Message.WParam, PRF_NONCLIENT); });
-    }
-    RECT window;
-    GetWindowRect(handle_, &window);
-    POINT origin{0, 0};
-    ::ClientToScreen(handle_, &origin);
-    MoveWindowOrg(dc, origin.x - window.left, origin.y - window.top);
-    TRect client = ClientRect();
-    IntersectClipRect(dc, 0, 0, client.Right, client.Bottom);
-    if (flags & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, Message.WParam);
-    if (flags & PRF_CLIENT) Perform(WM_PRINTCLIENT, Message.WParam, static_cast<LPARAM>(flags));
-    if (flags & PRF_CHILDREN) {
-      // From the bottom of the Z order up, each visible child at its place.
-      for (HWND child = GetWindow(GetWindow(handle_, GW_CHILD), GW_HWNDLAST); child;
-           child = GetWindow(child, GW_HWNDPREV)) {
-        if (!IsWindowVisible(child)) continue;
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&r), 2);
-        WithSavedDC(dc, [&] {
-          MoveWindowOrg(dc, r.left, r.top);
-          SendMessageW(child, WM_PRINT, Message.WParam, static_cast<LPARAM>(flags & ~PRF_CHECKVISIBLE));
-        });
-      }
-    }
-  });
-}
-
-void TWinControl::PaintTo(HDC DC, int X, int Y) {
-  HandleNeeded();
-  SetControlState(ControlState() + TControlState{csPaintCopy});
-  try {
-    WithSavedDC(DC, [&] {
-      MoveWindowOrg(DC, X, Y);
-      IntersectClipRect(DC, 0, 0, Width(), Height());
-      RECT r{0, 0, Width(), Height()};
-      if (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-      if (GetWindowLongW(handle_, GWL_STYLE) & WS_BORDER)
-        DrawEdge(DC, &r, BDR_OUTER, BF_RECT | BF_ADJUST | BF_MONO | BF_FLAT);
-      MoveWindowOrg(DC, r.left, r.top);
-      TRect client = ClientRect();
-      IntersectClipRect(DC, 0, 0, client.Right, client.Bottom);
-      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
-      Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-      for (TControl* c : win_controls_)
-        if (c->Visible()) static_cast<TWinControl*>(c)->PaintTo(DC, c->Left(), c->Top());
-    });
-  } catch (...) {
-    SetControlState(ControlState() - TControlState{csPaintCopy});
-    throw;
-  }
-  SetControlState(ControlState() - TControlState{csPaintCopy});
-}
-
-void TWinControl::SetDoubleBuffered(bool Value) {
-  if (double_buffered_ == Value) return;
-  double_buffered_ = Value;
-  Invalidate();
-}
-
-// ---- Focus and tab order ----------------------------------------------------------------------
-
-bool TWinControl::CanFocus() {
-  TCustomForm* form = GetParentForm(this);
-  if (!form) return false;
-  for (TWinControl* c = this; c; c = c->Parent()) {
-    if (!c->Visible() || !c->Enabled()) return false;
-    if (c == form) return true;
-  }
-  return false;
-}
-
-bool TWinControl::Focused() { return handle_ && GetFocus() == handle_; }
-
-void TWinControl::SetFocus() {
-  if (TCustomForm* form = GetParentForm(this)) {
-    form->FocusControl(this);
-  } else if (parent_window_) {
-    ::SetFocus(Handle());
-  } else {
-    throw EInvalidOperation(L"Control '" + Name() + L"' has no parent window");
-  }
-}
-
-int TWinControl::TabOrder() const {
-  if (!Parent()) return -1;
-  auto& list = Parent()->tab_list_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-void TWinControl::SetTabOrder(int Value) {
-  if (!Parent()) return;
-  auto& list = Parent()->tab_list_;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  Value = std::clamp(Value, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + Value, this);
-}
-
-void TWinControl::SetTabStop(bool Value) {
-  if (tab_stop_ == Value) return;
-  tab_stop_ = Value;
-  if (handle_) {
-    LONG style = GetWindowLongW(handle_, GWL_STYLE);
-    SetWindowLongW(handle_, GWL_STYLE, Value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-  }
-  Perform(CM_TABSTOPCHANGED);
-}
-
-void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
-  for (TWinControl* c : tab_list_) {
-    List.push_back(c);
-    c->GetTabOrderList(List);
-  }
-}
-
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                          bool CheckParent) {
-  std::vector<TWinControl*> list;
-  GetTabOrderList(list);
-  if (list.empty()) return nullptr;
-  const int count = static_cast<int>(list.size());
-  auto found = std::find(list.begin(), list.end(), CurControl);
-  int start = found == list.end() ? (GoForward ? count - 1 : 0) : static_cast<int>(found - list.begin());
-  int i = start;
-  do {
-    i = GoForward ? (i + 1) % count : (i + count - 1) % count;
-    TWinControl* c = list[i];
-    if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this)) return c;
-  } while (i != start);
-  return nullptr;
-}
-
-void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
-}
-
-void TWinControl::SelectFirst() {
-  TCustomForm* form = GetParentForm(this);
-  if (!form) return;
-  TWinControl* c = FindNextControl(nullptr, true, true, false);
-  if (!c) c = FindNextControl(nullptr, true, false, false);
-  if (c) form->SetActiveControl(c);
-}
-
-void TWinControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
-}
-
-void TWinControl::DoExit() {
-  if (OnExit) OnExit(this);
-}
-
-void TWinControl::WMSetFocus(TMessage& Message) {
-  DefaultHandler(Message);
-  if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
-}
-
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
-
-void TWinControl::WMKeyDown(TMessage& Message) {
-  if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-    if (TCustomForm* form = GetParentForm(this)) {
-      form->SelectNext(form->ActiveControl() ? form->ActiveControl() : this, GetKeyState(VK_SHIFT) >= 0, true);
-      return;
-    }
-  }
-  // Enter and Esc go to the form's default and cancel buttons.
-  if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
-    TCustomForm* form = GetParentForm(this);
-    if (form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
-  }
-  DefaultHandler(Message);
-}
-
-void TWinControl::WMSysChar(TMessage& Message) {
-  if (TCustomForm* form = GetParentForm(this)) {
-    if (form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
-  }
-  DefaultHandler(Message);
-}
-
-void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
-
-// ---- Messages -------------------------------------------------------------------------------
-
-void TWinControl::MainWndProc(TMessage& Message) {
-  ++message_depth_;
-  try {
-    WindowProc(Message);
-  } catch (...) {
-    --message_depth_;
-    if (message_depth_ == 0) FreeDeviceContexts();
-    throw;
-  }
-  --message_depth_;
-  if (message_depth_ == 0) FreeDeviceContexts();
-}
-
-void TWinControl::WndProc(TMessage& Message) {
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
-      Message.Msg != WM_MOUSEHWHEEL) {
-    if (Message.Msg == WM_MOUSEMOVE && handle_ && !tracking_leave_) {
-      TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
-      tracking_leave_ = TrackMouseEvent(&tme) != FALSE;
-    }
-    if (Message.Msg == WM_MOUSEMOVE) UpdateMouseControl();
-    // A graphic child under the pointer (or holding the mouse) takes the message.
-    TControl* target = nullptr;
-    if (detail::capture_control && detail::capture_control->Parent() == this) target = detail::capture_control;
-    else if (!ComponentState().Contains(csDesigning)) {
-      TWMMouse m{Message};
-      target = ControlAtPos({m.XPos(), m.YPos()}, false);
-    }
-    if (target) {
-      TWMMouse m{Message};
-      TMessage forwarded = Message;
-      forwarded.LParam = PointToLParam({m.XPos() - target->Left(), m.YPos() - target->Top()});
-      target->WindowProc(forwarded);
-      Message.Result = forwarded.Result;
-      return;
-    }
-  }
-  if (Message.Msg == WM_NCDESTROY) {
-    inherited::WndProc(Message);
-    RemovePropW(handle_, ControlProp());
-    handle_ = nullptr;
-    showing_ = false;
-    tracking_leave_ = false;
-    return;
-  }
-  inherited::WndProc(Message);
-}
-
-void TWinControl::Dispatch(TMessage& Message) {
-  switch (Message.Msg) {
-    case WM_PAINT: return WMPaint(Message);
-    case WM_ERASEBKGND: return WMEraseBkgnd(Message);
-    case WM_PRINT: return WMPrint(Message);
-    case WM_PRINTCLIENT: return WMPrintClient(Message);
-    case WM_SIZE: return WMSize(Message);
-    case WM_MOVE: return WMMove(Message);
-    case WM_SETCURSOR: return WMSetCursor(Message);
-    case WM_SETFOCUS: return WMSetFocus(Message);
-    case WM_KILLFOCUS: return WMKillFocus(Message);
-    case WM_KEYDOWN: return WMKeyDown(Message);
-    case WM_SYSCHAR: return WMSysChar(Message);
-    case WM_MOUSELEAVE: return WMMouseLeave(Message);
-    case WM_DESTROY: return WMDestroy(Message);
-    case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
-    case CM_ENTER: return DoEnter();
-    case CM_EXIT: return DoExit();
-    case CM_DIALOGKEY: return Broadcast(Message);
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL: return ReflectToChild(Message);
-    default: return inherited::Dispatch(Message);
-  }
-}
-
-void TWinControl::DefaultHandler(TMessage& Message) {
-  if (!handle_) return inherited::DefaultHandler(Message);
-  Message.Result = CallWindowProcW(def_wnd_proc_, handle_, Message.Msg, Message.WParam, Message.LParam);
-}
-
-// Notifications of a child window go back to the child's control as CN_ messages.
-void TWinControl::ReflectToChild(TMessage& Message) {
-  HWND child = nullptr;
-  switch (Message.Msg) {
-    case WM_NOTIFY: child = reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom; break;
-    case WM_DRAWITEM: child = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hwndItem; break;
-    case WM_MEASUREITEM: child = GetDlgItem(handle_, static_cast<int>(Message.WParam)); break;
-    default: child = reinterpret_cast<HWND>(Message.LParam); break;
-  }
-  TWinControl* control = child != handle_ ? FindControl(child) : nullptr;
-  if (control) {
-    Message.Result = control->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
-    return;
-  }
-  DefaultHandler(Message);
-}
-
-void TWinControl::WMSize(TMessage& Message) {
-  UpdateBounds();
-  DefaultHandler(Message);
-  Realign();
-  if (!ComponentState().Contains(csLoading)) Resize();
-}
-
-void TWinControl::WMMove(TMessage& Message) {
-  UpdateBounds();
-  DefaultHandler(Message);
-}
-
-void TWinControl::WMSetCursor(TMessage& Message) {
-  if (LOWORD(Message.LParam) == HTCLIENT && reinterpret_cast<HWND>(Message.WParam) == handle_) {
-    TCursor cursor = Screen ? Screen->Cursor() : crDefault;
-    if (cursor == crDefault) {
-      POINT p;
-      GetCursorPos(&p);
-      TControl* c = ControlAtPos(ScreenToClient({p.x, p.y}), false);
-      cursor = (c ? c : this)->Cursor();
-    }
-    if (cursor != crDefault && Screen) {
-      ::SetCursor(Screen->Cursors(cursor));
-      Message.Result = 1;
-      return;
-    }
-  }
-  DefaultHandler(Message);
-}
-
-void TWinControl::WMMouseLeave(TMessage& Message) {
-  tracking_leave_ = false;
-  UpdateMouseControl();
-  DefaultHandler(Message);
-}
-
-void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
 
 // ---- TCustomControl -------------------------------------------------------------------------
 

@@ -10,6 +10,12 @@ namespace vcl {
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
+TCustomForm* GetParentForm(TControl* Control) {
+  if (!Control) return nullptr;
+  while (Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(Control);
+}
+
 void UpdateMouseControl();
 
 // ---- TCustomForm ----------------------------------------------------------------------------
@@ -503,6 +509,7 @@ void Initialize() {
   InitCommonControlsEx(&icc);
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
+  ScreenCursors = Screen;
   WndProcExceptionHandler = [] {
     if (Application) Application->HandleException(nullptr);
   };
@@ -512,6 +519,7 @@ void Finalize() {
   WndProcExceptionHandler = nullptr;
   delete Application;
   Application = nullptr;
+  ScreenCursors = nullptr;
   delete Screen;
   Screen = nullptr;
 }

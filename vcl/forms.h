@@ -48,7 +48,7 @@ class IDesignerHook {
   virtual void Modified() = 0;
 };
 
-class TCustomForm : public TWinControl {
+class TCustomForm : public TWinControl, public IFormFocus {
   VCL_CLASS(TCustomForm, TWinControl)
  public:
   // A form without a form file (the platform's CreateNew).
@@ -88,16 +88,17 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return modal_; }
   virtual bool CloseQuery();
 
-  TWinControl* ActiveControl() const { return active_control_; }
+  TWinControl* FormControl() override { return this; }
+  TWinControl* ActiveControl() const override { return active_control_; }
   // EInvalidOperation "Cannot focus a disabled or invisible window" for a control that cannot
   // take the focus.
-  void SetActiveControl(TWinControl* Control);
+  void SetActiveControl(TWinControl* Control) override;
   bool Active() const { return active_; }
-  void FocusControl(TWinControl* Control);
+  void FocusControl(TWinControl* Control) override;
   // Forgets Control (and what it contains) as the active or focused control.
-  void DefocusControl(TWinControl* Control, bool Removing);
+  void DefocusControl(TWinControl* Control, bool Removing) override;
   // Called when a control of the form receives the focus.
-  void SetFocusedControl(TWinControl* Control);
+  void SetFocusedControl(TWinControl* Control) override;
 
   IDesignerHook* Designer() const { return designer_; }
   void SetDesigner(IDesignerHook* Value) { designer_ = Value; }
@@ -207,7 +208,7 @@ class TApplication : public TComponent {
 };
 
 // The screen: its size, the open forms, the active form and the cursors.
-class TScreen : public TComponent {
+class TScreen : public TComponent, public IScreenCursors {
   VCL_CLASS(TScreen, TComponent)
  public:
   explicit TScreen(TComponent* AOwner);
@@ -227,9 +228,9 @@ class TScreen : public TComponent {
   TWinControl* ActiveControl() const;
 
   // The application-wide cursor; crDefault lets each control show its own.
-  TCursor Cursor() const { return cursor_; }
+  TCursor Cursor() const override { return cursor_; }
   void SetCursor(TCursor Value);
-  HCURSOR Cursors(TCursor Index);
+  HCURSOR Cursors(TCursor Index) override;
   void SetCursors(TCursor Index, HCURSOR Handle);
 
   TFont* HintFont() { return &hint_font_; }

@@ -12,6 +12,7 @@
 #include "vcl/classes.h"
 #include "vcl/color_idents.h"
 #include "vcl/colors.h"
+#include "vcl/streams.h"
 #include "vcl/sysutils.h"
 #include "vcl/typinfo.h"
 #include "vcl/types.h"

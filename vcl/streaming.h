@@ -16,6 +16,7 @@
 
 #include "vcl/classes.h"
 #include "vcl/formtext.h"
+#include "vcl/streams.h"
 #include "vcl/typinfo.h"
 
 namespace vcl {

@@ -271,4 +271,10 @@ void SetSetProp(TObject* Instance, const String& PropName, const String& Value) 
 
 bool IsStoredProp(TObject* Instance, const String& PropName) { return Find(Instance, PropName).IsStored(Instance); }
 
+// The component's own published properties; here, so that classes need not know the table.
+void TComponent::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+  t.Property(L"Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
+}
+
 }  // namespace vcl

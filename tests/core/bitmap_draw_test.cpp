@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "tests/core/bitmap_test_dib.h"
+#include "tests/common/test_dib.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using vcl::Rect;
 
 constexpr TkaColor kBackground = 0xFF102030;
 
-using Dib = TestDib;
+using Dib = test_common::TestDib;
 
 // A small source with one pixel of each kind: key (with alpha), transparent, translucent, opaque.
 void MakeSource(TkaBitmap& s) {

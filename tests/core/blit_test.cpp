@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "tests/core/bitmap_test_dib.h"
+#include "tests/common/test_dib.h"
 #include "core/ka_winapi.h"
 
 namespace {
@@ -23,7 +23,7 @@ void FillNamed(TkaBitmap& b, int32_t w, int32_t h) {
 int32_t SourceColumn(TkaColor c) { return c & 0xFF; }
 int32_t SourceRow(TkaColor c) { return (c >> 8) & 0xFF; }
 
-using Dib = TestDib;
+using Dib = test_common::TestDib;
 
 TEST(Blit, SameSizeMoveWithinOneBitmapDoesNotSmear) {
   TkaBitmap b;
@@ -54,7 +54,7 @@ TEST(Blit, StretchColumnMaps) {
     TkaBitmap src, dst;
     FillNamed(src, c.srcW, c.srcW);
     dst.SetSize(c.dstW, c.dstW);
-    Dib dib(c.dstW, c.dstW);
+    Dib dib(c.dstW, c.dstW, true);
     const auto dstRect = Rect(0, 0, c.dstW, c.dstW);
     const auto srcRect = Rect(0, 0, c.srcW, c.srcW);
     StretchOpaqueFunc(&dst, dstRect, dstRect, &src, srcRect);
@@ -80,7 +80,7 @@ TEST(Blit, StretchClippingAndRefusals) {
   };
   TkaBitmap bmp;
   bmp.SetSize(12, 4);
-  Dib dib(12, 4);
+  Dib dib(12, 4, true);
   const Target targets[] = {
       {"bitmap opaque", [&](auto& d, auto& c, auto& s) { StretchOpaqueFunc(&bmp, d, c, &src, s); },
        [&](int32_t x, int32_t y) { return bmp.GetPixel(x, y); }},
@@ -159,7 +159,7 @@ TEST(Blit, TransparentAndAlphaModesThroughStretchers) {
 
 TEST(Blit, GetBitsFromDC) {
   int32_t w = -1, h = -1, bits = -1;
-  Dib dib(5, 3);
+  Dib dib(5, 3, true);
   EXPECT_EQ(GetBitsFromDCFunc(dib.dc, w, h, bits), dib.bits);
   EXPECT_EQ(w, 5);
   EXPECT_EQ(h, 3);
@@ -201,7 +201,7 @@ TEST(Blit, DeviceContextPaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Dib dib(4, 2);
+    Dib dib(4, 2, true);
     std::fill_n(dib.bits, 8, 0xFF102030);
     src.SetAlphaBlend(c.alpha);
     src.SetTransparent(c.transparent);
@@ -221,7 +221,7 @@ TEST(Blit, DeviceContextPaths) {
     }
   }
   TkaBitmap empty;
-  Dib dib(2, 2);
+  Dib dib(2, 2, true);
   for (const Case& c : cases) c.blit(dib.dc, 0, 0, 2, 2, &empty, 0, 0, 2, 2);  // draws nothing
 }
 

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/ka_bitmap.h"
+#include "tests/common/test_dib.h"
 #include "vcl/graphics.h"
 
 namespace core_test {
 
-// $00BBGGRR as $RRGGBB, the order of a pixel's low three bytes.
-inline uint32_t Rgb(vcl::TColor c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+using test_common::Rgb;
 
 struct Surface {
   ka_bitmap::TkaBitmap bitmap;

@@ -9,33 +9,11 @@
 #include <vector>
 
 #include "core/ka_zlib.h"
+#include "tests/common/test_dib.h"
 
 namespace {
 
-struct Dib {
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  HGDIOBJ old = nullptr;
-  uint32_t* bits = nullptr;
-  int w, h;
-  Dib(int width, int height) : w(width), h(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    old = SelectObject(dc, bmp);
-  }
-  ~Dib() {
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
-  uint32_t At(int x, int y) const { return bits[y * w + x] & 0xFFFFFF; }
-};
+using Dib = test_common::TestDib;
 
 TEST(Win32Smoke, FillRectReachesTopDownDibPixels) {
   Dib dib(16, 8);
@@ -44,11 +22,11 @@ TEST(Win32Smoke, FillRectReachesTopDownDibPixels) {
   FillRect(dib.dc, &r, brush);
   DeleteObject(brush);
   GdiFlush();
-  EXPECT_EQ(dib.At(2, 1), 0x0A141Eu);  // BGR order in memory: 0x00RRGGBB
-  EXPECT_EQ(dib.At(4, 2), 0x0A141Eu);
-  EXPECT_EQ(dib.At(5, 2), 0u);
-  EXPECT_EQ(dib.At(2, 3), 0u);
-  EXPECT_EQ(dib.At(0, 0), 0u);
+  EXPECT_EQ(dib.Rgb(2, 1), 0x0A141Eu);  // BGR order in memory: 0x00RRGGBB
+  EXPECT_EQ(dib.Rgb(4, 2), 0x0A141Eu);
+  EXPECT_EQ(dib.Rgb(5, 2), 0u);
+  EXPECT_EQ(dib.Rgb(2, 3), 0u);
+  EXPECT_EQ(dib.Rgb(0, 0), 0u);
 }
 
 LRESULT CALLBACK PaintsGreen(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -81,8 +59,8 @@ TEST(Win32Smoke, WmPrintPaintsWindowIntoMemoryDc) {
   Dib dib(40, 30);
   SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.dc), PRF_CLIENT | PRF_ERASEBKGND);
   GdiFlush();
-  EXPECT_EQ(dib.At(0, 0), 0x00C800u);
-  EXPECT_EQ(dib.At(39, 29), 0x00C800u);
+  EXPECT_EQ(dib.Rgb(0, 0), 0x00C800u);
+  EXPECT_EQ(dib.Rgb(39, 29), 0x00C800u);
   DestroyWindow(wnd);
 }
 
@@ -117,7 +95,7 @@ TEST(Win32Smoke, DrawTextProducesPixels) {
   GdiFlush();
   int dark = 0;
   for (int y = 0; y < dib.h; ++y)
-    for (int x = 0; x < dib.w; ++x) dark += dib.At(x, y) != 0xFFFFFF;
+    for (int x = 0; x < dib.w; ++x) dark += dib.Rgb(x, y) != 0xFFFFFF;
   EXPECT_GT(dark, 20);
 }
 

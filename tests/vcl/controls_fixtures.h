@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_dib.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
@@ -48,53 +49,9 @@ class Block : public vcl::TCustomControl {
   }
 };
 
-// Pixels of a DIB of the given size, drawn by a callback on its memory DC; 0x00RRGGBB values.
-class Picture {
- public:
-  Picture(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    PatBlt(dc_, 0, 0, width, height, BLACKNESS);
-  }
-  ~Picture() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  uint32_t at(int x, int y) const {
-    GdiFlush();
-    return bits_[y * width_ + x] & 0xFFFFFF;
-  }
-  // The first differing pixel as "x,y" (empty when equal).
-  std::string Diff(const Picture& other) const {
-    GdiFlush();
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (at(x, y) != other.at(x, y)) return std::to_string(x) + "," + std::to_string(y);
-    return {};
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-  uint32_t* bits_ = nullptr;
-};
-
-// 0x00RRGGBB of a TColor (which is 0x00BBGGRR).
-inline uint32_t Rgb(vcl::TColor c) {
-  const uint32_t v = static_cast<uint32_t>(vcl::ColorToRGB(c));
-  return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
-}
+// Pixels of a DIB of the given size, drawn on its memory DC; black when made.
+using Picture = test_common::TestDib;
+using test_common::Rgb;
 
 // Moves the real pointer to a screen point (the input is queued; serve messages to see it).
 inline void MovePointer(POINT p) {

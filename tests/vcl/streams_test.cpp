@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "vcl/classes.h"
+#include "vcl/streams.h"
 
 using namespace vcl;
 

@@ -1,0 +1,18 @@
+// Shared by the source files of the controls unit only.
+#pragma once
+
+#include "vcl/controls.h"
+
+namespace vcl {
+
+namespace detail {
+// The control holding the mouse, nullptr when none.
+extern TControl* capture_control;
+// The window property that names a window's control.
+const wchar_t* ControlProp();
+}  // namespace detail
+
+// Sends CM_MOUSELEAVE and CM_MOUSEENTER as the pointer moved from one control to another.
+void UpdateMouseControl();
+
+}  // namespace vcl

@@ -1,0 +1,151 @@
+// TWinControl message handling: the window procedure, dispatch, reflection to children and the
+// size, move, cursor and mouse-leave messages.
+#include "vcl/controls.h"
+#include "vcl/controls_detail.h"
+
+namespace vcl {
+
+
+void TWinControl::MainWndProc(TMessage& Message) {
+  ++message_depth_;
+  try {
+    WindowProc(Message);
+  } catch (...) {
+    --message_depth_;
+    if (message_depth_ == 0) FreeDeviceContexts();
+    throw;
+  }
+  --message_depth_;
+  if (message_depth_ == 0) FreeDeviceContexts();
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
+      Message.Msg != WM_MOUSEHWHEEL) {
+    if (Message.Msg == WM_MOUSEMOVE && handle_ && !tracking_leave_) {
+      TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
+      tracking_leave_ = TrackMouseEvent(&tme) != FALSE;
+    }
+    if (Message.Msg == WM_MOUSEMOVE) UpdateMouseControl();
+    // A graphic child under the pointer (or holding the mouse) takes the message.
+    TControl* target = nullptr;
+    if (detail::capture_control && detail::capture_control->Parent() == this) target = detail::capture_control;
+    else if (!ComponentState().Contains(csDesigning)) {
+      TWMMouse m{Message};
+      target = ControlAtPos({m.XPos(), m.YPos()}, false);
+    }
+    if (target) {
+      TWMMouse m{Message};
+      TMessage forwarded = Message;
+      forwarded.LParam = PointToLParam({m.XPos() - target->Left(), m.YPos() - target->Top()});
+      target->WindowProc(forwarded);
+      Message.Result = forwarded.Result;
+      return;
+    }
+  }
+  if (Message.Msg == WM_NCDESTROY) {
+    inherited::WndProc(Message);
+    RemovePropW(handle_, detail::ControlProp());
+    handle_ = nullptr;
+    showing_ = false;
+    tracking_leave_ = false;
+    return;
+  }
+  inherited::WndProc(Message);
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT: return WMPaint(Message);
+    case WM_ERASEBKGND: return WMEraseBkgnd(Message);
+    case WM_PRINT: return WMPrint(Message);
+    case WM_PRINTCLIENT: return WMPrintClient(Message);
+    case WM_SIZE: return WMSize(Message);
+    case WM_MOVE: return WMMove(Message);
+    case WM_SETCURSOR: return WMSetCursor(Message);
+    case WM_SETFOCUS: return WMSetFocus(Message);
+    case WM_KILLFOCUS: return WMKillFocus(Message);
+    case WM_KEYDOWN: return WMKeyDown(Message);
+    case WM_SYSCHAR: return WMSysChar(Message);
+    case WM_MOUSELEAVE: return WMMouseLeave(Message);
+    case WM_DESTROY: return WMDestroy(Message);
+    case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
+    case CM_ENTER: return DoEnter();
+    case CM_EXIT: return DoExit();
+    case CM_DIALOGKEY: return Broadcast(Message);
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL: return ReflectToChild(Message);
+    default: return inherited::Dispatch(Message);
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+  if (!handle_) return inherited::DefaultHandler(Message);
+  Message.Result = CallWindowProcW(def_wnd_proc_, handle_, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// Notifications of a child window go back to the child's control as CN_ messages.
+void TWinControl::ReflectToChild(TMessage& Message) {
+  HWND child = nullptr;
+  switch (Message.Msg) {
+    case WM_NOTIFY: child = reinterpret_cast<NMHDR*>(Message.LParam)->hwndFrom; break;
+    case WM_DRAWITEM: child = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)->hwndItem; break;
+    case WM_MEASUREITEM: child = GetDlgItem(handle_, static_cast<int>(Message.WParam)); break;
+    default: child = reinterpret_cast<HWND>(Message.LParam); break;
+  }
+  TWinControl* control = child != handle_ ? FindControl(child) : nullptr;
+  if (control) {
+    Message.Result = control->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMSize(TMessage& Message) {
+  UpdateBounds();
+  DefaultHandler(Message);
+  Realign();
+  if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TWinControl::WMMove(TMessage& Message) {
+  UpdateBounds();
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMSetCursor(TMessage& Message) {
+  if (LOWORD(Message.LParam) == HTCLIENT && reinterpret_cast<HWND>(Message.WParam) == handle_) {
+    TCursor cursor = ScreenCursors ? ScreenCursors->Cursor() : crDefault;
+    if (cursor == crDefault) {
+      POINT p;
+      GetCursorPos(&p);
+      TControl* c = ControlAtPos(ScreenToClient({p.x, p.y}), false);
+      cursor = (c ? c : this)->Cursor();
+    }
+    if (cursor != crDefault && ScreenCursors) {
+      ::SetCursor(ScreenCursors->Cursors(cursor));
+      Message.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMMouseLeave(TMessage& Message) {
+  tracking_leave_ = false;
+  UpdateMouseControl();
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }
+
+}  // namespace vcl
