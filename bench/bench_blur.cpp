@@ -33,7 +33,7 @@ int main() {
       bench::Speed("blur", "Blur radius " + std::to_string(radius) + " " + tag, s, copy, "memcpy");
       if (radius == 50) bench::Cost("blur", "Blur radius 50 " + tag, s, radius2, "radius 2");
     }
-    const auto lanes = detail::HasAvx512() ? detail::Avx512_Blur : detail::HasAvx2() ? detail::Avx2_Blur : nullptr;
+    const auto lanes = detail::LaneBlurFunc;
     if (lanes != nullptr) {
       const bench::Stats alone =
           bench::Measure([&] { lanes(bmp.Bits(), bmp.Width(), bmp.Height(), 50, detail::LaneBlurScale(50), 1); }, 5);

@@ -70,6 +70,8 @@ std::vector<TkaColor> Premultiplied(std::vector<TkaColor> v) {
   return v;
 }
 
+bool Reaches(detail::TKernelLevel Level) { return detail::ProcessorLevel() >= Level; }
+
 void BlendKernels(const Size& size) {
   const size_t bytes = size.Pixels() * 4;
   std::vector<TkaColor> copyDst(size.Pixels());
@@ -86,8 +88,8 @@ void BlendKernels(const Size& size) {
       {detail::LineAlphaBlend, "line plain"},
       {detail::Mmx_LineAlphaBlend, "line MMX"},
       {detail::Sse2_LineAlphaBlend, "line SSE2"},
-      {detail::HasAvx2() ? detail::Avx2_LineAlphaBlend : nullptr, "line AVX2"},
-      {detail::HasAvx512() ? detail::Avx512_LineAlphaBlend : nullptr, "line AVX-512"},
+      {Reaches(detail::TKernelLevel::Avx2) ? detail::Avx2_LineAlphaBlend : nullptr, "line AVX2"},
+      {Reaches(detail::TKernelLevel::Avx512) ? detail::Avx512_LineAlphaBlend : nullptr, "line AVX-512"},
   };
 
   for (const auto& alpha : alphas) {
@@ -154,6 +156,33 @@ void RunKernels(const Size& size) {
   bench::Speed("run", "ClearAlphaFunc" + tag,
                bench::Measure([&] { ClearAlphaFunc(src.data(), n, 0x7F007F); bench::DoNotOptimize(src.data()); }),
                set, "memset");
+  // Each form of the kernels that have vector forms, against memcpy of the same bytes.
+  const struct {
+    detail::TKernelLevel level;
+    const char* name;
+    TkaTransparentLine transparent;
+    TkaFillAlpha fill_alpha;
+    TkaClearAlpha clear_alpha;
+  } forms[] = {
+      {detail::TKernelLevel::Plain, "plain", detail::LineTransparent, detail::FillAlpha, detail::ClearAlpha},
+      {detail::TKernelLevel::Sse2, "SSE2", detail::Sse2_LineTransparent, detail::Sse2_FillAlpha, detail::Sse2_ClearAlpha},
+      {detail::TKernelLevel::Avx2, "AVX2", detail::Avx2_LineTransparent, detail::Avx2_FillAlpha, detail::Avx2_ClearAlpha},
+      {detail::TKernelLevel::Avx512, "AVX-512", detail::Avx512_LineTransparent, detail::Avx512_FillAlpha,
+       detail::Avx512_ClearAlpha},
+  };
+  for (const auto& f : forms) {
+    if (!Reaches(f.level)) continue;
+    const std::string name = std::string(" ") + f.name + tag;
+    bench::Speed("run", "line transparent" + name,
+                 bench::Measure([&] { f.transparent(src.data(), dst.data(), n); bench::DoNotOptimize(dst.data()); }),
+                 copy, "memcpy");
+    bench::Speed("run", "fill alpha" + name,
+                 bench::Measure([&] { f.fill_alpha(dst.data(), n, 0x80); bench::DoNotOptimize(dst.data()); }), copy,
+                 "memcpy");
+    bench::Speed("run", "clear alpha" + name,
+                 bench::Measure([&] { f.clear_alpha(src.data(), n, 0x7F007F); bench::DoNotOptimize(src.data()); }),
+                 copy, "memcpy");
+  }
 }
 
 }  // namespace

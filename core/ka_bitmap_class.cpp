@@ -80,33 +80,33 @@ void TkaBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
   if (width == 0 || height == 0) return;
   if (width == FWidth && height == FHeight) return;
 
-  ReleaseStorage();
-  // A failed allocation leaves an empty bitmap of size 0, so that nothing walks missing pixels
-  // and a retry with the same size allocates again.
-  FWidth = FHeight = 0;
+  // The new storage is made whole before the old is released: a failure leaves the bitmap as it
+  // was, so a reader that has read a good image but cannot store it loses nothing.
   if (width * height * 4 > kMaxDibBytes) throw vcl::Exception(L"Can't allocate the DIB handle");
-  FBitmapInfo.bmiHeader.biWidth = static_cast<LONG>(width);
-  FBitmapInfo.bmiHeader.biHeight = -static_cast<LONG>(height);
+  BITMAPINFO info = FBitmapInfo;
+  info.bmiHeader.biWidth = static_cast<LONG>(width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(height);
   void* bits = nullptr;
-  FHandle = CreateDIBSection(nullptr, &FBitmapInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!FHandle || !bits) {
-    if (FHandle) DeleteObject(FHandle);
-    FHandle = nullptr;
+  const HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!handle || !bits) {
+    if (handle) DeleteObject(handle);
     throw vcl::Exception(L"Can't allocate the DIB handle");
   }
-  FDC = CreateCompatibleDC(nullptr);
-  if (!FDC) {
-    DeleteObject(FHandle);
-    FHandle = nullptr;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) {
+    DeleteObject(handle);
     throw vcl::Exception(L"Can't create compatible DC");
   }
-  if (!SelectObject(FDC, FHandle)) {
-    DeleteDC(FDC);
-    DeleteObject(FHandle);
-    FDC = nullptr;
-    FHandle = nullptr;
+  if (!SelectObject(dc, handle)) {
+    DeleteDC(dc);
+    DeleteObject(handle);
     throw vcl::Exception(L"Can't select an object into DC");
   }
+
+  ReleaseStorage();
+  FBitmapInfo = info;
+  FHandle = handle;
+  FDC = dc;
   FBits = static_cast<PkaColorArray>(bits);
   AddBitmapToList(this);
   AttachCanvas();

@@ -1,4 +1,5 @@
-#include <emmintrin.h>
+// The plain and MMX forms of the pixel kernels and the kernel variables; ka_kernel_dispatch.cpp
+// binds them.
 #include <mmintrin.h>
 
 #include <algorithm>
@@ -34,6 +35,10 @@ uint32_t* PixelAt(void* base, int32_t w, int32_t x, int32_t y) {
   return Pixels(base) + (static_cast<ptrdiff_t>(y) * w + x);
 }
 
+}  // namespace
+
+namespace detail {
+
 void MoveLongword(const void* Src, void* Dst, int32_t Count) {
   if (Src == Dst || Count <= 0) return;
   const uint32_t* s = static_cast<const uint32_t*>(Src);
@@ -64,7 +69,7 @@ void FillAlpha(void* Src, int32_t Count, uint8_t Alpha) {
 void FillAlphaRect(void* Src, int32_t W, int32_t, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                    uint8_t Alpha) {
   if (X2 < X1) return;
-  for (int32_t y = Y1; y <= Y2; ++y) FillAlpha(PixelAt(Src, W, X1, y), X2 - X1 + 1, Alpha);
+  for (int32_t y = Y1; y <= Y2; ++y) FillAlphaFunc(PixelAt(Src, W, X1, y), X2 - X1 + 1, Alpha);
 }
 
 void ClearAlpha(void* Src, int32_t Count, uint32_t Value) {
@@ -78,10 +83,6 @@ void LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
   for (int32_t i = 0; i < Count; ++i)
     if ((Src[i] & kKeyMask) != kKey) Dst[i] = Src[i] | AlphaMask;
 }
-
-}  // namespace
-
-namespace detail {
 
 TkaColor PixelAlphaBlend(TkaColor Src, TkaColor Dst) {
   const uint32_t a = Src >> 24;
@@ -122,62 +123,6 @@ void Mmx_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
   }
 }
 
-namespace {
-
-// Up to four pixels by the MMX line form's rule.
-__m128i BlendFour(__m128i s, __m128i d) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alpha = _mm_srli_epi32(s, 24);
-  const __m128i lanes = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // a in both halves
-  const auto blend_two = [](__m128i s16, __m128i d16, __m128i a16) {
-    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(d16, 8), _mm_mullo_epi16(_mm_sub_epi16(s16, d16), a16));
-    return _mm_srli_epi16(sum, 8);
-  };
-  const __m128i lo = blend_two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
-                               _mm_unpacklo_epi32(lanes, lanes));
-  const __m128i hi = blend_two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
-                               _mm_unpackhi_epi32(lanes, lanes));
-  const __m128i blended = _mm_packus_epi16(lo, hi);
-  // Alpha 255 stores the source; alpha 0 already gives the destination exactly.
-  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-  return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
-}
-
-}  // namespace
-
-void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
-  int32_t i = 0;
-  for (; i + 4 <= Count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), BlendFour(s, d));
-  }
-  for (; i < Count; ++i) {
-    const __m128i r = BlendFour(_mm_cvtsi32_si128(static_cast<int>(Src[i])),
-                                _mm_cvtsi32_si128(static_cast<int>(Dst[i])));
-    Dst[i] = static_cast<TkaColor>(_mm_cvtsi128_si32(r));
-  }
-}
-
 }  // namespace detail
-
-// With MMX present the blend kernels take the MMX formula; the line kernel runs it in its AVX-512,
-// AVX2 or SSE2 form, which give the same bytes sixteen, eight or four pixels at a time (SSE2 is
-// part of every build target).
-void SetupLowLevel() {
-  const bool mmx = ka_utils::HasMMX();
-  PixelAlphaBlendFunc = mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend;
-  LineAlphaBlendFunc = !mmx                 ? detail::LineAlphaBlend
-                       : detail::HasAvx512() ? detail::Avx512_LineAlphaBlend
-                       : detail::HasAvx2()   ? detail::Avx2_LineAlphaBlend
-                                             : detail::Sse2_LineAlphaBlend;
-  LineTransparentFunc = LineTransparent;
-  MoveLongwordFunc = MoveLongword;
-  FillLongwordFunc = FillLongword;
-  FillLongwordRectFunc = FillLongwordRect;
-  FillAlphaFunc = FillAlpha;
-  FillAlphaRectFunc = FillAlphaRect;
-  ClearAlphaFunc = ClearAlpha;
-}
 
 }  // namespace ka_bitmap

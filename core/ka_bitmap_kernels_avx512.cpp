@@ -1,6 +1,9 @@
-// The MMX line blend's bytes sixteen pixels at a time, for processors with AVX-512 (byte and word
-// instructions); start-up binds it only where the processor and the system support them.
+// The run kernels sixteen pixels at a time with AVX-512 (byte and word instructions);
+// start-up binds them only where the processor and the system support them.
 #include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "core/ka_kernel_forms.h"
 
@@ -10,54 +13,55 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "core/ka_pixel_lanes.h"
 
 namespace ka_bitmap::detail {
 
 namespace {
 
-// As the AVX2 form: per byte (Dst * 256 + (Src - Dst) * a) shr 8 in 16-bit lanes, alpha 255
-// storing Src; unpacking and packing stay within 128-bit lanes.
-__m512i BlendSixteen(__m512i s, __m512i d) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i alpha = _mm512_srli_epi32(s, 24);
-  const __m512i lanes = _mm512_or_si512(alpha, _mm512_slli_epi32(alpha, 16));
-  const __m512i alo = _mm512_unpacklo_epi32(lanes, lanes);
-  const __m512i ahi = _mm512_unpackhi_epi32(lanes, lanes);
-  const __m512i slo = _mm512_unpacklo_epi8(s, zero), dlo = _mm512_unpacklo_epi8(d, zero);
-  const __m512i shi = _mm512_unpackhi_epi8(s, zero), dhi = _mm512_unpackhi_epi8(d, zero);
-  const __m512i lo = _mm512_srli_epi16(
-      _mm512_add_epi16(_mm512_slli_epi16(dlo, 8), _mm512_mullo_epi16(_mm512_sub_epi16(slo, dlo), alo)), 8);
-  const __m512i hi = _mm512_srli_epi16(
-      _mm512_add_epi16(_mm512_slli_epi16(dhi, 8), _mm512_mullo_epi16(_mm512_sub_epi16(shi, dhi), ahi)), 8);
-  const __mmask16 opaque = _mm512_cmpeq_epi32_mask(alpha, _mm512_set1_epi32(255));
-  return _mm512_mask_blend_epi32(opaque, _mm512_packus_epi16(lo, hi), s);
-}
+struct TAvx512Lanes {
+  using TReg = __m512i;
+  using TMask = __mmask16;
+  static constexpr int32_t kLanes = 16;
+
+  static TReg Load(const TkaColor* p) { return _mm512_loadu_si512(p); }
+  static void Store(TkaColor* p, TReg v) { _mm512_storeu_si512(p, v); }
+  static void Leave() { _mm256_zeroupper(); }
+  static TReg Zero() { return _mm512_setzero_si512(); }
+  static TReg Set(uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
+  static TReg And(TReg a, TReg b) { return _mm512_and_si512(a, b); }
+  static TReg Or(TReg a, TReg b) { return _mm512_or_si512(a, b); }
+  static TMask Eq32(TReg a, TReg b) { return _mm512_cmpeq_epi32_mask(a, b); }
+  // Where m: a, elsewhere b.
+  static TReg Select(TMask m, TReg a, TReg b) { return _mm512_mask_blend_epi32(m, b, a); }
+  static TReg Srl32(TReg a, int n) { return _mm512_srli_epi32(a, n); }
+  static TReg Sll32(TReg a, int n) { return _mm512_slli_epi32(a, n); }
+  static TReg Srl16(TReg a, int n) { return _mm512_srli_epi16(a, n); }
+  static TReg Sll16(TReg a, int n) { return _mm512_slli_epi16(a, n); }
+  static TReg Add16(TReg a, TReg b) { return _mm512_add_epi16(a, b); }
+  static TReg Sub16(TReg a, TReg b) { return _mm512_sub_epi16(a, b); }
+  static TReg Mul16(TReg a, TReg b) { return _mm512_mullo_epi16(a, b); }
+  static TReg UnpackLo8(TReg a, TReg b) { return _mm512_unpacklo_epi8(a, b); }
+  static TReg UnpackHi8(TReg a, TReg b) { return _mm512_unpackhi_epi8(a, b); }
+  static TReg UnpackLo32(TReg a, TReg b) { return _mm512_unpacklo_epi32(a, b); }
+  static TReg UnpackHi32(TReg a, TReg b) { return _mm512_unpackhi_epi32(a, b); }
+  static TReg PackUs16(TReg a, TReg b) { return _mm512_packus_epi16(a, b); }
+};
 
 }  // namespace
 
 void Avx512_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
-  int32_t i = 0;
-  for (; i + 16 <= Count; i += 16)
-    _mm512_storeu_si512(Dst + i, BlendSixteen(_mm512_loadu_si512(Src + i), _mm512_loadu_si512(Dst + i)));
-  if (i < Count) {
-    // The last pixels through a mask: nothing past the line is read or written.
-    const __mmask16 tail = static_cast<__mmask16>((1u << (Count - i)) - 1);
-    const __m512i s = _mm512_maskz_loadu_epi32(tail, Src + i), d = _mm512_maskz_loadu_epi32(tail, Dst + i);
-    _mm512_mask_storeu_epi32(Dst + i, tail, BlendSixteen(s, d));
-  }
-  _mm256_zeroupper();
+  pixel_lanes::LineAlphaBlend<TAvx512Lanes>(Src, Dst, Count);
+}
+void Avx512_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
+  pixel_lanes::LineTransparent<TAvx512Lanes>(Src, Dst, Count);
+}
+void Avx512_FillAlpha(void* Pixels, int32_t Count, uint8_t Alpha) { pixel_lanes::FillAlpha<TAvx512Lanes>(Pixels, Count, Alpha); }
+void Avx512_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
+  pixel_lanes::ClearAlpha<TAvx512Lanes>(Pixels, Count, Value);
 }
 
 }  // namespace ka_bitmap::detail
 
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
-
-namespace ka_bitmap::detail {
-
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-}
-
-}  // namespace ka_bitmap::detail

@@ -221,10 +221,7 @@ void Blur(TkaBitmap* Bitmap, int32_t Radius) {
   if (Radius < 1 || Bitmap == nullptr || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
     return;
   if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
-  using TLaneForm = void (*)(TkaColor*, int32_t, int32_t, int32_t, float, int32_t);
-  static const TLaneForm lanes = detail::HasAvx512() ? detail::Avx512_Blur
-                                 : detail::HasAvx2() ? detail::Avx2_Blur
-                                                     : nullptr;
+  const detail::TkaLaneBlur lanes = detail::LaneBlurFunc;
   try {
     const int64_t pixels = static_cast<int64_t>(Bitmap->Width()) * Bitmap->Height();
     const int32_t workers = pixels >= kThreadedPixels ? std::min(ka_threads::ProcessorCount(), kMaxWorkers) : 1;

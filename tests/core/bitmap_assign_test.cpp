@@ -61,9 +61,11 @@ TEST(KaBitmapCanvas, FollowsTheDC) {
   EXPECT_EQ(canvas->Handle(), b.DC());
   b.SetSize(5, 5);
   EXPECT_EQ(canvas->Handle(), b.DC());
+  const HDC kept = b.DC();
   EXPECT_THROW(b.SetSize(60000, 60000), vcl::Exception);
-  EXPECT_FALSE(canvas->HandleAllocated());  // not left on a deleted DC
-  b.SetSize(5, 5);
+  EXPECT_EQ(b.DC(), kept);  // a failed resize keeps the storage, and the canvas on it
+  EXPECT_EQ(canvas->Handle(), kept);
+  b.SetSize(6, 6);
   EXPECT_EQ(canvas->Handle(), b.DC());
 
   // GDI drawing through the canvas lands in the pixels.

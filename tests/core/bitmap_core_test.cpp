@@ -95,33 +95,29 @@ TEST(KaBitmap, RegistryFindsABitmapByItsCurrentDC) {
   EXPECT_EQ(detail::FindBitmapByDC(gone), nullptr);
 }
 
-// A failed allocation leaves a clean empty bitmap that a retry with the same size fills.
-TEST(KaBitmap, FailedSetSizeLeavesAnEmptyBitmapThatCanBeSizedAgain) {
+// A failed allocation leaves the bitmap as it was: size, storage, pixels and registration.
+TEST(KaBitmap, FailedSetSizeKeepsTheBitmap) {
   TkaBitmap b;
   b.SetSize(10, 10);
+  b.Clear(0x12345678);
   b.SetName(L"kept");
-  b.SetAlphaBlend(true);
   const HDC old = b.DC();
+  const auto* bits = b.Bits();
   try {
     b.SetSize(50000, 50000);
     FAIL() << "no exception";
   } catch (const vcl::Exception& e) {
     EXPECT_EQ(e.Message(), L"Can't allocate the DIB handle");
   }
-  EXPECT_TRUE(b.Empty());
-  EXPECT_EQ(b.Bits(), nullptr);
-  EXPECT_EQ(b.DC(), nullptr);
-  EXPECT_EQ(b.Width(), 0);
-  EXPECT_EQ(b.Height(), 0);
-  EXPECT_EQ(detail::FindBitmapByDC(old), nullptr);
+  EXPECT_EQ(b.Width(), 10);
+  EXPECT_EQ(b.Height(), 10);
+  EXPECT_EQ(b.DC(), old);
+  EXPECT_EQ(b.Bits(), bits);
+  EXPECT_EQ(detail::FindBitmapByDC(old), &b);
+  EXPECT_EQ(b.GetPixel(9, 9), 0x12345678u);
   EXPECT_EQ(b.Name(), L"kept");
-  EXPECT_TRUE(b.AlphaBlend());
-  b.Clear(1);  // walks nothing
-  b.SetAlpha(7);
-  b.FlipVert();
-
-  b.SetSize(10, 10);
-  ASSERT_FALSE(b.Empty());
+  b.SetSize(20, 5);
+  EXPECT_EQ(detail::FindBitmapByDC(old), nullptr);
   EXPECT_EQ(detail::FindBitmapByDC(b.DC()), &b);
 }
 

@@ -50,8 +50,8 @@ using TLaneForm = void (*)(TkaColor*, int32_t, int32_t, int32_t, float, int32_t)
 // The lane forms this processor can run.
 std::vector<std::pair<TLaneForm, const char*>> LaneForms() {
   std::vector<std::pair<TLaneForm, const char*>> forms;
-  if (detail::HasAvx2()) forms.emplace_back(detail::Avx2_Blur, "AVX2");
-  if (detail::HasAvx512()) forms.emplace_back(detail::Avx512_Blur, "AVX-512");
+  if (detail::ProcessorLevel() >= detail::TKernelLevel::Avx2) forms.emplace_back(detail::Avx2_Blur, "AVX2");
+  if (detail::ProcessorLevel() >= detail::TKernelLevel::Avx512) forms.emplace_back(detail::Avx512_Blur, "AVX-512");
   return forms;
 }
 

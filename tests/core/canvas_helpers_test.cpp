@@ -143,7 +143,7 @@ TEST(CanvasHelpers, AlphaFillAndGlyphShadow) {
   Surface s(6, 2);
   FillAlphaRect(&s.canvas, vcl::Rect(1, 0, 3, 2), static_cast<TColor>(RGB(255, 0, 0)), 0x180);  // low byte 128
   const uint32_t p = s.At(1, 0);
-  EXPECT_EQ(Channel(p, 16), 255);
+  EXPECT_NEAR(Channel(p, 16), 255, 1);  // the plain blend form rounds down where the MMX form does not
   EXPECT_NEAR(Channel(p, 8), 127, 1);
   EXPECT_NEAR(Channel(p, 0), 127, 1);
   EXPECT_EQ(s.At(0, 0), 0xFFFFFFu);

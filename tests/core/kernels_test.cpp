@@ -1,8 +1,9 @@
-// Pixel kernels: the pinned blend table for every form, the SSE2 form against the MMX form, and
-// the run and rectangle kernels through their bound variables.
+// Pixel kernels: the pinned blend table for every form, the vector forms of each level against the
+// plain forms, the binding, and the run and rectangle kernels through their bound variables.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -59,45 +60,94 @@ TEST(Kernels, BlendLineLeavesTransparentSourceUntouchedAndStopsAtCount) {
   ka_utils::EMMS();
 }
 
-// The SSE2, AVX2 and AVX-512 line forms must give the MMX line form's bytes exactly, over runs of
-// every length modulo 16 and alphas biased towards the special values 0 and 255.
-TEST(Kernels, WideLineFormsMatchMmxLineBitForBit) {
-  std::vector<TkaAlphaBlendLine> forms = {detail::Sse2_LineAlphaBlend};
-  if (detail::HasAvx2()) forms.push_back(detail::Avx2_LineAlphaBlend);
-  if (detail::HasAvx512()) forms.push_back(detail::Avx512_LineAlphaBlend);
+// The vector forms of one level, each next to the form it must equal bit for bit.
+struct LevelForms {
+  detail::TKernelLevel level;
+  TkaAlphaBlendLine blend;
+  TkaTransparentLine transparent;
+  TkaFillAlpha fill_alpha;
+  TkaClearAlpha clear_alpha;
+};
+
+const LevelForms kVectorForms[] = {
+    {detail::TKernelLevel::Sse2, detail::Sse2_LineAlphaBlend, detail::Sse2_LineTransparent, detail::Sse2_FillAlpha,
+     detail::Sse2_ClearAlpha},
+    {detail::TKernelLevel::Avx2, detail::Avx2_LineAlphaBlend, detail::Avx2_LineTransparent, detail::Avx2_FillAlpha,
+     detail::Avx2_ClearAlpha},
+    {detail::TKernelLevel::Avx512, detail::Avx512_LineAlphaBlend, detail::Avx512_LineTransparent,
+     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha},
+};
+
+class VectorKernels : public testing::TestWithParam<LevelForms> {};
+
+// Runs of every length modulo 16 (a tail of each size), pixels biased towards the special alphas
+// 0 and 255 and towards the transparent key; every vector form against the plain form (the MMX
+// line form for the blend), with guard pixels past the run that must stay.
+TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
+  const LevelForms& f = GetParam();
+  if (detail::ProcessorLevel() < f.level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " forms";
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<uint32_t> any;
   const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
-  for (int run = 0; run < 400; ++run) {
+  constexpr int kGuard = 3;
+  for (int run = 0; run < 300; ++run) {
     const int count = static_cast<int>(rng() % 67);
-    std::vector<TkaColor> src(count), dst(count);
-    for (int i = 0; i < count; ++i) {
+    std::vector<TkaColor> src(count + kGuard), dst(count + kGuard);
+    for (int i = 0; i < count + kGuard; ++i) {
       src[i] = any(rng);
       if (rng() % 2) src[i] = (src[i] & 0xFFFFFF) | alphas[rng() % 6] << 24;
+      if (rng() % 4 == 0) src[i] = (src[i] & 0xFF000000) | 0x7F007F;
       dst[i] = any(rng);
     }
-    std::vector<TkaColor> by_mmx = dst;
-    detail::Mmx_LineAlphaBlend(src.data(), by_mmx.data(), count);
-    for (size_t f = 0; f < forms.size(); ++f) {
-      std::vector<TkaColor> by_form = dst;
-      forms[f](src.data(), by_form.data(), count);
-      ASSERT_EQ(by_form, by_mmx) << "run " << run << ", form " << f;
-    }
+    const uint8_t alpha = static_cast<uint8_t>(rng());
+    const TkaColor key = rng() % 2 && count > 0 ? src[0] : 0x7F007F;
+    const auto expect_same = [&](auto plain, auto vector, const char* name) {
+      std::vector<TkaColor> by_plain = dst, by_vector = dst;
+      plain(by_plain);
+      vector(by_vector);
+      ASSERT_EQ(by_vector, by_plain) << name << ", run " << run << " of " << count << " pixels";
+    };
+    expect_same([&](auto& d) { detail::Mmx_LineAlphaBlend(src.data(), d.data(), count); },
+                [&](auto& d) { f.blend(src.data(), d.data(), count); }, "blend");
+    expect_same([&](auto& d) { detail::LineTransparent(src.data(), d.data(), count); },
+                [&](auto& d) { f.transparent(src.data(), d.data(), count); }, "transparent");
+    expect_same([&](auto& d) { detail::FillAlpha(d.data(), count, alpha); },
+                [&](auto& d) { f.fill_alpha(d.data(), count, alpha); }, "fill alpha");
+    expect_same([&](auto& d) { d = src; detail::ClearAlpha(d.data(), count, key); },
+                [&](auto& d) { d = src; f.clear_alpha(d.data(), count, key); }, "clear alpha");
+    // In place, as callers may use the transparent line on one buffer.
+    expect_same([&](auto& d) { d = src; detail::LineTransparent(d.data(), d.data(), count); },
+                [&](auto& d) { d = src; f.transparent(d.data(), d.data(), count); }, "transparent in place");
   }
   ka_utils::EMMS();
 }
 
-TEST(Kernels, StartUpBindsEveryVariable) {
-  const bool mmx = ka_utils::HasMMX();
-  EXPECT_EQ(PixelAlphaBlendFunc, mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
-  EXPECT_EQ(LineAlphaBlendFunc, !mmx                  ? detail::LineAlphaBlend
-                                : detail::HasAvx512() ? detail::Avx512_LineAlphaBlend
-                                : detail::HasAvx2()   ? detail::Avx2_LineAlphaBlend
-                                                      : detail::Sse2_LineAlphaBlend);
-  for (const void* f : {(const void*)LineTransparentFunc, (const void*)MoveLongwordFunc,
-                        (const void*)FillLongwordFunc, (const void*)FillLongwordRectFunc,
-                        (const void*)FillAlphaFunc, (const void*)FillAlphaRectFunc,
-                        (const void*)ClearAlphaFunc})
+INSTANTIATE_TEST_SUITE_P(Levels, VectorKernels, testing::ValuesIn(kVectorForms),
+                         [](const testing::TestParamInfo<LevelForms>& info) {
+                           return std::string(detail::KernelLevelName(info.param.level));
+                         });
+
+// Start-up binds the forms of the level it settled on (the processor's, or the cap's below it).
+TEST(Kernels, StartUpBindsTheFormsOfItsLevel) {
+  using detail::TKernelLevel;
+  const TKernelLevel level = detail::KernelLevel();
+  EXPECT_LE(level, detail::ProcessorLevel());
+  const LevelForms* vector = nullptr;
+  for (const LevelForms& f : kVectorForms)
+    if (f.level <= level) vector = &f;
+  EXPECT_EQ(PixelAlphaBlendFunc, level >= TKernelLevel::Mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
+  EXPECT_EQ(LineAlphaBlendFunc, vector                        ? vector->blend
+                                : level == TKernelLevel::Mmx ? detail::Mmx_LineAlphaBlend
+                                                             : detail::LineAlphaBlend);
+  EXPECT_EQ(LineTransparentFunc, vector ? vector->transparent : detail::LineTransparent);
+  EXPECT_EQ(FillAlphaFunc, vector ? vector->fill_alpha : detail::FillAlpha);
+  EXPECT_EQ(ClearAlphaFunc, vector ? vector->clear_alpha : detail::ClearAlpha);
+  EXPECT_EQ(detail::LaneBlurFunc, level >= TKernelLevel::Avx512 ? detail::Avx512_Blur
+                                  : level >= TKernelLevel::Avx2 ? detail::Avx2_Blur
+                                                                : nullptr);
+  for (const void* f : {(const void*)MoveLongwordFunc, (const void*)FillLongwordFunc,
+                        (const void*)FillLongwordRectFunc, (const void*)FillAlphaRectFunc})
     EXPECT_NE(f, nullptr);
   // A second start-up binds nothing anew.
   const auto before = LineAlphaBlendFunc;
@@ -105,6 +155,20 @@ TEST(Kernels, StartUpBindsEveryVariable) {
   Initialize();
   EXPECT_EQ(LineAlphaBlendFunc, detail::LineAlphaBlend);
   LineAlphaBlendFunc = before;
+}
+
+TEST(Kernels, LevelNamesParseBackAndUnknownCapsNothing) {
+  using detail::TKernelLevel;
+  for (TKernelLevel level : {TKernelLevel::Plain, TKernelLevel::Mmx, TKernelLevel::Sse2, TKernelLevel::Avx2,
+                             TKernelLevel::Avx512}) {
+    const std::string name = detail::KernelLevelName(level);
+    const std::wstring wide(name.begin(), name.end());
+    EXPECT_EQ(detail::ParseKernelLevel(wide.c_str(), TKernelLevel::Mmx), level) << name;
+  }
+  EXPECT_EQ(detail::ParseKernelLevel(L"SSE2", TKernelLevel::Plain), TKernelLevel::Sse2);
+  for (const wchar_t* bad : {L"", L"sse", L"sse22", L"avx", L"fast"})
+    EXPECT_EQ(detail::ParseKernelLevel(bad, TKernelLevel::Avx2), TKernelLevel::Avx2);
+  EXPECT_EQ(detail::ParseKernelLevel(nullptr, TKernelLevel::Avx2), TKernelLevel::Avx2);
 }
 
 TEST(Kernels, ClearAlphaKeysOnLow24Bits) {

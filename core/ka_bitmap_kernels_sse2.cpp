@@ -1,0 +1,53 @@
+// The run kernels four pixels at a time with SSE2 (part of every build target).
+#include <emmintrin.h>
+
+#include "core/ka_kernel_forms.h"
+#include "core/ka_pixel_lanes.h"
+
+namespace ka_bitmap::detail {
+
+namespace {
+
+struct TSse2Lanes {
+  using TReg = __m128i;
+  using TMask = __m128i;
+  static constexpr int32_t kLanes = 4;
+
+  static TReg Load(const TkaColor* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(TkaColor* p, TReg v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static void Leave() {}
+  static TReg Zero() { return _mm_setzero_si128(); }
+  static TReg Set(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+  static TReg And(TReg a, TReg b) { return _mm_and_si128(a, b); }
+  static TReg Or(TReg a, TReg b) { return _mm_or_si128(a, b); }
+  static TMask Eq32(TReg a, TReg b) { return _mm_cmpeq_epi32(a, b); }
+  // Where m: a, elsewhere b.
+  static TReg Select(TMask m, TReg a, TReg b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+  static TReg Srl32(TReg a, int n) { return _mm_srli_epi32(a, n); }
+  static TReg Sll32(TReg a, int n) { return _mm_slli_epi32(a, n); }
+  static TReg Srl16(TReg a, int n) { return _mm_srli_epi16(a, n); }
+  static TReg Sll16(TReg a, int n) { return _mm_slli_epi16(a, n); }
+  static TReg Add16(TReg a, TReg b) { return _mm_add_epi16(a, b); }
+  static TReg Sub16(TReg a, TReg b) { return _mm_sub_epi16(a, b); }
+  static TReg Mul16(TReg a, TReg b) { return _mm_mullo_epi16(a, b); }
+  static TReg UnpackLo8(TReg a, TReg b) { return _mm_unpacklo_epi8(a, b); }
+  static TReg UnpackHi8(TReg a, TReg b) { return _mm_unpackhi_epi8(a, b); }
+  static TReg UnpackLo32(TReg a, TReg b) { return _mm_unpacklo_epi32(a, b); }
+  static TReg UnpackHi32(TReg a, TReg b) { return _mm_unpackhi_epi32(a, b); }
+  static TReg PackUs16(TReg a, TReg b) { return _mm_packus_epi16(a, b); }
+};
+
+}  // namespace
+
+void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
+  pixel_lanes::LineAlphaBlend<TSse2Lanes>(Src, Dst, Count);
+}
+void Sse2_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
+  pixel_lanes::LineTransparent<TSse2Lanes>(Src, Dst, Count);
+}
+void Sse2_FillAlpha(void* Pixels, int32_t Count, uint8_t Alpha) { pixel_lanes::FillAlpha<TSse2Lanes>(Pixels, Count, Alpha); }
+void Sse2_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
+  pixel_lanes::ClearAlpha<TSse2Lanes>(Pixels, Count, Value);
+}
+
+}  // namespace ka_bitmap::detail
