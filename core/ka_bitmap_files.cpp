@@ -4,21 +4,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "vcl/bitmap_file.h"
 #include "vcl/graphics.h"
+#include "vcl/image_limits.h"
 #include "vcl/streams.h"
 
 namespace ka_bitmap {
 
 namespace {
 
-// DIB sections are limited to 2 GB of pixels (as SetSize checks).
-constexpr int64_t kMaxPixelBytes = 0x7FFFFFFF;
+// The shared limit of outside images.
+constexpr int64_t kMaxPixelBytes = vcl::MaxImagePixels * 4;
 
 // Count elements, with the platform's error when memory runs out (a 32-bit process may lack the
 // room for an image that fits the stream).
@@ -219,15 +222,18 @@ void TkaBitmap::LoadFromResource(const vcl::String& ResFileName, const vcl::Stri
   } guard{module};
   if (!FindResourceW(module, ResName.c_str(), RT_BITMAP)) return;
 
-  // Only the bit count of the header matters here; a header that claims more than the
-  // resource holds, or is too short to have one, counts as not 32-bit.
+  // The system reads as far as the header says: a resource that does not hold what its header
+  // claims (or claims more pixels than any outside image may have) is refused before it is
+  // handed over.
   bool bits32 = false;
   {
     vcl::TResourceStream resource(module, ResName, RT_BITMAP);
+    const auto* dib = static_cast<const uint8_t*>(resource.Memory());
+    if (!vcl::detail::PackedDibFits(dib, static_cast<size_t>(resource.Size()), false))
+      throw vcl::EInvalidGraphic(L"Bitmap image is not valid");
     BITMAPINFOHEADER info{};
-    if (resource.Size() >= 16 && resource.Read(&info, 16) == 16 && info.biSize >= 16 &&
-        info.biSize <= resource.Size())
-      bits32 = info.biBitCount == 32;
+    std::memcpy(&info, dib, std::min<size_t>(sizeof info, static_cast<size_t>(resource.Size())));
+    bits32 = info.biSize >= sizeof info && info.biBitCount == 32;
   }
   vcl::TBitmap bitmap;
   if (bits32) {

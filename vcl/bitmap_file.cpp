@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "vcl/image_limits.h"
+
 namespace vcl::detail {
 
 namespace {
 
-constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
+// The shared limit of outside images, in bytes of their widest (32-bit) pixels.
+constexpr int64_t kMaxBitmapBytes = MaxImagePixels * 4;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(L"Bitmap image is not valid"); }
 
@@ -159,6 +162,53 @@ HBITMAP CreateDib(const DibLayout& layout, void** bits) {
   }
   *bits = made_bits;
   return dib;
+}
+
+bool PackedDibFits(const uint8_t* data, size_t size, bool icon_image) {
+  if (size < sizeof(BITMAPCOREHEADER)) return false;
+  const uint32_t header_size = Get<uint32_t>(data);
+  if (header_size > size) return false;
+  int64_t width = 0, height = 0, colors = 0, image_size = 0;
+  int bits = 0;
+  uint32_t compression = BI_RGB;
+  size_t entry_size = sizeof(RGBQUAD), offset = header_size;
+  if (header_size == sizeof(BITMAPCOREHEADER)) {
+    const auto core = Get<BITMAPCOREHEADER>(data);
+    width = core.bcWidth;
+    height = core.bcHeight;
+    bits = core.bcBitCount;
+    entry_size = sizeof(RGBTRIPLE);
+  } else if (header_size >= sizeof(BITMAPINFOHEADER)) {
+    const auto info = Get<BITMAPINFOHEADER>(data);
+    width = info.biWidth;
+    height = info.biHeight;
+    bits = info.biBitCount;
+    compression = info.biCompression;
+    colors = info.biClrUsed;
+    image_size = info.biSizeImage;
+    if (compression == BI_BITFIELDS && header_size == sizeof(BITMAPINFOHEADER)) offset += 3 * sizeof(DWORD);
+  } else {
+    return false;
+  }
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  if (bits <= 8) {
+    if (colors > (1 << bits)) return false;
+    if (colors == 0) colors = 1 << bits;
+  }
+  if (colors > 256) return false;
+  offset += static_cast<size_t>(colors) * entry_size;
+  int64_t rows = height < 0 ? -height : height;
+  if (icon_image) rows /= 2;
+  if (width <= 0 || rows <= 0 || width * rows > MaxImagePixels) return false;
+  int64_t needed = 0;
+  if (compression == BI_RGB || compression == BI_BITFIELDS) {
+    needed = static_cast<int64_t>(StrideOf(static_cast<int32_t>(width), bits)) * rows;
+    if (icon_image) needed += static_cast<int64_t>(StrideOf(static_cast<int32_t>(width), 1)) * rows;
+  } else {
+    // Compressed bits: as many bytes as the header says.
+    needed = image_size > 0 ? image_size : 1;
+  }
+  return offset <= size && needed <= static_cast<int64_t>(size - offset);
 }
 
 std::vector<uint8_t> ReadBitmapFile(TStream* stream, int64_t available) {

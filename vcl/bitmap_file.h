@@ -39,6 +39,10 @@ HBITMAP CreateDib(const DibLayout& layout, void** bits);
 std::vector<uint8_t> ReadBitmapFile(TStream* stream, int64_t available);
 // The offset of the pixels from the header that follows the file header (0 when not given).
 size_t PixelOffsetInFile(const std::vector<uint8_t>& file);
+// Whether the header, masks, colour table and bits of a packed DIB lie within size bytes and its
+// pixels within the shared limit; an icon image holds its rows twice (colour, then a 1-bit
+// mask). The system's loaders trust the header: they are given only DIBs that pass.
+bool PackedDibFits(const uint8_t* data, size_t size, bool icon_image);
 // The packed DIB of a DIB section (header, masks, colours, bottom-up pixels).
 std::vector<uint8_t> PackedDib(HBITMAP dib);
 void WriteBitmapFile(TStream* stream, HBITMAP dib);

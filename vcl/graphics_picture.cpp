@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vcl/bitmap_file.h"
 #include "vcl/graphics.h"
+#include "vcl/image_limits.h"
 #include "vcl/jpeg.h"
 #include "vcl/pngimage.h"
 #include "vcl/streaming.h"
@@ -133,6 +135,16 @@ void TIcon::LoadFromStream(TStream* stream) {
   }
   if (reserved != 0 || type != 1 || count == 0 || size == 0 || offset > file.size() || file.size() - offset < size)
     throw EInvalidGraphic(L"Icon image is not valid");
+  // The system trusts the image's header: it must fit the image (a PNG image's IHDR only
+  // within the shared limit).
+  const uint8_t* image = &file[offset];
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size >= 24 && std::memcmp(image, kPng, 8) == 0) {
+    const auto big_endian = [](const uint8_t* p) { return int64_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+    if (big_endian(image + 16) * big_endian(image + 20) > MaxImagePixels) throw EInvalidGraphic(L"Icon image is not valid");
+  } else if (!detail::PackedDibFits(image, size, true)) {
+    throw EInvalidGraphic(L"Icon image is not valid");
+  }
   HICON icon = CreateIconFromResourceEx(&file[offset], size, TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
   if (!icon) throw EInvalidGraphic(L"Icon image is not valid");
   SetHandle(icon);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "vcl/image_limits.h"
 #include "vcl/wic.h"
 
 namespace vcl {
@@ -19,12 +20,35 @@ bool WholeJpeg(const std::vector<uint8_t>& data) {
   return false;
 }
 
+// Whether the frame header (the first start-of-frame segment before the scan) claims more pixels
+// than any outside image may have. The system's decoder may work on the whole frame as soon as it
+// opens the file, so this is read here first.
+bool FrameTooLarge(const std::vector<uint8_t>& data) {
+  const auto be16 = [&](size_t at) { return int64_t{data[at]} << 8 | data[at + 1]; };
+  size_t pos = 2;
+  while (pos + 4 <= data.size() && data[pos] == 0xFF) {
+    const uint8_t marker = data[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // segments without a length
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xDA) return false;  // the scan: no frame header before it
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) return pos + 9 <= data.size() && be16(pos + 5) * be16(pos + 7) > MaxImagePixels;
+    pos += 2 + static_cast<size_t>(be16(pos + 2));
+  }
+  return false;
+}
+
 // Decodes a JPEG file into a 24-bit bitmap.
 void DecodeInto(const std::vector<uint8_t>& data, TBitmap& bitmap) {
-  if (!WholeJpeg(data)) throw EInvalidGraphic(kInvalid);
+  if (!WholeJpeg(data) || FrameTooLarge(data)) throw EInvalidGraphic(kInvalid);
   detail::WicFrame frame = detail::WicDecode(data.data(), data.size(), kInvalid);
-  if (frame.width == 0 || frame.height == 0 || uint64_t{frame.width} * frame.height > (uint64_t{1} << 28))
-    throw EInvalidGraphic(kInvalid);
+  if (frame.width == 0 || frame.height == 0) throw EInvalidGraphic(kInvalid);
   const std::vector<uint8_t> pixels = detail::WicPixels(frame, GUID_WICPixelFormat24bppBGR, 24, kInvalid);
   bitmap.SetPixelFormat(pf24bit);
   bitmap.SetSize(static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height));

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "vcl/image_limits.h"
 #include "vcl/pngimage.h"
 #include "vcl/wic.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 constexpr const wchar_t* kInvalid = L"The PNG image is not valid";
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Decoding works on 8 bytes a pixel; larger images are refused before anything is allocated.
-constexpr uint64_t kMaxPixels = uint64_t{1} << 27;
+// zlib's deflate stores at most about 1032 bytes of output in one byte of input.
+constexpr uint64_t kMostInflation = 1032;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalid); }
 
@@ -125,6 +126,7 @@ struct PngCodec {
     size_t pos = 8;
     bool have_header = false, have_data = false, have_end = false;
     TPngHeader& h = png.d_.header;
+    uint64_t compressed = 0;
     while (!have_end) {
       if (size - pos < 12) Invalid();
       const uint32_t length = BigEndian32(data + pos);
@@ -132,6 +134,13 @@ struct PngCodec {
       const uint8_t* body = data + pos + 8;
       if (length > size - pos - 12) Invalid();
       if (!have_header && std::memcmp(type, "IHDR", 4) != 0) Invalid();
+      // A damaged critical chunk (upper-case first letter) spoils the image; a damaged ancillary
+      // one is passed over.
+      if (crc32(0, type, length + 4) != BigEndian32(body + length)) {
+        if ((type[0] & 0x20) == 0) Invalid();
+        pos += 12 + length;
+        continue;
+      }
       if (std::memcmp(type, "IHDR", 4) == 0) {
         if (have_header || length != 13) Invalid();
         h.Width = static_cast<int32_t>(BigEndian32(body));
@@ -144,7 +153,7 @@ struct PngCodec {
         if (h.Width <= 0 || h.Height <= 0 || !ValidDepth(h.ColorType, h.BitDepth) || h.CompressionMethod != 0 ||
             h.FilterMethod != 0 || h.InterlaceMethod > 1)
           Invalid();
-        if (static_cast<uint64_t>(h.Width) * static_cast<uint64_t>(h.Height) > kMaxPixels)
+        if (static_cast<int64_t>(h.Width) * h.Height > MaxImagePixels)
           throw EInvalidGraphic(L"The PNG image is too large");
         have_header = true;
       } else if (std::memcmp(type, "PLTE", 4) == 0) {
@@ -164,12 +173,16 @@ struct PngCodec {
         }
       } else if (std::memcmp(type, "IDAT", 4) == 0) {
         have_data = true;
+        compressed += length;
       } else if (std::memcmp(type, "IEND", 4) == 0) {
         have_end = true;
       }
       pos += 12 + length;
     }
     if (!have_data || (h.ColorType == COLOR_PALETTE && png.d_.palette.empty())) Invalid();
+    // Data that cannot inflate to the pixels the header claims is refused before decoding.
+    const uint64_t pixel_bits = static_cast<uint64_t>(h.Width) * h.Height * png.SamplesPerPixel() * h.BitDepth;
+    if (pixel_bits / 8 > (compressed + 1) * kMostInflation) Invalid();
     if (png.d_.palette_alpha.size() > png.d_.palette.size()) png.d_.palette_alpha.resize(png.d_.palette.size());
     return pos;
   }

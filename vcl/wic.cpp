@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "vcl/image_limits.h"
+
 namespace vcl::detail {
 
 namespace {
@@ -36,6 +38,7 @@ WicFrame WicDecode(const uint8_t* data, size_t size, const wchar_t* error) {
         error);
   Check(f.decoder->GetFrame(0, f.frame.out()), error);
   Check(f.frame->GetSize(&f.width, &f.height), error);
+  if (static_cast<int64_t>(f.width) * f.height > MaxImagePixels) throw EInvalidGraphic(error);
   Check(f.frame->GetPixelFormat(&f.format), error);
   return f;
 }

@@ -2,6 +2,9 @@
 // decoded pixels, and damaged input that must raise or change nothing.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -440,6 +443,78 @@ TEST(BitmapResource, MissingNamesAndModulesChangeNothing) {
 TEST(BitmapResource, AHeaderClaimingMoreThanTheResourceIsNotTrusted) {
   TkaBitmap b;
   EXPECT_FALSE(LoadsOrKeeps([&](TkaBitmap& t) { t.LoadFromResource(L"ka_bitmap_res.dll", L"KA_HUGE_HEADER"); }, b));
+}
+
+// A copy of the resource module with one more bitmap resource, made by the test.
+class TDamagedResourceModule {
+ public:
+  explicit TDamagedResourceModule(const std::vector<uint8_t>& Dib) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    path_ = std::wstring(dir) + L"ka_damaged_res_" + std::to_wstring(GetCurrentProcessId()) + L".dll";
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring original(self);
+    original = original.substr(0, original.find_last_of(L"\\/") + 1) + L"ka_bitmap_res.dll";
+    ok_ = CopyFileW(original.c_str(), path_.c_str(), FALSE) != FALSE;
+    HANDLE update = ok_ ? BeginUpdateResourceW(path_.c_str(), FALSE) : nullptr;
+    ok_ = update && UpdateResourceW(update, RT_BITMAP, L"KA_DAMAGED", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                    const_cast<uint8_t*>(Dib.data()), static_cast<DWORD>(Dib.size())) &&
+          EndUpdateResourceW(update, FALSE);
+  }
+  ~TDamagedResourceModule() { DeleteFileW(path_.c_str()); }
+  bool Made() const { return ok_; }
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+  bool ok_ = false;
+};
+
+// A packed DIB: BITMAPINFOHEADER fields, then Extra bytes of zeros.
+std::vector<uint8_t> PackedDib(uint32_t HeaderSize, int32_t Width, int32_t Height, uint16_t Bits, size_t Extra) {
+  BITMAPINFOHEADER h{};
+  h.biSize = HeaderSize;
+  h.biWidth = Width;
+  h.biHeight = Height;
+  h.biPlanes = 1;
+  h.biBitCount = Bits;
+  std::vector<uint8_t> dib(sizeof h + Extra, 0);
+  std::memcpy(dib.data(), &h, sizeof h);
+  return dib;
+}
+
+// The system reads a bitmap resource as far as its header says: resources that do not hold what
+// the header claims are refused before they are handed over, quickly and with the target kept.
+TEST(BitmapResource, DamagedResourcesAreRefusedBeforeTheSystemReadsThem) {
+  std::vector<uint8_t> short_header = PackedDib(40, 4, -16777216, 1, 0);
+  short_header.resize(20);  // biSize 40 in a 20-byte resource
+  const struct {
+    const char* name;
+    std::vector<uint8_t> dib;
+  } cases[] = {
+      {"header larger than the resource", short_header},
+      {"bits far past the resource", PackedDib(40, 8000, 10000, 32, 20)},
+      {"one row short", PackedDib(40, 4, 4, 32, 4 * 4 * 3)},
+      {"no room for the colour table", PackedDib(40, 1, 1, 8, 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDamagedResourceModule module(c.dib);
+    ASSERT_TRUE(module.Made());
+    TkaBitmap b;
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(LoadsOrKeeps([&](TkaBitmap& t) { t.LoadFromResource(module.Path(), L"KA_DAMAGED"); }, b));
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+  }
+  // The same module with a sound resource loads it.
+  std::vector<uint8_t> sound = PackedDib(40, 2, 1, 32, 8);
+  sound[40] = 0x11;
+  TDamagedResourceModule module(sound);
+  ASSERT_TRUE(module.Made());
+  TkaBitmap b;
+  b.LoadFromResource(module.Path(), L"KA_DAMAGED");
+  EXPECT_EQ(b.Width(), 2);
 }
 
 }  // namespace

@@ -180,6 +180,19 @@ TEST(Jpeg, DecodesEncodesAndRejectsDamagedFiles) {
     EXPECT_THROW(load(loaded, d), EInvalidGraphic) << d.size();
     EXPECT_EQ(loaded.Width(), 16);
   }
+  // A frame header claiming a huge image is refused before the system's decoder sees it.
+  size_t frame = 2;
+  while (frame + 9 < good.size() && !(good[frame] == 0xFF && good[frame + 1] >= 0xC0 && good[frame + 1] <= 0xC2))
+    frame += 2 + (size_t{good[frame + 2]} << 8 | good[frame + 3]);
+  ASSERT_LT(frame + 9, good.size());
+  for (const uint16_t side : {65500, 16384}) {
+    std::vector<uint8_t> huge(good);
+    for (const size_t at : {frame + 5, frame + 7}) huge[at] = static_cast<uint8_t>(side >> 8), huge[at + 1] = static_cast<uint8_t>(side);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_THROW(load(loaded, huge), EInvalidGraphic) << side;
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+    EXPECT_EQ(loaded.Width(), 16);
+  }
 }
 
 TEST(Icon, LoadsIcoFilesAndRejectsDamagedOnes) {
@@ -209,10 +222,16 @@ TEST(Icon, LoadsIcoFilesAndRejectsDamagedOnes) {
   icon.SaveToStream(&saved);
   EXPECT_EQ(saved.Size(), static_cast<int64_t>(file.size()));
 
-  std::vector<uint8_t> wrong_type(file), beyond(file);
+  std::vector<uint8_t> wrong_type(file), beyond(file), huge(file), short_mask(file);
   wrong_type[2] = 2;
   beyond[18] = 0xF0;  // image offset past the end
-  for (const auto& bad : {std::vector<uint8_t>(file.begin(), file.begin() + 30), wrong_type, beyond}) {
+  // The image's header claims 2 x 16777218 (double height): far more than its bits.
+  const int32_t huge_size[] = {2, 2 * 16777218};
+  std::memcpy(&huge[22 + 4], huge_size, sizeof huge_size);
+  short_mask.resize(short_mask.size() - 4);  // the AND mask's last row missing
+  const uint32_t short_size = static_cast<uint32_t>(image.size() - 4);
+  std::memcpy(&short_mask[6 + 8], &short_size, 4);
+  for (const auto& bad : {std::vector<uint8_t>(file.begin(), file.begin() + 30), wrong_type, beyond, huge, short_mask}) {
     EXPECT_THROW(load(icon, bad), EInvalidGraphic);
     EXPECT_EQ(icon.Width(), 2);
   }

@@ -320,9 +320,17 @@ TEST(PngImage, DrawsWithAlphaAndStretches) {
 TEST(PngImage, DamagedFilesRaiseAndLeaveTheImageAsItWas) {
   const Case good_case{2, 8, false, false};
   const std::vector<uint8_t> good = MakePng(good_case);
-  auto with = [&](size_t offset, std::initializer_list<uint8_t> bytes) {
+  // The good file with bytes changed, every chunk's checksum made good again (damaged: left).
+  auto with = [&](size_t offset, std::initializer_list<uint8_t> bytes, bool damaged = false) {
     std::vector<uint8_t> d(good);
     for (uint8_t b : bytes) d.at(offset++) = b;
+    for (size_t pos = 8; !damaged && pos + 12 <= d.size();) {
+      const size_t length = size_t{d[pos]} << 24 | d[pos + 1] << 16 | d[pos + 2] << 8 | d[pos + 3];
+      if (length > d.size() - pos - 12) break;
+      const uLong crc = crc32(0, d.data() + pos + 4, static_cast<uInt>(length + 4));
+      for (int i = 0; i < 4; ++i) d[pos + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+      pos += 12 + length;
+    }
     return d;
   };
   const size_t idat_data = 8 + 25 + 8;  // signature, IHDR chunk, IDAT length and type
@@ -340,13 +348,27 @@ TEST(PngImage, DamagedFilesRaiseAndLeaveTheImageAsItWas) {
       {"absurd size", with(8 + 8, {0x40, 0, 0, 0, 0x40, 0, 0, 0})},
       {"chunk length beyond the file", with(8, {0x7F, 0xFF, 0xFF, 0xFF})},
       {"garbage compressed data", with(idat_data, {0xDE, 0xAD, 0xBE, 0xEF, 0xDE, 0xAD, 0xBE, 0xEF})},
+      {"bad IHDR checksum", with(8 + 8 + 13, {0x00, 0x00, 0x00, 0x00}, true)},
+      {"bad IDAT checksum", with(idat_data, {static_cast<uint8_t>(good[idat_data] ^ 1)}, true)},
+      // 16384 x 8192 at 16 bits: 1 GiB of samples from a few bytes, beyond any inflation.
+      {"more pixels than the data can hold", with(8 + 8, {0, 0, 0x40, 0, 0, 0, 0x20, 0, 16})},
   };
   for (const auto& d : cases) {
     SCOPED_TRACE(d.name);
     TPngImage png;
     Load(png, MakePng({3, 4, false, true}));
     const std::vector<uint8_t> before = Saved(png);
+    const ULONGLONG start = GetTickCount64();
     EXPECT_THROW(Load(png, d.bytes), EInvalidGraphic);
+    EXPECT_LT(GetTickCount64() - start, 2000u);
     EXPECT_EQ(Saved(png), before);
   }
+  // A damaged ancillary chunk is passed over.
+  std::vector<uint8_t> with_text(good.begin(), good.begin() + 8 + 25);
+  Chunk(with_text, "tEXt", {'a', 0, 'b'});
+  with_text[with_text.size() - 1] ^= 1;
+  with_text.insert(with_text.end(), good.begin() + 8 + 25, good.end());
+  TPngImage png;
+  Load(png, with_text);
+  EXPECT_EQ(png.Width(), kW);
 }
