@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ka_assert.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 
@@ -143,6 +144,9 @@ PkaColorArray TkaBitmap::GetScanLine(int32_t Y) const {
 }
 
 PkaColor TkaBitmap::GetPixelPtr(int32_t X, int32_t Y) const {
+  // Up to the end of the pixels: a run's end pointer is addressed too.
+  KA_ASSERT(FBits != nullptr && X >= 0 && Y >= 0 &&
+            static_cast<int64_t>(Y) * FWidth + X <= static_cast<int64_t>(FWidth) * FHeight);
   return FBits + static_cast<ptrdiff_t>(Y) * FWidth + X;
 }
 

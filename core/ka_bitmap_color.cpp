@@ -10,8 +10,11 @@ namespace {
 
 uint8_t Clamp255(int16_t v) { return static_cast<uint8_t>(std::clamp<int16_t>(v, 0, 255)); }
 
-// Channel sums are taken as signed 16-bit values, as the channel arguments are.
-int16_t Sum16(int32_t channel, int32_t delta) { return static_cast<int16_t>(channel + delta); }
+// Channel sums are taken as signed 16-bit values, as the channel arguments are. The sum wraps
+// modulo 2^32 first (in unsigned arithmetic, where wrapping is defined), then to 16 bits.
+int16_t Sum16(int32_t channel, int32_t delta) {
+  return static_cast<int16_t>(static_cast<uint32_t>(channel) + static_cast<uint32_t>(delta));
+}
 
 // Low byte of the rounded value, as the colour channels take it.
 uint8_t RoundedByte(float v) { return static_cast<uint8_t>(vcl::Round(v)); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/ka_assert.h"
 #include "core/ka_kernel_forms.h"
 #include "core/ka_kernels.h"
 #include "core/ka_utils.h"
@@ -32,6 +33,7 @@ uint32_t* Pixels(void* p) { return static_cast<uint32_t*>(p); }
 // Pixel (x, y) of a top-down buffer with rows of w pixels; offsets in pointer width, so large
 // buffers do not overflow 32 bits.
 uint32_t* PixelAt(void* base, int32_t w, int32_t x, int32_t y) {
+  KA_ASSERT(base != nullptr && x >= 0 && y >= 0 && x < w);
   return Pixels(base) + (static_cast<ptrdiff_t>(y) * w + x);
 }
 
@@ -41,6 +43,7 @@ namespace detail {
 
 void MoveLongword(const void* Src, void* Dst, int32_t Count) {
   if (Src == Dst || Count <= 0) return;
+  KA_ASSERT(Src != nullptr && Dst != nullptr);
   const uint32_t* s = static_cast<const uint32_t*>(Src);
   uint32_t* d = static_cast<uint32_t*>(Dst);
   if (d > s && d < s + Count) {
@@ -58,6 +61,7 @@ void FillLongword(void* Src, int32_t Count, uint32_t Value) {
 void FillLongwordRect(void* Src, int32_t W, int32_t, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                       uint32_t Value) {
   if (X2 < X1) return;
+  KA_ASSERT(Y2 < Y1 || X2 < W);
   for (int32_t y = Y1; y <= Y2; ++y) FillLongword(PixelAt(Src, W, X1, y), X2 - X1 + 1, Value);
 }
 
@@ -69,6 +73,7 @@ void FillAlpha(void* Src, int32_t Count, uint8_t Alpha) {
 void FillAlphaRect(void* Src, int32_t W, int32_t, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                    uint8_t Alpha) {
   if (X2 < X1) return;
+  KA_ASSERT(Y2 < Y1 || X2 < W);
   for (int32_t y = Y1; y <= Y2; ++y) FillAlphaFunc(PixelAt(Src, W, X1, y), X2 - X1 + 1, Alpha);
 }
 

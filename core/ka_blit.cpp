@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/ka_assert.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
@@ -54,6 +55,10 @@ template <Mode M>
 void Blt(TkaBitmap* Dst, const TRect& DstRect, TkaBitmap* Src, int32_t SrcX, int32_t SrcY) {
   if (!Src->Bits()) throw vcl::EAssertionFailed(L"Blitter source has no pixels");
   if (!Dst->Bits()) throw vcl::EAssertionFailed(L"Blitter destination has no pixels");
+  const int32_t w = RectWidth(DstRect), h = RectHeight(DstRect);
+  KA_ASSERT(w <= 0 || h <= 0 ||
+            (DstRect.Left >= 0 && DstRect.Top >= 0 && DstRect.Right <= Dst->Width() && DstRect.Bottom <= Dst->Height() &&
+             SrcX >= 0 && SrcY >= 0 && SrcX + w <= Src->Width() && SrcY + h <= Src->Height()));
   BltRows<M>(Src->GetPixelPtr(SrcX, SrcY), Src->Width(), Dst->GetPixelPtr(DstRect.Left, DstRect.Top),
              Dst->Width(), RectWidth(DstRect), RectHeight(DstRect));
 }
@@ -68,6 +73,10 @@ template <Mode M>
 void BltToDib(void* Bits, int32_t DstX, int32_t DstY, int32_t BitsW, int32_t BitsH, TkaBitmap* Src,
               const TRect& SrcRect) {
   if (!Src || !Src->Bits()) return;
+  const int32_t w = RectWidth(SrcRect), h = RectHeight(SrcRect);
+  KA_ASSERT(w <= 0 || h <= 0 ||
+            (Bits != nullptr && DstX >= 0 && DstY >= 0 && DstX + w <= BitsW && DstY + h <= BitsH &&
+             SrcRect.Left >= 0 && SrcRect.Top >= 0 && SrcRect.Right <= Src->Width() && SrcRect.Bottom <= Src->Height()));
   BltRows<M>(Src->GetPixelPtr(SrcRect.Left, SrcRect.Top), Src->Width(),
              DibPixel(Bits, DstX, DstY, BitsW, BitsH), -static_cast<ptrdiff_t>(BitsW),
              RectWidth(SrcRect), RectHeight(SrcRect));
@@ -232,13 +241,36 @@ void MsImg_StretchToDCTransparent(HDC DstDC, int32_t DstX, int32_t DstY, int32_t
                                 kKeyColorRef);
 }
 
+// Whether a 32-bit section's first row in memory is its top row. Wine reports the header of a
+// top-down section with a positive height; there the top-left pixel, changed for a moment to two
+// different values, tells which row GDI draws at the top.
+bool FirstRowIsTop(HDC DC, const DIBSECTION& Section) {
+  if (Section.dsBmih.biHeight < 0) return true;
+  if (Section.dsBm.bmHeight < 2 || Section.dsBmih.biBitCount != 32 || !Section.dsBm.bmBits) return false;
+  POINT topLeft{0, 0};
+  DPtoLP(DC, &topLeft, 1);
+  auto* first = static_cast<uint32_t*>(Section.dsBm.bmBits);
+  GdiFlush();
+  const uint32_t saved = *first;
+  bool seen = true;
+  for (const uint32_t flip : {0x00FFFFFFu, 0x000F0F0Fu}) {
+    const uint32_t probe = (saved ^ flip) & 0x00FFFFFF;
+    *first = probe;
+    const COLORREF c = GetPixel(DC, topLeft.x, topLeft.y);
+    seen = seen && c == RGB(probe >> 16 & 0xFF, probe >> 8 & 0xFF, probe & 0xFF);
+  }
+  *first = saved;
+  return seen;
+}
+
 void* GetBitsFromDC(HDC DC, int32_t& Width, int32_t& Height, int32_t& BitCount) {
   Width = Height = BitCount = 0;
   const HGDIOBJ bitmap = GetCurrentObject(DC, OBJ_BITMAP);
   DIBSECTION section{};
   if (!bitmap || GetObjectW(bitmap, sizeof section, &section) != sizeof section) return nullptr;
   Width = section.dsBmih.biWidth;
-  Height = section.dsBmih.biHeight;
+  Height = std::abs(section.dsBmih.biHeight);
+  if (FirstRowIsTop(DC, section)) Height = -Height;
   BitCount = section.dsBmih.biBitCount;
   return section.dsBm.bmBits;
 }

@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwchar>
+#include <cwctype>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
 
 #include "core/ka_kernel_forms.h"
 #include "core/ka_kernels.h"

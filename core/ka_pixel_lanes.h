@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/ka_assert.h"
 #include "core/ka_color.h"
 
 namespace ka_bitmap::detail::pixel_lanes {
@@ -20,6 +21,7 @@ constexpr uint32_t kTransparentKey = kaTransparentVar & kColourMask;
 template <typename TLanes, typename TStep>
 inline void Map2(const TkaColor* Src, TkaColor* Dst, int32_t Count, TStep Step) {
   constexpr int32_t n = TLanes::kLanes;
+  KA_ASSERT(Count <= 0 || (Src != nullptr && Dst != nullptr));
   int32_t i = 0;
   for (; i + n <= Count; i += n) TLanes::Store(Dst + i, Step(TLanes::Load(Src + i), TLanes::Load(Dst + i)));
   if (i < Count) {

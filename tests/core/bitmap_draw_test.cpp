@@ -101,18 +101,21 @@ const Operation kOperations[] = {
      [](int32_t, int32_t) { return std::optional<TPoint>(); }},
 };
 
-// Some systems (Wine) report a top-down section with a positive height, so that Tile takes it
-// for a bottom-up one; Tile onto a top-down DIB is then left out below.
-bool SystemReportsTopDownSections() {
-  Dib probe(1, 2, false);
-  int32_t w, h, bits;
-  GetBitsFromDCFunc(probe.dc, w, h, bits);
-  return h < 0;
+TEST(KaBitmapDraw, SectionsReportTheirRowOrder) {
+  for (const bool bottomUp : {true, false}) {
+    Dib dib(3, 2, bottomUp);
+    dib.At(0, 0) = 0x00123456;  // the pixels and the probe's own writes stay as they were
+    int32_t w, h, bits;
+    EXPECT_EQ(GetBitsFromDCFunc(dib.dc, w, h, bits), dib.bits);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, bottomUp ? 2 : -2) << (bottomUp ? "bottom-up" : "top-down");
+    EXPECT_EQ(bits, 32);
+    EXPECT_EQ(dib.At(0, 0), 0x00123456u);
+  }
 }
 
 TEST(KaBitmapDraw, EveryModeOntoEveryKindOfTarget) {
   constexpr int32_t W = 12, H = 9;
-  const bool topDownKnown = SystemReportsTopDownSections();
   TkaBitmap src;
   MakeSource(src);
   for (const Mode& mode : kModes) {
@@ -145,7 +148,6 @@ TEST(KaBitmapDraw, EveryModeOntoEveryKindOfTarget) {
            [&](int32_t x, int32_t y) { return topDown.At(x, y); }, 0x00FFFFFF},
       };
       for (const Target& t : targets) {
-        if (!topDownKnown && &t == &targets[3] && std::string(op.name) == "Tile") continue;
         SCOPED_TRACE(testing::Message() << mode.name << ", " << op.name << ", onto " << t.name);
         t.draw(src);
         GdiFlush();

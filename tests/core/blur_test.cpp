@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -45,50 +46,70 @@ std::vector<TkaColor> ClosedForm(const std::vector<TkaColor>& src, int32_t W, in
   return result;
 }
 
-using TLaneForm = void (*)(TkaColor*, int32_t, int32_t, int32_t, float, int32_t);
+struct BlurCase {
+  int32_t w, h, radius;
+};
+// Small and mid radii, radii beyond the width, the height or both, single rows and columns, sizes
+// around the lane forms' groups of 8 and 16 lines, the largest lane radius, and the radii around
+// the switch to 64-bit sums.
+const BlurCase kBlurCases[] = {{17, 11, 1}, {17, 11, 2}, {31, 23, 5},  {40, 3, 9},    {3, 40, 9},    {1, 13, 4},
+                               {13, 1, 4},  {9, 7, 12},  {6, 5, 40},   {2, 2, 100},   {64, 48, 30},  {33, 17, 160},
+                               {16, 8, 3},  {35, 70, 3}, {5, 4, 2894}, {5, 4, 2895},  {3, 2, 5000}};
 
-// The lane forms this processor can run.
-std::vector<std::pair<TLaneForm, const char*>> LaneForms() {
-  std::vector<std::pair<TLaneForm, const char*>> forms;
-  if (detail::ProcessorLevel() >= detail::TKernelLevel::Avx2) forms.emplace_back(detail::Avx2_Blur, "AVX2");
-  if (detail::ProcessorLevel() >= detail::TKernelLevel::Avx512) forms.emplace_back(detail::Avx512_Blur, "AVX-512");
-  return forms;
+// The source pixels of a case, the same for every form.
+std::vector<TkaColor> Source(const BlurCase& c) {
+  std::mt19937 random(20261214 + c.w * 1000 + c.h * 10 + c.radius);
+  std::vector<TkaColor> src(c.w * c.h);
+  for (TkaColor& p : src) p = random();
+  return src;
 }
 
 TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
-  std::mt19937 random(20261214);
-  struct Case {
-    int32_t w, h, radius;
-  };
-  // Small and mid radii, radii beyond the width, the height or both, single rows and columns,
-  // sizes around the lane forms' groups of 8 and 16 lines, the largest lane radius, and the radii
-  // around the switch to 64-bit sums.
-  const Case cases[] = {{17, 11, 1},  {17, 11, 2},   {31, 23, 5},   {40, 3, 9},   {3, 40, 9},   {1, 13, 4},
-                        {13, 1, 4},   {9, 7, 12},    {6, 5, 40},    {2, 2, 100},  {64, 48, 30}, {33, 17, 160},
-                        {16, 8, 3},    {35, 70, 3},   {5, 4, 2894},  {5, 4, 2895},  {3, 2, 5000}};
-  for (const Case& c : cases) {
+  for (const BlurCase& c : kBlurCases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
-    std::vector<TkaColor> src(c.w * c.h);
-    for (TkaColor& p : src) p = random();
+    const std::vector<TkaColor> src = Source(c);
     TkaBitmap b;
     b.SetSize(c.w, c.h);
     Fill(b, src);
     Blur(&b, c.radius);
     const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
     EXPECT_EQ(Pixels(b), expected);
-    // Each form on its own, whichever Blur picked.
+    // The plain form on its own, whichever Blur picked.
     std::vector<TkaColor> plain = src;
     detail::Sse2_Blur(plain.data(), c.w, c.h, c.radius);
     EXPECT_EQ(plain, expected);
-    if (c.radius > detail::kLaneBlurRadiusLimit) continue;
-    for (const auto& [form, name] : LaneForms())
-      for (int32_t workers : {1, 3}) {
-        std::vector<TkaColor> lanes = src;
-        form(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
-        EXPECT_EQ(lanes, expected) << name << ", " << workers << " workers";
-      }
   }
 }
+
+struct LaneForm {
+  detail::TKernelLevel level;
+  detail::TkaLaneBlur blur;
+};
+class LaneBlur : public testing::TestWithParam<LaneForm> {};
+
+TEST_P(LaneBlur, EqualsTheClosedFormWithOneOrSeveralWorkers) {
+  const LaneForm& f = GetParam();
+  if (detail::ProcessorLevel() < f.level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " blur";
+  for (const BlurCase& c : kBlurCases) {
+    if (c.radius > detail::kLaneBlurRadiusLimit) continue;
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
+    const std::vector<TkaColor> src = Source(c);
+    const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
+    for (int32_t workers : {1, 3}) {
+      std::vector<TkaColor> lanes = src;
+      f.blur(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
+      EXPECT_EQ(lanes, expected) << workers << " workers";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LaneBlur,
+                         testing::Values(LaneForm{detail::TKernelLevel::Avx2, detail::Avx2_Blur},
+                                         LaneForm{detail::TKernelLevel::Avx512, detail::Avx512_Blur}),
+                         [](const testing::TestParamInfo<LaneForm>& info) {
+                           return std::string(detail::KernelLevelName(info.param.level));
+                         });
 
 // The float quotient rounds down exactly for every radius the lane forms take: the product is
 // monotonic in T, so checking both sides of every multiple of the divisor covers every T.

@@ -36,7 +36,7 @@ TEST(Timer, TwentyMillisecondTimerTicksWhileMessagesAreServed) {
     timer.SetInterval(20);
     timer.SetOnTimer([&](vcl::TObject*) { ++ticks; });
     c.change();
-    Pump(30);  // a tick already queued may still come
+    vcl::Application->ProcessMessages();  // a tick already queued is served here
     const int before = ticks;
     Pump(120);
     EXPECT_EQ(ticks, before);

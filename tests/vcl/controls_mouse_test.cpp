@@ -64,7 +64,9 @@ class MouseTest : public testing::Test {
     if (!form) return;
     size_t seen = log.size();
     PumpUntil([&] { return log.size() != seen; }, 1500);
-    Pump(50);
+    // ... then as long as entries keep coming within a short while of each other.
+    for (seen = log.size(); PumpUntil([&] { return log.size() != seen; }, 30); seen = log.size()) {
+    }
   }
   POINT At(int x, int y) { return {200 + x, 200 + y}; }  // a point of the form's client area
 
