@@ -106,7 +106,7 @@ TEST(KaBitmapDraw, SectionsReportTheirRowOrder) {
     Dib dib(3, 2, bottomUp);
     dib.At(0, 0) = 0x00123456;  // the pixels and the probe's own writes stay as they were
     int32_t w, h, bits;
-    EXPECT_EQ(GetBitsFromDCFunc(dib.dc, w, h, bits), dib.bits);
+    EXPECT_EQ(GetBitsFromDCFunc(dib.dc(), w, h, bits), dib.bits);
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, bottomUp ? 2 : -2) << (bottomUp ? "bottom-up" : "top-down");
     EXPECT_EQ(bits, 32);
@@ -142,9 +142,9 @@ TEST(KaBitmapDraw, EveryModeOntoEveryKindOfTarget) {
            [&](int32_t x, int32_t y) { return bitmap.GetPixel(x, y); }, 0xFFFFFFFF},
           {"bitmap's DC", [&](TkaBitmap& s) { op.draw(s, nullptr, viaDC.DC()); },
            [&](int32_t x, int32_t y) { return viaDC.GetPixel(x, y); }, 0xFFFFFFFF},
-          {"bottom-up DIB", [&](TkaBitmap& s) { op.draw(s, nullptr, bottomUp.dc); },
+          {"bottom-up DIB", [&](TkaBitmap& s) { op.draw(s, nullptr, bottomUp.dc()); },
            [&](int32_t x, int32_t y) { return bottomUp.At(x, y); }, 0x00FFFFFF},
-          {"top-down DIB", [&](TkaBitmap& s) { op.draw(s, nullptr, topDown.dc); },
+          {"top-down DIB", [&](TkaBitmap& s) { op.draw(s, nullptr, topDown.dc()); },
            [&](int32_t x, int32_t y) { return topDown.At(x, y); }, 0x00FFFFFF},
       };
       for (const Target& t : targets) {
@@ -174,11 +174,11 @@ TEST(KaBitmapDraw, TileWritesStraightIntoABottomUpDib) {
   src.SetSize(2, 2);
   src.Clear(0x12345678);
   Dib dib(4, 4, true);
-  src.Tile(dib.dc, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2));
+  src.Tile(dib.dc(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2));
   EXPECT_EQ(dib.At(3, 3), 0x12345678u);
   EnableDibOperation = false;
   std::fill_n(dib.bits, 16, 0);
-  src.Tile(dib.dc, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2));
+  src.Tile(dib.dc(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2));
   EnableDibOperation = true;
   GdiFlush();
   EXPECT_EQ(dib.At(3, 3) & 0xFFFFFF, 0x345678u);
@@ -209,7 +209,7 @@ TEST(KaBitmapDraw, BitmapDCOriginsAndClipAsGDI) {
     TkaBitmap memory;
     memory.SetSize(16, 16);
     Dib gdi(16, 16, false);
-    for (HDC dc : {memory.DC(), gdi.dc}) {
+    for (HDC dc : {memory.DC(), gdi.dc()}) {
       const int saved = SaveDC(dc);
       c.prepare(dc);
       src.Draw(dc, 10, 20);
@@ -252,7 +252,7 @@ TEST(KaBitmapDraw, StretchedDrawOntoABitmapAndADC) {
   EXPECT_EQ(dst.GetPixel(0, 3), 0xFF000003u);
   EXPECT_EQ(dst.GetPixel(3, 3), 0xFF000004u);
   Dib dib(4, 4, true);
-  src.Draw(dib.dc, Rect(0, 0, 4, 4));
+  src.Draw(dib.dc(), Rect(0, 0, 4, 4));
   GdiFlush();
   EXPECT_EQ(dib.At(0, 0) & 0xFFFFFF, 1u);
   EXPECT_EQ(dib.At(3, 3) & 0xFFFFFF, 4u);
@@ -366,10 +366,10 @@ TEST(KaBitmapDraw, NoGdiObjectsLeftBehind) {
     src.SetTransparent(i % 3 == 0);
     src.Draw(&b, 1, 1);
     src.Draw(b.DC(), 2, 2);
-    src.Draw(dib.dc, 3, 3);  // the read-back path makes and frees a bitmap
-    src.Tile(dib.dc, Rect(0, 0, 16, 16), Rect(0, 0, 4, 3));
+    src.Draw(dib.dc(), 3, 3);  // the read-back path makes and frees a bitmap
+    src.Tile(dib.dc(), Rect(0, 0, 16, 16), Rect(0, 0, 4, 3));
     b.SetSize(5, 5);
-    b.Draw(dib.dc, 0, 0);
+    b.Draw(dib.dc(), 0, 0);
   };
   round(0);
   const uint32_t before = GdiHighWater();

@@ -160,7 +160,7 @@ TEST(Blit, TransparentAndAlphaModesThroughStretchers) {
 TEST(Blit, GetBitsFromDC) {
   int32_t w = -1, h = -1, bits = -1;
   Dib dib(5, 3, true);
-  EXPECT_EQ(GetBitsFromDCFunc(dib.dc, w, h, bits), dib.bits);
+  EXPECT_EQ(GetBitsFromDCFunc(dib.dc(), w, h, bits), dib.bits);
   EXPECT_EQ(w, 5);
   EXPECT_EQ(h, 3);
   EXPECT_EQ(bits, 32);
@@ -205,7 +205,7 @@ TEST(Blit, DeviceContextPaths) {
     std::fill_n(dib.bits, 8, 0xFF102030);
     src.SetAlphaBlend(c.alpha);
     src.SetTransparent(c.transparent);
-    c.blit(dib.dc, 1, 1, 2, 1, &src, 0, 0, 2, 1);
+    c.blit(dib.dc(), 1, 1, 2, 1, &src, 0, 0, 2, 1);
     GdiFlush();
     EXPECT_EQ(dib.At(1, 1) & 0xFFFFFF, c.first);
     EXPECT_EQ(dib.At(2, 1) & 0xFFFFFF, c.second);
@@ -215,14 +215,14 @@ TEST(Blit, DeviceContextPaths) {
     // A negative destination size reads back and writes back nothing.
     if (c.blit == StretchToDCAlphaBlendFunc) {
       std::fill_n(dib.bits, 8, 0xFF102030);
-      c.blit(dib.dc, 3, 1, -2, 1, &src, 0, 0, 2, 1);
+      c.blit(dib.dc(), 3, 1, -2, 1, &src, 0, 0, 2, 1);
       GdiFlush();
       for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(dib.bits[i], 0xFF102030u);
     }
   }
   TkaBitmap empty;
   Dib dib(2, 2, true);
-  for (const Case& c : cases) c.blit(dib.dc, 0, 0, 2, 2, &empty, 0, 0, 2, 2);  // draws nothing
+  for (const Case& c : cases) c.blit(dib.dc(), 0, 0, 2, 2, &empty, 0, 0, 2, 2);  // draws nothing
 }
 
 // The transparent blitter onto device contexts uses TransparentBlt only where it exists.

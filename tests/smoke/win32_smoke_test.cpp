@@ -19,14 +19,14 @@ TEST(Win32Smoke, FillRectReachesTopDownDibPixels) {
   Dib dib(16, 8);
   RECT r{2, 1, 5, 3};
   HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
-  FillRect(dib.dc, &r, brush);
+  FillRect(dib.dc(), &r, brush);
   DeleteObject(brush);
   GdiFlush();
-  EXPECT_EQ(dib.Rgb(2, 1), 0x0A141Eu);  // BGR order in memory: 0x00RRGGBB
-  EXPECT_EQ(dib.Rgb(4, 2), 0x0A141Eu);
-  EXPECT_EQ(dib.Rgb(5, 2), 0u);
-  EXPECT_EQ(dib.Rgb(2, 3), 0u);
-  EXPECT_EQ(dib.Rgb(0, 0), 0u);
+  EXPECT_EQ(dib.at(2, 1), 0x0A141Eu);  // BGR order in memory: 0x00RRGGBB
+  EXPECT_EQ(dib.at(4, 2), 0x0A141Eu);
+  EXPECT_EQ(dib.at(5, 2), 0u);
+  EXPECT_EQ(dib.at(2, 3), 0u);
+  EXPECT_EQ(dib.at(0, 0), 0u);
 }
 
 LRESULT CALLBACK PaintsGreen(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -57,10 +57,10 @@ TEST(Win32Smoke, WmPrintPaintsWindowIntoMemoryDc) {
   HWND wnd = MakeWindow(PaintsGreen, L"KaSmokeGreen");
   ASSERT_NE(wnd, nullptr);
   Dib dib(40, 30);
-  SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.dc), PRF_CLIENT | PRF_ERASEBKGND);
+  SendMessageW(wnd, WM_PRINT, reinterpret_cast<WPARAM>(dib.dc()), PRF_CLIENT | PRF_ERASEBKGND);
   GdiFlush();
-  EXPECT_EQ(dib.Rgb(0, 0), 0x00C800u);
-  EXPECT_EQ(dib.Rgb(39, 29), 0x00C800u);
+  EXPECT_EQ(dib.at(0, 0), 0x00C800u);
+  EXPECT_EQ(dib.at(39, 29), 0x00C800u);
   DestroyWindow(wnd);
 }
 
@@ -86,16 +86,16 @@ TEST(Win32Smoke, TwentyMillisecondTimerFiresInMessageLoop) {
 TEST(Win32Smoke, DrawTextProducesPixels) {
   Dib dib(120, 30);
   RECT r{0, 0, 120, 30};
-  FillRect(dib.dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  SetTextColor(dib.dc, RGB(0, 0, 0));
-  SetBkMode(dib.dc, TRANSPARENT);
-  HGDIOBJ oldFont = SelectObject(dib.dc, GetStockObject(DEFAULT_GUI_FONT));
-  DrawTextW(dib.dc, L"Kaleidra", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
-  SelectObject(dib.dc, oldFont);
+  FillRect(dib.dc(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dib.dc(), RGB(0, 0, 0));
+  SetBkMode(dib.dc(), TRANSPARENT);
+  HGDIOBJ oldFont = SelectObject(dib.dc(), GetStockObject(DEFAULT_GUI_FONT));
+  DrawTextW(dib.dc(), L"Kaleidra", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+  SelectObject(dib.dc(), oldFont);
   GdiFlush();
   int dark = 0;
   for (int y = 0; y < dib.h; ++y)
-    for (int x = 0; x < dib.w; ++x) dark += dib.Rgb(x, y) != 0xFFFFFF;
+    for (int x = 0; x < dib.w; ++x) dark += dib.at(x, y) != 0xFFFFFF;
   EXPECT_GT(dark, 20);
 }
 

@@ -27,9 +27,9 @@ std::unique_ptr<vcl::TBitmap> Strip(std::initializer_list<vcl::TColor> colors) {
 // What image index looks like drawn (enabled or not) at (0, 0) of a white 20 x 20 picture.
 std::unique_ptr<Picture> Drawn(vcl::TCustomImageList& list, int index, bool enabled) {
   auto picture = std::make_unique<Picture>(20, 20);
-  PatBlt(picture->dc, 0, 0, 20, 20, WHITENESS);
+  PatBlt(picture->dc(), 0, 0, 20, 20, WHITENESS);
   vcl::TCanvas canvas;
-  canvas.SetHandle(picture->dc);
+  canvas.SetHandle(picture->dc());
   list.Draw(&canvas, 0, 0, index, enabled);
   canvas.SetHandle(nullptr);
   return picture;
@@ -41,15 +41,15 @@ TEST(ImageList, DrawsEnabledAndGreyedEntries) {
   ASSERT_EQ(list.Count(), 2);
 
   auto enabled = Drawn(list, 1, true);
-  EXPECT_EQ(enabled->Rgb(5, 5), Rgb(vcl::clBlue));
-  EXPECT_EQ(enabled->Rgb(0, 0), Rgb(vcl::clWhite));  // the mask colour stays transparent
+  EXPECT_EQ(enabled->at(5, 5), Rgb(vcl::clBlue));
+  EXPECT_EQ(enabled->at(0, 0), Rgb(vcl::clWhite));  // the mask colour stays transparent
 
   auto greyed = Drawn(list, 1, false);
-  EXPECT_EQ(greyed->Rgb(5, 5), Rgb(vcl::clBtnShadow));
-  EXPECT_EQ(greyed->Rgb(14, 8), Rgb(vcl::clBtnHighlight));  // the highlight shows one pixel out
-  EXPECT_EQ(greyed->Rgb(0, 0), Rgb(vcl::clWhite));
+  EXPECT_EQ(greyed->at(5, 5), Rgb(vcl::clBtnShadow));
+  EXPECT_EQ(greyed->at(14, 8), Rgb(vcl::clBtnHighlight));  // the highlight shows one pixel out
+  EXPECT_EQ(greyed->at(0, 0), Rgb(vcl::clWhite));
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) ASSERT_NE(greyed->Rgb(x, y), Rgb(vcl::clBlue)) << x << "," << y;
+    for (int x = 0; x < 20; ++x) ASSERT_NE(greyed->at(x, y), Rgb(vcl::clBlue)) << x << "," << y;
 }
 
 TEST(ImageList, InsertDeleteClearAndResize) {
@@ -60,7 +60,7 @@ TEST(ImageList, InsertDeleteClearAndResize) {
   list.Insert(1, Strip({vcl::clLime}).get(), nullptr);
   ASSERT_EQ(list.Count(), 3);
   const vcl::TColor order[] = {vcl::clRed, vcl::clLime, vcl::clBlue};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Drawn(list, i, true)->Rgb(8, 8), Rgb(order[i])) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Drawn(list, i, true)->at(8, 8), Rgb(order[i])) << i;
 
   vcl::TBitmap copy;
   EXPECT_TRUE(list.GetBitmap(2, &copy));
@@ -69,10 +69,10 @@ TEST(ImageList, InsertDeleteClearAndResize) {
   EXPECT_FALSE(list.GetBitmap(3, &copy));
 
   list.Delete(0);
-  EXPECT_EQ(Drawn(list, 0, true)->Rgb(8, 8), Rgb(vcl::clLime));
+  EXPECT_EQ(Drawn(list, 0, true)->at(8, 8), Rgb(vcl::clLime));
   EXPECT_THROW(list.Delete(2), vcl::EInvalidOperation);
   EXPECT_THROW(list.Insert(-1, Strip({vcl::clRed}).get(), nullptr), vcl::EInvalidOperation);
-  EXPECT_EQ(Drawn(list, 7, true)->Rgb(8, 8), Rgb(vcl::clWhite));  // an index with no image draws nothing
+  EXPECT_EQ(Drawn(list, 7, true)->at(8, 8), Rgb(vcl::clWhite));  // an index with no image draws nothing
 
   list.SetWidth(24);  // a new size drops the images
   EXPECT_EQ(list.Count(), 0);
@@ -101,7 +101,7 @@ class OwnDrawList : public vcl::TCustomImageList {
 TEST(ImageList, DrawGoesThroughTheOverridableDoDraw) {
   OwnDrawList list(nullptr);
   list.Add(Strip({vcl::clRed}).get(), nullptr);
-  EXPECT_EQ(Drawn(list, 0, false)->Rgb(3, 3), Rgb(vcl::clTeal));
+  EXPECT_EQ(Drawn(list, 0, false)->at(3, 3), Rgb(vcl::clTeal));
   Drawn(list, 0, true);
   Drawn(list, 1, true);  // out of range: DoDraw is not asked
   EXPECT_EQ(list.calls, (std::vector<std::pair<int, bool>>{{0, false}, {0, true}}));

@@ -31,7 +31,7 @@ class PaintTest : public testing::Test {
   // What the form shows on screen now.
   void Screenshot(Picture& picture) {
     HDC dc = GetDC(form->Handle());
-    BitBlt(picture.dc, 0, 0, 200, 150, dc, 0, 0, SRCCOPY);
+    BitBlt(picture.dc(), 0, 0, 200, 150, dc, 0, 0, SRCCOPY);
     ReleaseDC(form->Handle(), dc);
   }
 
@@ -42,8 +42,8 @@ class PaintTest : public testing::Test {
 
 TEST_F(PaintTest, ScreenPaintToAndPrintShowTheSamePictureInZOrder) {
   Picture painted(200, 150), printed(200, 150), screen(200, 150);
-  form->PaintTo(painted.dc, 0, 0);
-  SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.dc),
+  form->PaintTo(painted.dc(), 0, 0);
+  SendMessageW(form->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(printed.dc()),
                PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
   Screenshot(screen);
 
@@ -59,7 +59,7 @@ TEST_F(PaintTest, ScreenPaintToAndPrintShowTheSamePictureInZOrder) {
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
-    EXPECT_EQ(painted.Rgb(p.x, p.y), Rgb(p.color));
+    EXPECT_EQ(painted.at(p.x, p.y), Rgb(p.color));
   }
   EXPECT_EQ(painted.Diff(printed), "");
   EXPECT_EQ(painted.Diff(screen), "");
@@ -68,15 +68,15 @@ TEST_F(PaintTest, ScreenPaintToAndPrintShowTheSamePictureInZOrder) {
   red->BringToFront();
   form->Repaint();
   Picture front(200, 150), front_screen(200, 150);
-  form->PaintTo(front.dc, 0, 0);
+  form->PaintTo(front.dc(), 0, 0);
   Screenshot(front_screen);
-  EXPECT_EQ(front.Rgb(100, 100), Rgb(vcl::clRed));
+  EXPECT_EQ(front.at(100, 100), Rgb(vcl::clRed));
   EXPECT_EQ(front.Diff(front_screen), "");
 }
 
 TEST_F(PaintTest, DoubleBufferedFormPaintsTheSame) {
   Picture before(200, 150), after(200, 150);
-  form->PaintTo(before.dc, 0, 0);
+  form->PaintTo(before.dc(), 0, 0);
   form->SetDoubleBuffered(true);
   form->Repaint();
   Screenshot(after);
@@ -93,27 +93,27 @@ TEST_F(PaintTest, GraphicCanvasOutsidePaintDrawsAtTheControlClipped) {
 
   Picture screen(200, 150);
   Screenshot(screen);
-  EXPECT_EQ(screen.Rgb(61, 71), 0u);                    // the control's own place
-  EXPECT_EQ(screen.Rgb(109, 119), 0u);                  // ... to its last pixel, over green
-  EXPECT_EQ(screen.Rgb(59, 71), Rgb(vcl::clWhite));     // left of it
-  EXPECT_EQ(screen.Rgb(111, 119), Rgb(vcl::clLime));    // right of it
-  EXPECT_EQ(screen.Rgb(20, 20), Rgb(vcl::clBlue));      // windowed siblings are not drawn over
+  EXPECT_EQ(screen.at(61, 71), 0u);                    // the control's own place
+  EXPECT_EQ(screen.at(109, 119), 0u);                  // ... to its last pixel, over green
+  EXPECT_EQ(screen.at(59, 71), Rgb(vcl::clWhite));     // left of it
+  EXPECT_EQ(screen.at(111, 119), Rgb(vcl::clLime));    // right of it
+  EXPECT_EQ(screen.at(20, 20), Rgb(vcl::clBlue));      // windowed siblings are not drawn over
 }
 
 TEST_F(PaintTest, GraphicControlsPaintOnlyWhenVisibleAndThroughWmPaintWithADc) {
   green->SetVisible(false);
   Picture picture(200, 150);
-  form->PaintTo(picture.dc, 0, 0);
-  EXPECT_EQ(picture.Rgb(120, 130), Rgb(vcl::clWhite));
-  EXPECT_EQ(picture.Rgb(100, 100), Rgb(vcl::clRed));
+  form->PaintTo(picture.dc(), 0, 0);
+  EXPECT_EQ(picture.at(120, 130), Rgb(vcl::clWhite));
+  EXPECT_EQ(picture.at(100, 100), Rgb(vcl::clRed));
 
   // A graphic control answers WM_PAINT with a DC by painting into it at the DC's origin.
   Picture own(50, 50);
   const int before = red->paints;
-  red->Perform(WM_PAINT, reinterpret_cast<WPARAM>(own.dc));
+  red->Perform(WM_PAINT, reinterpret_cast<WPARAM>(own.dc()));
   EXPECT_EQ(red->paints, before + 1);
-  EXPECT_EQ(own.Rgb(0, 0), Rgb(vcl::clRed));
-  EXPECT_EQ(own.Rgb(49, 49), Rgb(vcl::clRed));
+  EXPECT_EQ(own.at(0, 0), Rgb(vcl::clRed));
+  EXPECT_EQ(own.at(49, 49), Rgb(vcl::clRed));
 }
 
 }  // namespace

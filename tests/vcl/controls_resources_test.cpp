@@ -38,7 +38,7 @@ void FormRound(int i) {
     form->Show();
     vcl::Application->ProcessMessages();
     Picture picture(160, 120);
-    form->PaintTo(picture.dc, 0, 0);
+    form->PaintTo(picture.dc(), 0, 0);
   }
   delete form;
 }
