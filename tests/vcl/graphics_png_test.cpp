@@ -365,7 +365,7 @@ TEST(PngImage, DamagedFilesRaiseAndLeaveTheImageAsItWas) {
   }
   // A damaged ancillary chunk is passed over.
   std::vector<uint8_t> with_text(good.begin(), good.begin() + 8 + 25);
-  Chunk(with_text, "tEXt", {'a', 0, 'b'});
+  png_file::Chunk(with_text, "tEXt", {'a', 0, 'b'});
   with_text[with_text.size() - 1] ^= 1;
   with_text.insert(with_text.end(), good.begin() + 8 + 25, good.end());
   TPngImage png;
