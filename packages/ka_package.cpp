@@ -5,6 +5,7 @@
 #include "core/ka_threads.h"
 #include "core/ka_utils.h"
 #include "core/ka_winapi.h"
+#include "design/ka_anidesignerform.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_form.h"
@@ -20,7 +21,7 @@ namespace {
 bool initialized = false;
 }  // namespace
 
-// Order: the platform layer (application and screen), then ka_winapi, ka_bitmap, ka_utils, ka_effect, ka_grabclass, ka_freeze, ka_ani.
+// Order: the platform layer (application and screen), then ka_winapi, ka_bitmap, ka_utils, ka_effect, ka_grabclass, ka_freeze, ka_ani, ka_form, ka_controls, then the design-time units.
 void Initialize() {
   if (initialized) return;
   initialized = true;
@@ -35,11 +36,13 @@ void Initialize() {
   ka_ani::Initialize();
   ka_form::Initialize();
   ka_controls::Initialize();
+  ka_anidesignerform::Initialize();
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+  ka_anidesignerform::Finalize();
   ka_controls::Finalize();
   ka_form::Finalize();
   ka_ani::Finalize();
