@@ -34,6 +34,10 @@ using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 
+namespace detail {
+struct OwnerDrawnList;
+}
+
 // ---- Edit and memo --------------------------------------------------------------------------
 
 class TCustomEdit : public TWinControl {
@@ -207,6 +211,7 @@ class TCustomListBox : public TWinControl {
   virtual void MeasureItem(int Index, int& Height);
 
  private:
+  friend struct detail::OwnerDrawnList;
   void CNCommand(TMessage& Message);
   std::unique_ptr<TControlItems> items_;
   TControlCanvas canvas_;
@@ -270,9 +275,12 @@ class TCustomComboBox : public TWinControl {
   virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
   bool IsListStyle() const { return style_ != csDropDown && style_ != csSimple; }
+  bool IsOwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
  private:
+  friend struct detail::OwnerDrawnList;
   void CNCommand(TMessage& Message);
+  void ApplyItemHeight();
   std::unique_ptr<TControlItems> items_;
   TControlCanvas canvas_;
   TComboBoxStyle style_ = csDropDown;

@@ -91,48 +91,74 @@ void TControlItems::CopyToWindow(HWND Wnd) const {
 
 // ---- Owner drawing --------------------------------------------------------------------------
 
-namespace {
+namespace detail {
 
-// CN_DRAWITEM: the item drawn on the control's canvas with the control's font and brush, the
-// selected item in the highlight colours, the focus rectangle after Draw.
-void DrawItemMessage(TMessage& Message, TControlCanvas& Canvas, TWinControl* Control,
-                     const std::function<void(int, const TRect&, TOwnerDrawState)>& Draw) {
-  const auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-  const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
-  const TRect r{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
-  const int saved = SaveDC(item.hDC);
-  Canvas.Font()->Assign(Control->Font());
-  Canvas.Brush()->Assign(Control->Brush());
-  Canvas.PaintOn(item.hDC, [&] {
-    if (state.Contains(odSelected)) {
-      Canvas.Brush()->SetColor(clHighlight);
-      Canvas.Font()->SetColor(clHighlightText);
+// What the list box and the combo box answer alike: the reflected colour messages, CN_DRAWITEM
+// through the control's DrawItem and CN_MEASUREITEM through its MeasureItem.
+struct OwnerDrawnList {
+  template <class List>
+  static bool Dispatch(List& Control, TMessage& Message, bool VariableHeight) {
+    if (AnswerCtlColor(&Control, Message)) return true;
+    switch (Message.Msg) {
+      case CN_DRAWITEM: DrawItemMessage(Control, Message); return true;
+      case CN_MEASUREITEM: MeasureItemMessage(Control, Message, VariableHeight); return true;
+      default: return false;
     }
-    Draw(static_cast<int>(item.itemID), r, state);
-    if (state.Contains(odFocused) && !state.Contains(odNoFocusRect)) Canvas.DrawFocusRect(r);
-  });
-  RestoreDC(item.hDC, saved);
-  Message.Result = TRUE;
-}
+  }
 
-// CN_MEASUREITEM: the fixed height, or for variable heights what Measure makes of it (not for the
-// selection field of a combo box, item -1).
-void MeasureItemMessage(TMessage& Message, int ItemHeight, bool Variable,
-                        const std::function<void(int, int&)>& Measure) {
-  auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-  int height = ItemHeight;
-  if (Variable && item.itemID != static_cast<UINT>(-1)) Measure(static_cast<int>(item.itemID), height);
-  item.itemHeight = static_cast<UINT>(height);
-  Message.Result = TRUE;
-}
+  // OnDrawItem when assigned, else the item's text on a filled line.
+  template <class List>
+  static void DefaultDrawItem(List& Control, int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (Control.OnDrawItem) return Control.OnDrawItem(&Control, Index, Rect, State);
+    TCanvas& canvas = Control.canvas_;
+    canvas.FillRect(Rect);
+    if (Index >= 0 && Index < Control.items_->Count())
+      canvas.TextOut(Rect.Left + 2, Rect.Top, Control.items_->Strings(Index));
+  }
 
-// The text of the item on a filled line: what an owner-drawn list without OnDrawItem shows.
-void DrawItemText(TCanvas& Canvas, TStrings& Items, int Index, const TRect& Rect) {
-  Canvas.FillRect(Rect);
-  if (Index >= 0 && Index < Items.Count()) Canvas.TextOut(Rect.Left + 2, Rect.Top, Items.Strings(Index));
-}
+  template <class List>
+  static void DefaultMeasureItem(List& Control, int Index, int& Height) {
+    if (Control.OnMeasureItem) Control.OnMeasureItem(&Control, Index, Height);
+  }
 
-}  // namespace
+ private:
+  // The item drawn on the control's canvas with the control's font and brush, the selected item
+  // in the highlight colours, the focus rectangle after DrawItem.
+  template <class List>
+  static void DrawItemMessage(List& Control, TMessage& Message) {
+    const auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    const TOwnerDrawState state = OwnerDrawStateOf(item.itemState);
+    const TRect r{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+    TControlCanvas& canvas = Control.canvas_;
+    const int saved = SaveDC(item.hDC);
+    canvas.Font()->Assign(Control.Font());
+    canvas.Brush()->Assign(Control.Brush());
+    canvas.PaintOn(item.hDC, [&] {
+      if (state.Contains(odSelected)) {
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.Font()->SetColor(clHighlightText);
+      }
+      Control.DrawItem(static_cast<int>(item.itemID), r, state);
+      if (state.Contains(odFocused) && !state.Contains(odNoFocusRect)) canvas.DrawFocusRect(r);
+    });
+    RestoreDC(item.hDC, saved);
+    Message.Result = TRUE;
+  }
+
+  // The fixed height, or for variable heights what MeasureItem makes of it (not for the
+  // selection field of a combo box, item -1).
+  template <class List>
+  static void MeasureItemMessage(List& Control, TMessage& Message, bool VariableHeight) {
+    auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+    int height = Control.item_height_;
+    if (VariableHeight && item.itemID != static_cast<UINT>(-1))
+      Control.MeasureItem(static_cast<int>(item.itemID), height);
+    item.itemHeight = static_cast<UINT>(height);
+    Message.Result = TRUE;
+  }
+};
+
+}  // namespace detail
 
 // ---- TCustomListBox -------------------------------------------------------------------------
 
@@ -227,12 +253,11 @@ TRect TCustomListBox::ItemRect(int Index) {
 }
 
 void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) return OnDrawItem(this, Index, Rect, State);
-  DrawItemText(canvas_, *items_, Index, Rect);
+  detail::OwnerDrawnList::DefaultDrawItem(*this, Index, Rect, State);
 }
 
 void TCustomListBox::MeasureItem(int Index, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  detail::OwnerDrawnList::DefaultMeasureItem(*this, Index, Height);
 }
 
 void TCustomListBox::CNCommand(TMessage& Message) {
@@ -244,17 +269,9 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
-  if (AnswerCtlColor(this, Message)) return;
-  switch (Message.Msg) {
-    case CN_COMMAND: return CNCommand(Message);
-    case CN_DRAWITEM: return DrawItemMessage(Message, canvas_, this, [this](int i, const TRect& r, TOwnerDrawState s) {
-        DrawItem(i, r, s);
-      });
-    case CN_MEASUREITEM:
-      return MeasureItemMessage(Message, item_height_, style_ == lbOwnerDrawVariable,
-                                [this](int i, int& h) { MeasureItem(i, h); });
-    default: return inherited::Dispatch(Message);
-  }
+  if (detail::OwnerDrawnList::Dispatch(*this, Message, style_ == lbOwnerDrawVariable)) return;
+  if (Message.Msg == CN_COMMAND) return CNCommand(Message);
+  inherited::Dispatch(Message);
 }
 
 // ---- TCustomComboBox ------------------------------------------------------------------------
@@ -326,8 +343,7 @@ void TCustomComboBox::SetDropDownCount(int Value) {
 }
 
 int TCustomComboBox::ItemHeight() {
-  const bool owner_drawn = style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable;
-  if (HandleAllocated() && !owner_drawn) return static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
+  if (HandleAllocated() && !IsOwnerDrawn()) return static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
   return item_height_;
 }
 
@@ -383,12 +399,11 @@ void TCustomComboBox::Select() {
 }
 
 void TCustomComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) return OnDrawItem(this, Index, Rect, State);
-  DrawItemText(canvas_, *items_, Index, Rect);
+  detail::OwnerDrawnList::DefaultDrawItem(*this, Index, Rect, State);
 }
 
 void TCustomComboBox::MeasureItem(int Index, int& Height) {
-  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+  detail::OwnerDrawnList::DefaultMeasureItem(*this, Index, Height);
 }
 
 void TCustomComboBox::CNCommand(TMessage& Message) {
@@ -409,17 +424,22 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
-  if (AnswerCtlColor(this, Message)) return;
+  if (detail::OwnerDrawnList::Dispatch(*this, Message, style_ == csOwnerDrawVariable)) return;
   switch (Message.Msg) {
     case CN_COMMAND: return CNCommand(Message);
-    case CN_DRAWITEM: return DrawItemMessage(Message, canvas_, this, [this](int i, const TRect& r, TOwnerDrawState s) {
-        DrawItem(i, r, s);
-      });
-    case CN_MEASUREITEM:
-      return MeasureItemMessage(Message, item_height_, style_ == csOwnerDrawVariable,
-                                [this](int i, int& h) { MeasureItem(i, h); });
+    case WM_SETFONT:
+      inherited::Dispatch(Message);
+      return ApplyItemHeight();
     default: return inherited::Dispatch(Message);
   }
+}
+
+// The system sizes the selection field from the font each time a font is set, over what the
+// field measured: an owner-drawn combo box is ItemHeight high (plus its frame) in every font.
+void TCustomComboBox::ApplyItemHeight() {
+  if (!IsOwnerDrawn()) return;
+  SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item_height_);
+  if (style_ == csOwnerDrawFixed) SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, item_height_);
 }
 
 }  // namespace vcl

@@ -20,10 +20,7 @@ TEST_F(GlyphButtonTest, SpeedButtonClickFiresOnce) {
   int clicks = 0;
   speed->OnClick = [&](vcl::TObject*) { ++clicks; };
   ShowForm();
-  ClickOn(speed, 30, 12);
-  EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
-  Pump(100);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ClicksOn(speed, 30, 12, clicks), 1);
   EXPECT_FALSE(speed->Down()) << "a button of no group does not stay down";
 }
 
@@ -69,15 +66,10 @@ TEST_F(GlyphButtonTest, BitBtnKindGivesCaptionResultAndKeys) {
   auto* edit = new vcl::TEdit(form.get());
   edit->SetParent(form.get());
   edit->SetBounds(100, 8, 100, 21);
-  WhileModal(*form, [&] {
-    edit->SetFocus();
-    PostMessageW(edit->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
-  });
-  EXPECT_EQ(form->ShowModal(), vcl::mrCancel);
+  EXPECT_EQ(ShowModalPressing(*form, edit, VK_ESCAPE), vcl::mrCancel);
   int clicks = 0;
   ok->OnClick = [&](vcl::TObject*) { ++clicks; };
-  WhileModal(*form, [&] { ClickOn(ok, 40, 12); });
-  EXPECT_EQ(form->ShowModal(), vcl::mrOk);
+  EXPECT_EQ(ShowModalClicking(*form, ok, 40, 12), vcl::mrOk);
   EXPECT_EQ(clicks, 1);
 }
 

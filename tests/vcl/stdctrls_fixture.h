@@ -33,6 +33,15 @@ inline POINT ScreenPoint(vcl::TControl* control, int x, int y) {
 
 inline void ClickOn(vcl::TControl* control, int x, int y) { ClickAt(ScreenPoint(control, x, y)); }
 
+// Clicks a control at (x, y) with real input, waits for Clicks to count it and a moment longer
+// for any second event; then Clicks.
+inline int ClicksOn(vcl::TControl* control, int x, int y, const int& Clicks) {
+  ClickOn(control, x, y);
+  PumpUntil([&] { return Clicks > 0; });
+  Pump(100);
+  return Clicks;
+}
+
 // Runs Action once the modal loop of Form serves messages; a form still open after a few seconds
 // ends with mrAbort, so that a lost input fails the test instead of hanging it.
 inline void WhileModal(vcl::TCustomForm& Form, std::function<void()> Action) {
@@ -48,6 +57,21 @@ inline void WhileModal(vcl::TCustomForm& Form, std::function<void()> Action) {
     guard->SetEnabled(false);
     Form.SetModalResult(vcl::mrAbort);
   });
+}
+
+// Runs Form modally while a real click lands on Control at (x, y); the form's modal result.
+inline int ShowModalClicking(vcl::TCustomForm& Form, vcl::TControl* Control, int x, int y) {
+  WhileModal(Form, [=] { ClickOn(Control, x, y); });
+  return Form.ShowModal();
+}
+
+// Runs Form modally while Key is pressed in the focused Control; the form's modal result.
+inline int ShowModalPressing(vcl::TCustomForm& Form, vcl::TWinControl* Control, WPARAM Key) {
+  WhileModal(Form, [=] {
+    Control->SetFocus();
+    PostMessageW(Control->Handle(), WM_KEYDOWN, Key, 0);
+  });
+  return Form.ShowModal();
 }
 
 class FormTest : public testing::Test {

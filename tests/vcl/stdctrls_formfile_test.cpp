@@ -112,6 +112,9 @@ TEST(StandardFormFile, EveryClassRoundTripsUnchanged) {
   EXPECT_EQ(cancel->Caption(), L"Cancel");
   EXPECT_EQ(cancel->ModalResult(), vcl::mrCancel);
   EXPECT_TRUE(cancel->Cancel());
+  // Showing made the form Visible, which its file stores; hidden again, it is the form as read,
+  // now with windows behind every control.
+  form.Hide();
   EXPECT_EQ(FormText(&form), first);
 }
 

@@ -111,10 +111,7 @@ TEST_F(ListTest, ClickingALineFiresOnClickOnce) {
   };
   ShowForm();
   const vcl::TRect line = list->ItemRect(1);
-  ClickOn(list, line.Left + 5, (line.Top + line.Bottom) / 2);
-  EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
-  Pump(100);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ClicksOn(list, line.Left + 5, (line.Top + line.Bottom) / 2, clicks), 1);
   EXPECT_EQ(index_at_click, 1);
 }
 
@@ -142,7 +139,10 @@ TEST_F(ListTest, OwnerDrawnComboPaintsThroughOnDrawItem) {
   BitBlt(shot.dc(), 0, 0, combo->Width(), combo->Height(), screen, origin.x, origin.y, SRCCOPY);
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(shot.at(8, combo->Height() / 2), Rgb(vcl::clRed));
-  EXPECT_GE(combo->Height(), 20) << "the item height reached the system through WM_MEASUREITEM";
+  EXPECT_EQ(combo->Height(), 20 + 6) << "the selection field is ItemHeight high, inside its frame";
+  combo->Font()->SetHeight(-24);
+  Pump(20);
+  EXPECT_EQ(combo->Height(), 20 + 6) << "whatever the font";
 }
 
 using ButtonTest = FormTest;
@@ -153,10 +153,7 @@ TEST_F(ButtonTest, ClickingFiresOnClickOnce) {
   int clicks = 0;
   button->OnClick = [&](vcl::TObject*) { ++clicks; };
   ShowForm();
-  ClickOn(button, 20, 12);
-  EXPECT_TRUE(PumpUntil([&] { return clicks > 0; }));
-  Pump(100);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ClicksOn(button, 20, 12, clicks), 1);
 }
 
 TEST_F(ButtonTest, ModalResultEndsShowModal) {
@@ -164,8 +161,7 @@ TEST_F(ButtonTest, ModalResultEndsShowModal) {
   button->SetModalResult(vcl::mrOk);
   int clicks = 0;
   button->OnClick = [&](vcl::TObject*) { ++clicks; };
-  WhileModal(*form, [&] { ClickOn(button, 20, 12); });
-  EXPECT_EQ(form->ShowModal(), vcl::mrOk);
+  EXPECT_EQ(ShowModalClicking(*form, button, 20, 12), vcl::mrOk);
   EXPECT_EQ(clicks, 1);
 }
 
@@ -177,13 +173,8 @@ TEST_F(ButtonTest, EnterAndEscPressTheDefaultAndCancelButtons) {
   cancel->SetCancel(true);
   cancel->SetModalResult(vcl::mrCancel);
   auto* edit = Make<vcl::TEdit>(form.get(), vcl::Rect(10, 50, 150, 71));
-  for (auto [key, expected] : {std::pair{VK_RETURN, vcl::mrOk}, std::pair{VK_ESCAPE, vcl::mrCancel}}) {
-    WhileModal(*form, [&, key = key] {
-      edit->SetFocus();
-      PostMessageW(edit->Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
-    });
-    EXPECT_EQ(form->ShowModal(), expected) << "key " << key;
-  }
+  for (auto [key, expected] : {std::pair{VK_RETURN, vcl::mrOk}, std::pair{VK_ESCAPE, vcl::mrCancel}})
+    EXPECT_EQ(ShowModalPressing(*form, edit, key), expected) << "key " << key;
 }
 
 TEST(Label, AutoSizeFollowsTheCaptionAndTheAcceleratorFocuses) {
