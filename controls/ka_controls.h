@@ -6,6 +6,7 @@
 #include "controls/ka_splash.h"
 #include "controls/ka_animated_control.h"
 #include "controls/ka_buttonlabel.h"
+#include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 
 namespace ka_controls {

@@ -1,10 +1,16 @@
-// The unit's start-up: its controls registered for form files.
+// The unit's start-up: its controls and components registered for form files.
 #include "controls/ka_controls.h"
+#include "controls/ka_imagelist.h"
+#include "controls/ka_notebook.h"
+#include "controls/ka_pageviewer.h"
+#include "controls/ka_panel.h"
 
 namespace ka_controls {
 
 void Initialize() {
-  vcl::RegisterClasses({TkaXButton::StaticClass(), TkaButtonLabel::StaticClass()});
+  vcl::RegisterClasses({TkaXButton::StaticClass(), TkaXLabel::StaticClass(), TkaReflectLabel::StaticClass(),
+                        TkaButtonLabel::StaticClass(), ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
+                        TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass()});
 }
 
 void Finalize() {}

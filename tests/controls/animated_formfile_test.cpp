@@ -1,4 +1,4 @@
-// The picture button and the button label in form files: every published
+// The picture button, the two labels and the button label in form files: every published
 // property read back as written, references to an animation and an image list resolved, and
 // the properties with declared defaults left out at their defaults.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/ka_buttonlabel.h"
+#include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
 #include "vcl/imglist.h"
@@ -40,6 +41,37 @@ const std::vector<Case>& Cases() {
        },
        {L"DoubleBuffered = True", L"AutoSize = True", L"Transparent = False"},
        {L"ImageNormal", L"Animation"}},
+      {"glow label", TkaXLabel::StaticClass(),
+       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
+         auto* l = static_cast<TkaXLabel*>(c);
+         l->SetCaption(L"Glowing");
+         l->SetVistaGlowEffect(true);
+         l->SetBlurSize(5);
+         l->SetBlurOffset(3);
+         l->SetBlurColor(vcl::clRed);
+         l->SetWordWrap(true);
+         l->SetAlignment(vcl::taCenter);
+         l->SetLayout(vcl::tlBottom);
+         l->SetShowAccelChar(false);
+         l->SetDoubleBuffered(true);
+         l->SetAutoSize(false);
+         l->SetAnimation(a);
+       },
+       {L"VistaGlowEffect = False", L"AutoSize = True", L"DoubleBuffered = False", L"BlurSize = 2",
+        L"BlurOffset = 0", L"BlurColor = clBlack"},
+       {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
+      {"reflection label", TkaReflectLabel::StaticClass(),
+       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
+         auto* l = static_cast<TkaReflectLabel*>(c);
+         // The offset first: its setter does not size the label, loading does.
+         l->SetReflectionOffset(6);
+         l->SetCaption(L"Mirror");
+         l->SetReflectionColor(vcl::clNavy);
+         l->SetAlignment(vcl::taRightJustify);
+         l->SetAnimation(a);
+       },
+       {L"ReflectionOffset = 0", L"ReflectionColor = clBlack", L"AutoSize = True"},
+       {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
       {"button label", TkaButtonLabel::StaticClass(),
        [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList* images) {
          auto* l = static_cast<TkaButtonLabel*>(c);

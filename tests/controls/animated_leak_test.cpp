@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "controls/ka_buttonlabel.h"
+#include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
 
@@ -27,9 +28,12 @@ vcl::TControl* Make(vcl::TForm* Form, ka_effect::TkaAnimationRec* Animation) {
   return c;
 }
 void Hover(vcl::TControl* c) { c->Perform(vcl::CM_MOUSEENTER); }
+void NewCaption(vcl::TControl* c) { static_cast<TkaCustomEffectLabel*>(c)->ChangeText(L"new"); }
 
 const Kind kKinds[] = {
     {"picture button", Make<TkaXButton>, Hover},
+    {"glow label", Make<TkaXLabel>, NewCaption},
+    {"reflection label", Make<TkaReflectLabel>, NewCaption},
     {"button label", Make<TkaButtonLabel>, Hover},
 };
 
