@@ -1,5 +1,6 @@
 // The unit's start-up: its controls and components registered for form files.
 #include "controls/ka_controls.h"
+#include "controls/ka_image.h"
 #include "controls/ka_imagelist.h"
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
@@ -10,7 +11,7 @@ namespace ka_controls {
 void Initialize() {
   vcl::RegisterClasses({TkaXButton::StaticClass(), TkaXLabel::StaticClass(), TkaReflectLabel::StaticClass(),
                         TkaButtonLabel::StaticClass(), ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
-                        TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass()});
+                        TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass(), ka_image::TkaImage::StaticClass()});
 }
 
 void Finalize() {}

@@ -2,6 +2,7 @@
 // enter and leave events and the animated caption change.
 #include "controls/ka_labels.h"
 
+#include "controls/ka_flag_guard.h"
 #include "core/ka_utils.h"
 
 namespace ka_controls {
@@ -9,22 +10,6 @@ namespace ka_controls {
 using ka_bitmap::TkaBitmap;
 using vcl::String;
 using vcl::TRect;
-
-namespace {
-
-// Sets Flag while it lives, so that a throw cannot leave it set.
-class TFlagGuard {
- public:
-  explicit TFlagGuard(bool& Flag) : flag_(Flag) { flag_ = true; }
-  ~TFlagGuard() { flag_ = false; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 TkaCustomEffectLabel::TkaCustomEffectLabel(vcl::TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
   SetControlStyle(ControlStyle() - vcl::TControlStyle{vcl::csOpaque} + vcl::TControlStyle{vcl::csReplicatable});
