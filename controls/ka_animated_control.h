@@ -30,13 +30,14 @@
 #include <memory>
 
 #include "core/ka_bitmap.h"
-#include "effects/ka_effect.h"
+#include "effects/ka_ani.h"
 #include "vcl/controls.h"
 
 namespace ka_controls {
 
-// The settings of a control's transitions, as its Animation property references them.
-using TkaControlAnimation = ka_effect::TkaAnimationRec;
+// The animation component a control's Animation property references (its settings play the
+// control's transitions).
+using TkaControlAnimation = ka_ani::TkaAnimation;
 
 class TkaLookTransition {
  public:

@@ -22,7 +22,7 @@ struct Case {
   const char* name;
   vcl::TClass cls;
   // Sets values other than the ones after construction.
-  std::function<void(vcl::TControl*, ka_effect::TkaAnimationRec*, vcl::TImageList*)> configure;
+  std::function<void(vcl::TControl*, ka_ani::TkaAnimation*, vcl::TImageList*)> configure;
   // Lines a fresh control writes and lines it leaves out.
   std::vector<std::wstring> written, omitted;
 };
@@ -30,7 +30,7 @@ struct Case {
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"picture button", TkaXButton::StaticClass(),
-       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
          auto* b = static_cast<TkaXButton*>(c);
          b->SetAutoSize(false);
          b->SetDoubleBuffered(false);
@@ -42,7 +42,7 @@ const std::vector<Case>& Cases() {
        {L"DoubleBuffered = True", L"AutoSize = True", L"Transparent = False"},
        {L"ImageNormal", L"Animation"}},
       {"glow label", TkaXLabel::StaticClass(),
-       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
          auto* l = static_cast<TkaXLabel*>(c);
          l->SetCaption(L"Glowing");
          l->SetVistaGlowEffect(true);
@@ -61,7 +61,7 @@ const std::vector<Case>& Cases() {
         L"BlurOffset = 0", L"BlurColor = clBlack"},
        {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
       {"reflection label", TkaReflectLabel::StaticClass(),
-       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList*) {
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
          auto* l = static_cast<TkaReflectLabel*>(c);
          // The offset first: its setter does not size the label, loading does.
          l->SetReflectionOffset(6);
@@ -73,7 +73,7 @@ const std::vector<Case>& Cases() {
        {L"ReflectionOffset = 0", L"ReflectionColor = clBlack", L"AutoSize = True"},
        {L"Layout", L"Alignment", L"ShowAccelChar", L"WordWrap"}},
       {"button label", TkaButtonLabel::StaticClass(),
-       [](vcl::TControl* c, ka_effect::TkaAnimationRec* a, vcl::TImageList* images) {
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList* images) {
          auto* l = static_cast<TkaButtonLabel*>(c);
          l->SetCaption(L"Button");
          l->SetCheckedMode(true);
@@ -132,14 +132,19 @@ std::wstring Text(vcl::TMemoryStream& Stream) {
 class AnimatedFormFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_effect::TkaAnimationRec::StaticClass()});
+    vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_ani::TkaAnimation::StaticClass(),
+                          ka_ani::TkaAnimationList::StaticClass()});
   }
   // A form holding an animation, an image list and one control of the case's class.
   static std::unique_ptr<vcl::TForm> MakeForm(const Case& c, bool Configure) {
     auto form = std::make_unique<vcl::TForm>(nullptr);
     form->SetName(L"Form1");
-    auto* animation = new ka_effect::TkaAnimationRec(form.get());
+    // Animations are written as children of their list.
+    auto* list = new ka_ani::TkaAnimationList(form.get());
+    list->SetName(L"Animations1");
+    auto* animation = new ka_ani::TkaAnimation(form.get());
     animation->SetName(L"Animation1");
+    list->Insert(animation);
     auto* images = new vcl::TImageList(form.get());
     images->SetName(L"Images1");
     auto* control = static_cast<vcl::TControl*>(c.cls->Create(form.get()));

@@ -16,13 +16,13 @@ using namespace ka_controls;
 
 struct Kind {
   const char* name;
-  std::function<vcl::TControl*(vcl::TForm*, ka_effect::TkaAnimationRec*)> make;
+  std::function<vcl::TControl*(vcl::TForm*, ka_ani::TkaAnimation*)> make;
   // Starts the control's transition.
   std::function<void(vcl::TControl*)> change;
 };
 
 template <class Control>
-vcl::TControl* Make(vcl::TForm* Form, ka_effect::TkaAnimationRec* Animation) {
+vcl::TControl* Make(vcl::TForm* Form, ka_ani::TkaAnimation* Animation) {
   auto* c = new Control(Form);
   c->SetAnimation(Animation);
   return c;

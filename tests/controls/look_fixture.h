@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
 #include "tests/vcl/controls_fixtures.h"
 #include "vcl/forms.h"
@@ -82,7 +83,7 @@ class LookTest : public testing::Test {
     form->SetBorderStyle(vcl::bsNone);
     form->SetBounds(FormX, FormY, 320, 200);
     form->SetColor(vcl::clWhite);
-    animation = new ka_effect::TkaAnimationRec(form.get());
+    animation = new ka_ani::TkaAnimation(form.get());
     animation->SetEffect(EvenFade());
     animation->SetTime(100);
     form->Show();
@@ -120,7 +121,7 @@ class LookTest : public testing::Test {
   POINT OnScreen(int X, int Y) const { return {FormX + X, FormY + Y}; }
 
   std::unique_ptr<vcl::TForm> form;
-  ka_effect::TkaAnimationRec* animation = nullptr;
+  ka_ani::TkaAnimation* animation = nullptr;
 };
 
 // Red and blue channels of a 0x00RRGGBB pixel.

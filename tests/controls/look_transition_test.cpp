@@ -13,7 +13,7 @@ using ka_bitmap::TkaBitmap;
 // A control that shows one colour and changes it through the shared pattern.
 class Lamp : public vcl::TGraphicControl {
  public:
-  Lamp(vcl::TWinControl* Parent, ka_effect::TkaAnimationRec* Animation) : vcl::TGraphicControl(nullptr) {
+  Lamp(vcl::TWinControl* Parent, ka_ani::TkaAnimation* Animation) : vcl::TGraphicControl(nullptr) {
     SetBoundsRect(vcl::Rect(10, 10, 50, 40));
     SetParent(Parent);
     transition.SetAnimation(Animation);
@@ -115,7 +115,7 @@ TEST_F(LookTransitionTest, AnotherAnimationStopsTheRunningTransition) {
   Lamp lamp(form.get(), animation);
   lamp.Switch(vcl::clBlue);
   ASSERT_TRUE(lamp.transition.Animating());
-  auto* other = new ka_effect::TkaAnimationRec(form.get());
+  auto* other = new ka_ani::TkaAnimation(form.get());
   lamp.transition.SetAnimation(other);
   EXPECT_FALSE(lamp.transition.Animating());
 }
