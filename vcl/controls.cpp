@@ -574,7 +574,9 @@ void TControl::WMMouse(TMessage& Message) {
       DoMouseDown(Message, mbLeft, {});
       break;
     case WM_LBUTTONDBLCLK:
-      if (control_style_.Contains(csDoubleClicks)) DblClick();
+      // Controls without click events (list and combo boxes) report their double click through
+      // their own notification instead.
+      if (control_style_.Contains(csClickEvents)) DblClick();
       DoMouseDown(Message, mbLeft, {ssDouble});
       break;
     case WM_RBUTTONDOWN: DoMouseDown(Message, mbRight, {}); break;
