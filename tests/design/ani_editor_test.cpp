@@ -195,7 +195,7 @@ TEST_F(AnimationEditor, LoadingABitmapWritesItWithTheSettings) {
 
 TEST_F(AnimationEditor, PreviewPlaysWithTheButtonDisabledAndLeavesNoImagesBehind) {
   Set({Effect(0), 150, 0, 1, 1});
-  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  std::vector<HGDIOBJ> preview_objects;
   int starts = 0;
   bool enabled_meanwhile = true;
   vcl::String effect_played;
@@ -209,6 +209,10 @@ TEST_F(AnimationEditor, PreviewPlaysWithTheButtonDisabledAndLeavesNoImagesBehind
   };
   Edit([&](TkaAnimationDesignerForm& f) {
     vcl::TPaintBox* paint = f.PreviewPaint();
+    for (ka_bitmap::TkaBitmap* image : {f.SourceImage(), f.DestImage()}) {
+      preview_objects.push_back(image->Handle());
+      preview_objects.push_back(image->DC());
+    }
     EXPECT_TRUE(PumpUntil([&] { return design_test::ScreenPixelOf(paint, 4, 4) == 0xFFFFFF; }))
         << "the paint box shows the white \"A\" picture";
     animation->SetEffect(Effect(4));  // the preview plays the settings as they stand now
@@ -225,7 +229,7 @@ TEST_F(AnimationEditor, PreviewPlaysWithTheButtonDisabledAndLeavesNoImagesBehind
   EXPECT_EQ(animation->SourceImage(), nullptr);
   EXPECT_EQ(animation->DestImage(), nullptr);
   EXPECT_EQ(design_test::FindForm<TkaAnimationDesignerForm>(), nullptr) << "the editor is freed";
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 2);
+  for (HGDIOBJ object : preview_objects) EXPECT_EQ(GetObjectType(object), 0u) << "a preview bitmap or its DC is left";
 }
 
 TEST_F(AnimationEditor, ClosingByTheWindowFrameEndsTheCallToo) {

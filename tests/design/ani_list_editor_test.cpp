@@ -2,6 +2,7 @@
 // driven by clicks on its buttons and rows, with and without a designer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "design/ka_anidesignerform.h"
@@ -240,6 +241,38 @@ TEST_F(AnimationListEditor, WithoutADesignerNamesNeverClash) {
   }
   EXPECT_NE(list->GetItem(0)->Name(), list->GetItem(1)->Name());
   EXPECT_EQ(designer->Selection(), nullptr);
+}
+
+// A designer whose names clash with a component of the form.
+class ClashingDesigner : public vcl::IDesigner {
+ public:
+  explicit ClashingDesigner(vcl::TComponent* Root) : root_(Root) {}
+  void Modified() override {}
+  vcl::TComponent* GetRoot() override { return root_; }
+  vcl::String UniqueName(const vcl::String&) override { return L"Taken"; }
+  void SelectComponent(vcl::TPersistent*) override {}
+
+ private:
+  vcl::TComponent* root_;
+};
+
+TEST_F(AnimationListEditor, AnAnimationThatCannotBeNamedIsFreed) {
+  (new vcl::TComponent(form.get()))->SetName(L"Taken");
+  TkaAnimation* first = Add(L"First");
+  ClashingDesigner clashing(form.get());
+  auto* w = Open(&clashing);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(ClickRow(w, 0));
+  const int components = form->ComponentCount();
+  vcl::String error;
+  vcl::Application->OnException = [&](vcl::TObject*, const std::exception& e) { error = vcl::String(e.what(), e.what() + strlen(e.what())); };
+  stdctrls_test::ClickOn(w->AddButton(), 20, 10);
+  EXPECT_TRUE(PumpUntil([&] { return !error.empty(); }));
+  controls_test::FailOnException();
+  EXPECT_NE(error.find(L"Taken"), vcl::String::npos) << "the duplicate name is reported";
+  EXPECT_EQ(form->ComponentCount(), components) << "no unnamed animation is left on the form";
+  EXPECT_EQ(list->Count(), 1);
+  EXPECT_EQ(w->Selected(), first);
 }
 
 TEST_F(AnimationListEditor, DoubleClickEditsTheAnimationAndShowsItAfresh) {
