@@ -8,6 +8,7 @@
 #include "controls/ka_buttonlabel.h"
 #include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
+#include "controls/ka_pngview.h"
 
 namespace ka_controls {
 

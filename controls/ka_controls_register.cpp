@@ -12,6 +12,8 @@ void Initialize() {
   vcl::RegisterClasses({TkaXButton::StaticClass(), TkaXLabel::StaticClass(), TkaReflectLabel::StaticClass(),
                         TkaButtonLabel::StaticClass(), ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
                         TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass(), ka_image::TkaImage::StaticClass()});
+  vcl::RegisterClasses({TkaPngImageView::StaticClass(), TkaPngXButton::StaticClass(),
+                        TkaLayeredSplashForm::StaticClass()});
 }
 
 void Finalize() {}

@@ -6,6 +6,7 @@
 
 #include "controls/ka_background.h"
 #include "controls/ka_imagelist.h"
+#include "controls/ka_reference.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
@@ -74,14 +75,6 @@ class TkaPanel : public vcl::TCustomControl {
   TkaBGDrawType FBGDrawType = kaBGTile;
   bool FFormDrag = false;
 };
-
-// Stores a reference to a component that may live on another form or data module, registered
-// for its removal notice so that Self's Notification can clear it.
-template <class T>
-void SetReference(vcl::TComponent* Self, T*& Field, T* Value) {
-  Field = Value;
-  if (Value) Self->FreeNotification(Value);
-}
 
 // Class styles of the containers: no full repaint on every size change.
 void RemoveRedrawOnSize(vcl::TCreateParams& Params);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/ka_pngimagelist.h"
+#include "controls/ka_reference.h"
 #include "vcl/graphics.h"
 
 namespace ka_controls {
@@ -24,14 +25,5 @@ struct TkaPngSource {
   // Forgets a source that is being removed; True when it was one of the two.
   bool Forget(vcl::TComponent* AComponent);
 };
-
-// Field := Value, asking Owner to hear of the new component's removal.
-template <class T>
-void SetReference(vcl::TComponent* Owner, T*& Field, T* Value) {
-  if (Field == Value) return;
-  if (Field) Field->RemoveFreeNotification(Owner);
-  Field = Value;
-  if (Value) Value->FreeNotification(Owner);
-}
 
 }  // namespace ka_controls

@@ -1,15 +1,18 @@
-// The picture button, the two labels and the button label in form files: every published
-// property read back as written, references to an animation and an image list resolved, and
-// the properties with declared defaults left out at their defaults.
+// The picture button, the two labels, the button label, the PNG view and the PNG button in form
+// files: every published property read back as written, references to an animation and an image
+// list resolved, and the properties with declared defaults left out at their defaults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "controls/ka_buttonlabel.h"
 #include "controls/ka_labels.h"
+#include "controls/ka_pngview.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
+#include "tests/controls/png_fixture.h"
 #include "vcl/imglist.h"
 #include "vcl/streaming.h"
 
@@ -17,6 +20,16 @@ namespace {
 
 using namespace look_test;
 using namespace ka_controls;
+
+// A PNG storage of two pictures beside the control, named for the form file.
+ka_pngimagelist::TkaPngImageStorage* Storage(vcl::TControl* Control) {
+  auto* storage = new ka_pngimagelist::TkaPngImageStorage(Control->Owner());
+  storage->SetName(L"Storage1");
+  for (uint32_t rgb : {0xFF0000u, 0x0000FFu})
+    static_cast<ka_pngimagelist::TkaPngStorageImageItem*>(storage->PngImages()->Add())
+        ->SetPngImage(png_test::SolidPng(30, 20, rgb).get());
+  return storage;
+}
 
 struct Case {
   const char* name;
@@ -96,6 +109,40 @@ const std::vector<Case>& Cases() {
        {L"GlowColor = clAqua", L"GlowSize = 7", L"ActiveFontColor = clBlue", L"ShowCaptionUnderLine = True",
         L"ImageIndex = -1"},
        {L"Margin", L"Spacing", L"Layout"}},
+      {"PNG view", TkaPngImageView::StaticClass(),
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList*) {
+         auto* v = static_cast<TkaPngImageView*>(c);
+         v->SetPngImageStorage(Storage(c));
+         v->SetAnimation(a);
+         v->SetDoubleBuffered(true);
+         v->SetReflectionEffect(true);
+         v->SetImageIndex(0);
+         v->SetCenter(true);
+         v->SetAutoSize(false);
+         v->SetBounds(3, 4, 70, 90);
+       },
+       {L"DoubleBuffered = False", L"ReflectionEffect = False", L"ImageIndex = -1"},
+       {L"AutoSize", L"Center"}},
+      {"PNG button", TkaPngXButton::StaticClass(),
+       [](vcl::TControl* c, ka_ani::TkaAnimation* a, vcl::TImageList* images) {
+         auto* b = static_cast<TkaPngXButton*>(c);
+         b->SetPngImageStorage(Storage(c));
+         b->SetAnimation(a);
+         b->SetMargin(2);
+         b->SetSpacing(4);
+         b->SetLayout(ka_utils::kablGlyphTop);
+         b->SetGlyphList(images);
+         b->SetGlyphIndex(1);
+         b->SetImageNormalIndex(0);
+         b->SetImageHotIndex(1);
+         b->SetImageDownIndex(0);
+         b->SetActiveFontColor(vcl::clRed);
+         b->SetDownFontColor(vcl::clNavy);
+         b->SetCaption(L"Go");
+       },
+       {L"ImageNormalIndex = -1", L"ImageHotIndex = -1", L"ImageDonwIndex = -1", L"GlyphIndex = -1",
+        L"ActiveFontColor = clBtnText", L"DownFontColor = clBtnText"},
+       {L"Margin", L"Spacing", L"Layout", L"AutoSize", L"DoubleBuffered"}},
   };
   return cases;
 }
@@ -133,7 +180,8 @@ class AnimatedFormFileTest : public testing::Test {
  protected:
   void SetUp() override {
     vcl::RegisterClasses({vcl::TImageList::StaticClass(), ka_ani::TkaAnimation::StaticClass(),
-                          ka_ani::TkaAnimationList::StaticClass()});
+                          ka_ani::TkaAnimationList::StaticClass(), ka_pngimagelist::TkaPngImageStorage::StaticClass(),
+                          TkaPngImageView::StaticClass(), TkaPngXButton::StaticClass()});
   }
   // A form holding an animation, an image list and one control of the case's class.
   static std::unique_ptr<vcl::TForm> MakeForm(const Case& c, bool Configure) {
@@ -188,7 +236,8 @@ TEST_F(AnimatedFormFileTest, DefaultsAreLeftOutAndTheRestIsWritten) {
 // The declared default of Spacing is what the constructor sets: a Spacing of 4 survives a form
 // file, and a file without the entry gives 1.
 TEST_F(AnimatedFormFileTest, ButtonLabelSpacingKeepsItsValue) {
-  const Case& c = Cases().back();
+  const Case& c = *std::find_if(Cases().begin(), Cases().end(),
+                                [](const Case& c) { return std::string(c.name) == "button label"; });
   auto form = MakeForm(c, false);
   auto* label = static_cast<TkaButtonLabel*>(form->FindComponent(L"Control1"));
   EXPECT_EQ(label->Spacing(), 1);
