@@ -13,7 +13,7 @@ void Initialize() {
                         TkaButtonLabel::StaticClass(), ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
                         TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass(), ka_image::TkaImage::StaticClass()});
   vcl::RegisterClasses({TkaPngImageView::StaticClass(), TkaPngXButton::StaticClass(),
-                        TkaLayeredSplashForm::StaticClass()});
+                        TkaPngImagePanel::StaticClass(), TkaLayeredSplashForm::StaticClass()});
 }
 
 void Finalize() {}

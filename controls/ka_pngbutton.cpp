@@ -150,12 +150,7 @@ void TkaPngXButton::Paint() {
 
 void TkaPngXButton::AdjustBounds() {
   if (!FAutoSize) return;
-  if (FSource.InStorage(FImageIndex)) {
-    const vcl::TPoint size = FSource.Size(FImageIndex);
-    SetBounds(Left(), Top(), size.X, size.Y);
-  } else if (FSource.List) {
-    SetBounds(Left(), Top(), FSource.List->Width(), FSource.List->Height());
-  }
+  if (const auto size = FSource.FitSize(FImageIndex)) SetBounds(Left(), Top(), size->X, size->Y);
 }
 
 void TkaPngXButton::Loaded() {

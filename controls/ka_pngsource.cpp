@@ -26,6 +26,12 @@ vcl::TPoint TkaPngSource::Size(int Index) const {
   return {0, 0};
 }
 
+std::optional<vcl::TPoint> TkaPngSource::FitSize(int Index) const {
+  if (InStorage(Index)) return Size(Index);
+  if (List) return vcl::TPoint{List->Width(), List->Height()};
+  return std::nullopt;
+}
+
 void TkaPngSource::Draw(vcl::TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
   if (InStorage(Index)) Storage->Draw(Index, Canvas, X, Y, Enabled);
   else if (InList(Index)) List->Draw(Canvas, X, Y, Index, Enabled);

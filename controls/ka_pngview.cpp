@@ -114,11 +114,8 @@ void TkaPngImageView::CreateReflection() {
 
 void TkaPngImageView::AdjustBounds() {
   if (!FAutoSize) return;
-  vcl::TPoint size;
-  if (FSource.InStorage(FImageIndex)) size = FSource.Size(FImageIndex);
-  else if (FSource.List) size = {FSource.List->Width(), FSource.List->Height()};
-  else return;
-  SetBounds(Left(), Top(), size.X, FReflectionEffect ? size.Y + size.Y / 2 + 5 : size.Y);
+  const auto size = FSource.FitSize(FImageIndex);
+  if (size) SetBounds(Left(), Top(), size->X, FReflectionEffect ? size->Y + size->Y / 2 + 5 : size->Y);
 }
 
 void TkaPngImageView::Paint() {
