@@ -32,7 +32,8 @@ TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
       TkaXButton::StaticClass(),      TkaXLabel::StaticClass(),         TkaReflectLabel::StaticClass(),
       TkaButtonLabel::StaticClass(),  ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
       TkaNoteBook::StaticClass(),     TkaPageViewer::StaticClass(),     TkaPageViewerPage::StaticClass(),
-      ka_image::TkaImage::StaticClass()};
+      ka_image::TkaImage::StaticClass(), TkaPngImageView::StaticClass(),  TkaPngXButton::StaticClass(),
+      TkaPngImagePanel::StaticClass()};
   vcl::TForm form(nullptr);
   form.SetName(L"Form1");
   ka_ani::Initialize();
