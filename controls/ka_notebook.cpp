@@ -101,7 +101,7 @@ class TkaPageAccess : public vcl::TStrings {
 
 // ---- Page ----
 
-TkaPage::TkaPage(vcl::TComponent* AOwner) : TCustomControl(AOwner) {
+TkaPage::TkaPage(vcl::TComponent* AOwner) : TkaBackgroundPage(AOwner) {
   SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csAcceptsControls, vcl::csOpaque});
   SetVisible(false);
   SetAlign(vcl::alClient);
@@ -109,8 +109,8 @@ TkaPage::TkaPage(vcl::TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TkaPage::DefinePublished(vcl::TPropertyTable& t) {
   t.Publish(L"Color");
-  t.Property(L"BGImageIndex", &TkaPage::BGImageIndex, &TkaPage::SetBGImageIndex).NoDefault();
-  t.Property(L"BGDrawType", &TkaPage::BGDrawType, &TkaPage::SetBGDrawType).NoDefault();
+  t.Publish(L"BGImageIndex");
+  t.Publish(L"BGDrawType");
   t.Publish(L"Caption");
   // Size, visibility and tab order follow from the alignment and the notebook's page index.
   t.Publish(L"Height").Stored(false);
@@ -121,23 +121,10 @@ void TkaPage::DefinePublished(vcl::TPropertyTable& t) {
 
 TkaNoteBook* TkaPage::Notebook() const { return dynamic_cast<TkaNoteBook*>(Owner()); }
 
-void TkaPage::SetBGImageIndex(int32_t Value) {
-  FBGImageIndex = Value;
-  Invalidate();
-}
-
-void TkaPage::SetBGDrawType(TkaBGDrawType Value) {
-  FBGDrawType = Value;
-  Invalidate();
-}
-
-void TkaPage::PaintBG(vcl::TCanvas* C) {
+ka_imagelist::TkaImageList* TkaPage::BGImageList() const {
   TkaNoteBook* notebook = Notebook();
-  PaintBackground(C, notebook ? notebook->BGImageList() : nullptr, FBGImageIndex, FBGDrawType, Color(), Width(),
-                  Height());
+  return notebook ? notebook->BGImageList() : nullptr;
 }
-
-void TkaPage::Paint() { PaintBG(Canvas()); }
 
 void TkaPage::ReadState(vcl::TReader* Reader) {
   if (auto* notebook = dynamic_cast<TkaNoteBook*>(Reader->Parent())) notebook->FPageList.Add(AsEntry(this));
@@ -157,8 +144,6 @@ void TkaPage::WndProc(vcl::TMessage& Message) {
   }
   TCustomControl::WndProc(Message);
 }
-
-void TkaPage::WMEraseBkgnd(vcl::TMessage& Message) { Message.Result = 1; }
 
 void TkaPage::WMSize(vcl::TMessage& Message) {
   TCustomControl::WMSize(Message);

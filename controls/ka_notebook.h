@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "controls/ka_background.h"
+#include "controls/ka_background_page.h"
 #include "controls/ka_imagelist.h"
 #include "vcl/controls.h"
 
@@ -20,31 +20,24 @@ class TkaNoteBook;
 
 // One page: a client-aligned container that paints its background from its notebook's picture
 // list. Owned and parented by its notebook; at run time transparent to the mouse.
-class TkaPage : public vcl::TCustomControl {
-  VCL_CLASS(TkaPage, vcl::TCustomControl)
+class TkaPage : public TkaBackgroundPage {
+  VCL_CLASS(TkaPage, TkaBackgroundPage)
  public:
   explicit TkaPage(vcl::TComponent* AOwner);
   static void DefinePublished(vcl::TPropertyTable& t);
 
-  int32_t BGImageIndex() const { return FBGImageIndex; }
-  void SetBGImageIndex(int32_t Value);
-  TkaBGDrawType BGDrawType() const { return FBGDrawType; }
-  void SetBGDrawType(TkaBGDrawType Value);
-  void PaintBG(vcl::TCanvas* C);
   // Joins the page list of the notebook it is read into.
   void ReadState(vcl::TReader* Reader) override;
 
  protected:
   void CreateParams(vcl::TCreateParams& Params) override;
-  void Paint() override;
   void WndProc(vcl::TMessage& Message) override;
-  void WMEraseBkgnd(vcl::TMessage& Message) override;
   void WMSize(vcl::TMessage& Message) override;
+  // The notebook's list.
+  ka_imagelist::TkaImageList* BGImageList() const override;
 
  private:
   TkaNoteBook* Notebook() const;
-  int32_t FBGImageIndex = -1;
-  TkaBGDrawType FBGDrawType = kaBGTile;
 };
 
 class TkaNoteBook : public vcl::TCustomControl {

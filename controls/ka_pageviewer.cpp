@@ -30,7 +30,7 @@ vcl::String GetUniqueName(const wchar_t* Template, vcl::TComponent* Owner) {
 
 // ---- Page ----
 
-TkaPageViewerPage::TkaPageViewerPage(vcl::TComponent* AOwner) : TCustomControl(AOwner) {
+TkaPageViewerPage::TkaPageViewerPage(vcl::TComponent* AOwner) : TkaBackgroundPage(AOwner) {
   SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csAcceptsControls, vcl::csNoDesignVisible});
   SetAlign(vcl::alClient);
 }
@@ -51,9 +51,7 @@ TkaPageViewerPage::~TkaPageViewerPage() {
 
 void TkaPageViewerPage::DefinePublished(vcl::TPropertyTable& t) {
   t.Publish(L"Color");
-  t.Property(L"BGImageIndex", &TkaPageViewerPage::BGImageIndex, &TkaPageViewerPage::SetBGImageIndex).NoDefault();
-  t.Property(L"BGDrawType", &TkaPageViewerPage::BGDrawType, &TkaPageViewerPage::SetBGDrawType).NoDefault();
-  for (const wchar_t* name : {L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"Enabled", L"Font", L"ParentFont",
+  for (const wchar_t* name : {L"BGImageIndex", L"BGDrawType", L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"Enabled", L"Font", L"ParentFont",
                               L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop", L"Visible", L"OnClick",
                               L"OnDblClick", L"OnEnter", L"OnExit", L"OnResize", L"OnMouseDown", L"OnMouseMove",
                               L"OnMouseUp"})
@@ -74,26 +72,9 @@ void TkaPageViewerPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) 
   TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TkaPageViewerPage::SetBGImageIndex(int32_t Value) {
-  if (Value == FBGImageIndex) return;
-  FBGImageIndex = Value;
-  Invalidate();
+ka_imagelist::TkaImageList* TkaPageViewerPage::BGImageList() const {
+  return PageViewer ? PageViewer->BGImages() : nullptr;
 }
-
-void TkaPageViewerPage::SetBGDrawType(TkaBGDrawType Value) {
-  if (Value == FBGDrawType) return;
-  FBGDrawType = Value;
-  Invalidate();
-}
-
-void TkaPageViewerPage::PaintBG(vcl::TCanvas* C) {
-  PaintBackground(C, PageViewer ? PageViewer->BGImages() : nullptr, FBGImageIndex, FBGDrawType, Color(), Width(),
-                  Height());
-}
-
-void TkaPageViewerPage::Paint() { PaintBG(Canvas()); }
-
-void TkaPageViewerPage::WMEraseBkgnd(vcl::TMessage& Message) { Message.Result = 1; }
 
 // ---- Item ----
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "controls/ka_background.h"
+#include "controls/ka_background_page.h"
 #include "controls/ka_imagelist.h"
 #include "vcl/controls.h"
 
@@ -20,8 +20,8 @@ class TkaPageViewer;
 class TkaPageViewerItems;
 
 // One page: covers the whole viewer and paints its background from the viewer's BGImages.
-class TkaPageViewerPage : public vcl::TCustomControl {
-  VCL_CLASS(TkaPageViewerPage, vcl::TCustomControl)
+class TkaPageViewerPage : public TkaBackgroundPage {
+  VCL_CLASS(TkaPageViewerPage, TkaBackgroundPage)
  public:
   explicit TkaPageViewerPage(vcl::TComponent* AOwner);
   // A page freed while the viewer goes on leaves the viewer's items; when it was the current
@@ -31,22 +31,13 @@ class TkaPageViewerPage : public vcl::TCustomControl {
 
   // Other than client-aligned, the page still takes the viewer's whole rectangle.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-  int32_t BGImageIndex() const { return FBGImageIndex; }
-  void SetBGImageIndex(int32_t Value);
-  TkaBGDrawType BGDrawType() const { return FBGDrawType; }
-  void SetBGDrawType(TkaBGDrawType Value);
-  void PaintBG(vcl::TCanvas* C);
 
   // The viewer that shows the page; nil until known.
   TkaPageViewer* PageViewer = nullptr;
 
  protected:
-  void Paint() override;
-  void WMEraseBkgnd(vcl::TMessage& Message) override;
-
- private:
-  int32_t FBGImageIndex = -1;
-  TkaBGDrawType FBGDrawType = kaBGTile;
+  // The viewer's BGImages.
+  ka_imagelist::TkaImageList* BGImageList() const override;
 };
 
 class TkaPageViewerItem : public vcl::TCollectionItem {

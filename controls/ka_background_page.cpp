@@ -1,0 +1,28 @@
+// The shared face of the notebook's and the page viewer's pages.
+#include "controls/ka_background_page.h"
+
+namespace ka_controls {
+
+void TkaBackgroundPage::SetBGImageIndex(int32_t Value) {
+  if (Value == FBGImageIndex) return;
+  FBGImageIndex = Value;
+  Invalidate();
+}
+
+void TkaBackgroundPage::SetBGDrawType(TkaBGDrawType Value) {
+  if (Value == FBGDrawType) return;
+  FBGDrawType = Value;
+  Invalidate();
+}
+
+void TkaBackgroundPage::PaintBG(vcl::TCanvas* C) {
+  PaintBackground(C, BGImageList(), FBGImageIndex, FBGDrawType, Color(), Width(), Height());
+}
+
+void TkaBackgroundPage::DefinePublished(vcl::TPropertyTable& t) {
+  using P = TkaBackgroundPage;
+  t.Property(L"BGImageIndex", &P::BGImageIndex, &P::SetBGImageIndex).NoDefault().Protected();
+  t.Property(L"BGDrawType", &P::BGDrawType, &P::SetBGDrawType).NoDefault().Protected();
+}
+
+}  // namespace ka_controls
