@@ -178,7 +178,11 @@ TEST_F(AnimationListEditor, ARenameUpdatesItsRowAndKeepsTheSelection) {
   auto* w = Open(designer.get());
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(ClickRow(w, 1));
-  second->SetName(L"Renamed");
+  // Typed into the inspector's Name row.
+  auto name = vcl::GetPropertyEditor({second}, L"Name", designer.get());
+  ASSERT_NE(name, nullptr);
+  name->SetValue(L"Renamed");
+  EXPECT_EQ(second->Name(), L"Renamed");
   EXPECT_EQ(Rows(w), (std::vector<vcl::String>{L"First", L"Renamed"}));
   EXPECT_EQ(w->List()->ItemIndex(), 1);
 }
