@@ -255,6 +255,8 @@ class TCustomComboBox : public TWinControl {
   String Text() const override;
   void SetText(const String& Value);
   void Clear();
+  // csOwnerDrawFixed or csOwnerDrawVariable: the lines are ItemHeight high (or measured).
+  bool IsOwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
   TCanvas* Canvas() { return &canvas_; }
 
   TNotifyEvent OnChange;
@@ -275,7 +277,6 @@ class TCustomComboBox : public TWinControl {
   virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
   bool IsListStyle() const { return style_ != csDropDown && style_ != csSimple; }
-  bool IsOwnerDrawn() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
 
  private:
   friend struct detail::OwnerDrawnList;

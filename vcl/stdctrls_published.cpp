@@ -65,7 +65,11 @@ void TCustomComboBox::DefinePublished(TPropertyTable& t) {
   t.Property(L"DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount)
       .Default(8)
       .Protected();
-  t.Property(L"ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight).Default(16).Protected();
+  // The system sizes the lines of the other styles from the font: not a setting to store.
+  t.Property(L"ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight)
+      .Default(16)
+      .Stored(&TCustomComboBox::IsOwnerDrawn)
+      .Protected();
   t.Property(L"Text", &TCustomComboBox::Text, &TCustomComboBox::SetText).Protected();
   // Items before ItemIndex: a form file selects a line among the lines it has read.
   t.Property(L"Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Protected();

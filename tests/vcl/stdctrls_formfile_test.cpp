@@ -46,6 +46,11 @@ TEST(StandardFormFile, EveryClassRoundTripsUnchanged) {
     combo->SetStyle(vcl::csOwnerDrawFixed);
     combo->Items()->SetCommaText(L"kaBGTile,kaBGStretch");
     combo->SetItemIndex(1);
+    auto* times = Add<vcl::TComboBox>(&form, &form, L"TimeBox", vcl::Rect(8, 292, 177, 313));
+    times->SetStyle(vcl::csDropDownList);
+    times->Items()->SetCommaText(L"150,200,250");
+    times->SetItemIndex(2);
+    Add<vcl::TComboBox>(&form, &form, L"EditBox", vcl::Rect(192, 300, 300, 321))->SetText(L"typed");
     Add<vcl::TScrollBar>(&form, &form, L"ScrollBar1", vcl::Rect(8, 196, 177, 213))->SetPosition(30);
     auto* button = Add<vcl::TButton>(&form, &form, L"Button1", vcl::Rect(192, 8, 267, 33));
     button->SetCaption(L"&Add");
