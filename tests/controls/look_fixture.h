@@ -12,6 +12,7 @@
 
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
+#include "tests/common/gui_resources.h"
 #include "tests/vcl/controls_fixtures.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
@@ -43,8 +44,8 @@ inline int FreeSlots() {
   return static_cast<int>(taken.size());
 }
 
-inline DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
-inline DWORD UserObjects() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
+using ::GdiObjects;
+using ::UserObjects;
 
 // The real left button.
 inline void LeftButton(bool Down) {

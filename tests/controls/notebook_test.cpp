@@ -8,6 +8,7 @@
 
 #include "controls/ka_notebook.h"
 #include "controls/ka_panel.h"
+#include "tests/common/gui_resources.h"
 #include "tests/controls/panel_fixture.h"
 #include "vcl/streaming.h"
 
@@ -217,11 +218,11 @@ TEST_F(NotebookTest, NotebooksLeaveNoWindowsOrGdiObjectsBehind) {
     delete book;
   };
   cycle();
-  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  const DWORD gdi = GdiObjects();
+  const DWORD user = UserObjects();
   for (int i = 0; i < 20; ++i) cycle();
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 2);
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 2);
+  EXPECT_LE(GdiObjects(), gdi + 2);
+  EXPECT_LE(UserObjects(), user + 2);
 }
 
 TEST_F(NotebookTest, PagesLetTheMouseThroughOnlyAtRunTime) {

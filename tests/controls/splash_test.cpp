@@ -8,6 +8,7 @@
 
 #include "controls/ka_splash.h"
 #include "core/ka_winapi.h"
+#include "tests/common/gui_resources.h"
 #include "tests/controls/png_fixture.h"
 #include "tests/vcl/controls_fixtures.h"
 #include "vcl/streaming.h"
@@ -299,8 +300,8 @@ TEST_F(SplashTest, FormFileKeepsTheSettings) {
 TEST_F(SplashTest, ManySplashComponentsLeaveNoObjects) {
   auto png = png_test::SolidPng(16, 16, 0x808080, 200);
   Load(png.get());
-  const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  const DWORD user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  const DWORD gdi = GdiObjects();
+  const DWORD user = UserObjects();
   auto* storage = dynamic_cast<TkaPngImageStorage*>(form_->FindComponent(L"Pictures"));
   for (int i = 0; i < 10000; ++i) {
     auto* splash = new TkaLayeredSplashForm(form_.get());
@@ -310,8 +311,8 @@ TEST_F(SplashTest, ManySplashComponentsLeaveNoObjects) {
     delete splash;
   }
   form_->Perform(WM_APP);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);
+  EXPECT_EQ(GdiObjects(), gdi);
+  EXPECT_EQ(UserObjects(), user);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ani_fixture.h"
-#include "tests/vcl/gui_resources.h"
+#include "tests/common/gui_resources.h"
 
 using namespace ani_test;
 using ka_ani::TkaAnimation;

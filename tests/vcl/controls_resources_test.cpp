@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tests/vcl/controls_fixtures.h"
-#include "tests/vcl/gui_resources.h"
+#include "tests/common/gui_resources.h"
 #include "vcl/extctrls.h"
 #include "vcl/imglist.h"
 

@@ -10,7 +10,7 @@
 
 #include "vcl/clipbrd.h"
 #include "vcl/jpeg.h"
-#include "tests/vcl/gui_resources.h"
+#include "tests/common/gui_resources.h"
 #include "vcl/pngimage.h"
 #include "vcl/streaming.h"
 
