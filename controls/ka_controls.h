@@ -10,6 +10,7 @@
 #include "controls/ka_xbutton.h"
 #include "controls/ka_pngview.h"
 #include "controls/ka_pngpanel.h"
+#include "controls/ka_toolbar.h"
 
 namespace ka_controls {
 

@@ -13,7 +13,8 @@ void Initialize() {
                         TkaButtonLabel::StaticClass(), ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
                         TkaNoteBook::StaticClass(), TkaPageViewer::StaticClass(), TkaPageViewerPage::StaticClass(), ka_image::TkaImage::StaticClass()});
   vcl::RegisterClasses({TkaPngImageView::StaticClass(), TkaPngXButton::StaticClass(),
-                        TkaPngImagePanel::StaticClass(), TkaLayeredSplashForm::StaticClass()});
+                        TkaPngImagePanel::StaticClass(), TkaToolBarEx::StaticClass(),
+                        TkaLayeredSplashForm::StaticClass()});
 }
 
 void Finalize() {}

@@ -33,7 +33,7 @@ TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
       TkaButtonLabel::StaticClass(),  ka_imagelist::TkaImageList::StaticClass(), TkaPanel::StaticClass(),
       TkaNoteBook::StaticClass(),     TkaPageViewer::StaticClass(),     TkaPageViewerPage::StaticClass(),
       ka_image::TkaImage::StaticClass(), TkaPngImageView::StaticClass(),  TkaPngXButton::StaticClass(),
-      TkaPngImagePanel::StaticClass()};
+      TkaPngImagePanel::StaticClass(), TkaToolBarEx::StaticClass()};
   vcl::TForm form(nullptr);
   form.SetName(L"Form1");
   ka_ani::Initialize();
