@@ -77,33 +77,77 @@ HWND FindThreadDialog() {
   return found;
 }
 
-HWND shown_dialog = nullptr;
-int timer_ticks = 0;
+// What the timer saw of the system dialog, and the command it answers with.
+struct Answer {
+  WPARAM command = IDCANCEL;
+  HWND dialog = nullptr;
+  vcl::String title;
+  int ticks = 0;
+} answer;
 
-// Closes the system dialog once it shows (or gives up after a few seconds, which then fails).
-void CALLBACK CloseDialogTimer(HWND, UINT, UINT_PTR, DWORD) {
-  ++timer_ticks;
+// Answers the system dialog once it shows (or gives up after a few seconds, which then fails).
+void CALLBACK AnswerDialogTimer(HWND, UINT, UINT_PTR, DWORD) {
+  ++answer.ticks;
   if (HWND dialog = FindThreadDialog()) {
-    shown_dialog = dialog;
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  } else if (timer_ticks > 300) {
+    if (answer.dialog == dialog) return;  // answered, not yet gone
+    answer.dialog = dialog;
+    wchar_t title[64]{};
+    GetWindowTextW(dialog, title, 64);
+    answer.title = title;
+    PostMessageW(dialog, WM_COMMAND, answer.command, 0);
+  } else if (answer.ticks > 300) {
     // No dialog after 15 s: end whatever modal loop runs so the test can fail instead of hang.
     PostMessageW(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
   }
 }
 
-TEST(Dialogs, RealSystemDialogOpensAndIsClosed) {
-  vcl::TOpenDialog dialog(nullptr);
-  dialog.SetFilter(L"PNG image|*.png");
-  dialog.SetTitle(L"Pick one");
-  shown_dialog = nullptr;
-  timer_ticks = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseDialogTimer);
+// Executes the dialog, answering the system dialog with Command (IDOK or IDCANCEL).
+bool ExecuteAnswering(vcl::TCommonDialog& dialog, WPARAM command) {
+  answer = Answer{};
+  answer.command = command;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerDialogTimer);
   const bool confirmed = dialog.Execute();
   KillTimer(nullptr, timer);
-  EXPECT_FALSE(confirmed);
-  EXPECT_NE(shown_dialog, nullptr) << "the system dialog showed";
-  EXPECT_FALSE(IsWindow(shown_dialog));
+  return confirmed;
+}
+
+TEST(Dialogs, RealSystemDialogsOpenAndAnswer) {
+  vcl::TOpenDialog open(nullptr);
+  open.SetFilter(L"PNG image|*.png");
+  open.SetTitle(L"Pick one");
+  open.SetFileName(L"kept.png");
+  EXPECT_FALSE(ExecuteAnswering(open, IDCANCEL));
+  ASSERT_NE(answer.dialog, nullptr) << "the system dialog showed";
+  EXPECT_EQ(answer.title, L"Pick one");
+  EXPECT_FALSE(IsWindow(answer.dialog));
+  EXPECT_EQ(open.FileName(), L"kept.png") << "Cancel leaves the name as it was";
+
+  // OK on a typed name without extension: the folder and DefaultExt complete it.
+  wchar_t temp[MAX_PATH]{};
+  GetTempPathW(MAX_PATH, temp);
+  vcl::TSaveDialog save(nullptr);
+  save.SetFilter(L"PNG image|*.png|All files|*.*");
+  save.SetDefaultExt(L"png");
+  save.SetInitialDir(temp);
+  save.SetFileName(L"kaleidra-answer");
+  ASSERT_TRUE(ExecuteAnswering(save, IDOK));
+  vcl::String folder = temp;
+  if (folder.back() != L'\\') folder += L'\\';
+  EXPECT_TRUE(vcl::SameText(save.FileName(), folder + L"kaleidra-answer.png")) << save.FileName();
+  ASSERT_EQ(save.Files()->Count(), 1);
+  EXPECT_EQ(save.Files()->Strings(0), save.FileName());
+  EXPECT_EQ(save.FilterIndex(), 1);
+
+  // OK keeps the colour it opened with; the custom colours come back, one line per slot.
+  vcl::TColorDialog color(nullptr);
+  color.SetColor(vcl::clRed);
+  color.CustomColors()->SetCommaText(L"ColorC=00FF00,ColorZ=123456,Colorb=0000FF,junk");
+  ASSERT_TRUE(ExecuteAnswering(color, IDOK));
+  EXPECT_EQ(color.Color(), vcl::clRed);
+  ASSERT_EQ(color.CustomColors()->Count(), 16);
+  EXPECT_EQ(color.CustomColors()->Strings(0), L"ColorA=FFFFFF") << "slots not named are white";
+  EXPECT_EQ(color.CustomColors()->Strings(1), L"ColorB=0000FF") << "the letter in either case";
+  EXPECT_EQ(color.CustomColors()->Strings(2), L"ColorC=00FF00");
 }
 
 }  // namespace
