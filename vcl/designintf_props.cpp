@@ -68,12 +68,22 @@ void TPropertyEditor::GetValues(const std::function<void(const String&)>&) {}
 
 bool TPropertyEditor::AllEqual() { return PropCount() == 1; }
 
+// The ordinal value of an object property is the object's address, as the IDE hands it to
+// editors: SetOrdValue(0) gives the property nil through its setter.
 int64_t TPropertyEditor::GetOrdValueAt(int Index) const {
-  return entries_.at(static_cast<size_t>(Index)).info->GetOrd(GetComponent(Index));
+  const TPropInfo* info = entries_.at(static_cast<size_t>(Index)).info;
+  TPersistent* instance = GetComponent(Index);
+  if (info->Kind() == tkClass) return static_cast<int64_t>(reinterpret_cast<intptr_t>(info->GetObject(instance)));
+  return info->GetOrd(instance);
 }
 
 void TPropertyEditor::SetOrdValue(int64_t Value) {
-  for (const Entry& e : entries_) e.info->SetOrd(e.instance, Value);
+  for (const Entry& e : entries_) {
+    if (e.info->Kind() == tkClass)
+      e.info->SetObject(e.instance, reinterpret_cast<TObject*>(static_cast<intptr_t>(Value)));
+    else
+      e.info->SetOrd(e.instance, Value);
+  }
   Modified();
 }
 

@@ -183,6 +183,14 @@ TEST_F(DesignHost, DefaultPropertyEditorsReadAndWriteValues) {
   EXPECT_EQ(focus->GetValue(), L"Edit1");
   focus->SetValue(L"");
   EXPECT_EQ(label->FocusControl(), nullptr);
+  // An object property's ordinal value is the object: what an editor's SetOrdValue(0) clears.
+  focus->SetOrdValue(reinterpret_cast<intptr_t>(edit));
+  EXPECT_EQ(label->FocusControl(), edit);
+  EXPECT_EQ(focus->GetOrdValue(), reinterpret_cast<intptr_t>(edit));
+  const int modified = designer.ModifiedCount();
+  focus->SetOrdValue(0);
+  EXPECT_EQ(label->FocusControl(), nullptr);
+  EXPECT_EQ(designer.ModifiedCount(), modified + 1);
   auto font = vcl::GetPropertyEditor({label}, L"Font", &designer);
   EXPECT_EQ(font->GetValue(), L"(TFont)");
   EXPECT_TRUE(font->GetAttributes().Contains(vcl::paSubProperties));
