@@ -359,13 +359,11 @@ TEST_F(ToolBarTest, FormFileKeepsItemsAndSettings) {
 
 TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
   TkaPngImageList* images = Images(3);
-  const int slots = FreeSlots();
-  const DWORD gdi = GdiObjects(), user = UserObjects();
-  for (int i = 0; i < 10000; ++i) {
+  const auto make = [&](bool Shown) {
     auto* t = new TkaToolBarEx(form.get());
     t->Items()->Add();
-    if (i % 500 == 0) {
-      // Shown, with hints and transitions under way when it goes.
+    if (Shown) {
+      // Shown, with a hint and a transition under way when it goes.
       t->SetParent(form.get());
       t->SetImages(images);
       t->SetItemAnimation(animation);
@@ -377,7 +375,13 @@ TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
       SendMessageW(t->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 2, r.Top + 2));
     }
     delete t;
-  }
+  };
+  make(true);  // what the system keeps once made (fonts of the first hint)
+  Pump(20);
+  const int slots = FreeSlots();
+  const DWORD gdi = GdiObjects(), user = UserObjects();
+  for (int i = 0; i < 10000; ++i) make(i % 500 == 0);
+  Pump(20);
   EXPECT_EQ(FreeSlots(), slots);
   EXPECT_EQ(GdiObjects(), gdi);
   EXPECT_EQ(UserObjects(), user);
