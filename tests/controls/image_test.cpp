@@ -11,6 +11,7 @@
 #include "controls/ka_image.h"
 #include "effects/ka_effect.h"
 #include "tests/controls/panel_fixture.h"
+#include "vcl/streaming.h"
 
 namespace {
 
@@ -174,6 +175,56 @@ TEST_F(ImageTest, WhatPlaysNothingKeepsTheSavedPicture) {
   Solid(image->Picture(), 50, 50, RGB(0, 255, 0));
   EXPECT_EQ(started, 1);
   EXPECT_FALSE(image->Animating());
+}
+
+// A transition that raises leaves nothing behind: the image plays the next change, and the
+// animation holds none of the image's freed bitmaps.
+TEST_F(ImageTest, ATransitionThatRaisesLeavesTheImageReadyForTheNext) {
+  image->SetAnimation(animation);
+  animation->OnStart = [](vcl::TObject*) { throw vcl::Exception(L"refused"); };
+  EXPECT_THROW(Solid(image->Picture(), 20, 20, RGB(255, 0, 0)), vcl::Exception);
+  EXPECT_FALSE(image->Animating());
+  EXPECT_EQ(animation->SourceImage(), nullptr);
+  EXPECT_EQ(animation->DestImage(), nullptr);
+  EXPECT_EQ(image->SavedPicture()->Graphic(), nullptr);
+  animation->OnStart = [this](vcl::TObject*) { ++started; };
+  Solid(image->Picture(), 20, 20, RGB(0, 0, 255));
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(image->SavedPicture()->Width(), 20);
+}
+
+// An index read from a form file that the list read with it lacks names no picture; without a list
+// (it may live on a module loaded later) the index read stays.
+TEST_F(ImageTest, AnIndexReadIsCheckedAgainstTheListReadWithIt) {
+  vcl::RegisterClasses({TkaImage::StaticClass(), ka_imagelist::TkaImageList::StaticClass()});
+  struct Case {
+    const char* what;
+    bool with_list;
+    int stored, loaded;
+  };
+  for (const Case& c : {Case{"in the list", true, 0, 0}, Case{"beyond the list", true, 5, -1},
+                        Case{"without a list", false, 3, 3}}) {
+    SCOPED_TRACE(c.what);
+    vcl::TForm source(nullptr);
+    source.SetName(L"Form1");
+    auto* list = new ka_imagelist::TkaImageList(&source);
+    list->SetName(L"List1");
+    Solid(list->Images()->Add()->Picture(), 10, 10, RGB(255, 0, 0));
+    auto* stored = new TkaImage(&source);
+    stored->SetName(L"Image1");
+    stored->SetParent(&source);
+    if (c.with_list) stored->SetImages(list);
+    vcl::TMemoryStream stream;
+    vcl::WriteComponent(&stream, &source);
+    vcl::TMemoryStream edited;
+    ASSERT_TRUE(container_test::EditFormFile(stream, "ImageIndex = -1", "ImageIndex = " + std::to_string(c.stored),
+                                             edited));
+    vcl::TForm read(nullptr);
+    vcl::ReadComponent(&edited, &read);
+    auto* loaded = dynamic_cast<TkaImage*>(read.FindComponent(L"Image1"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->ImageIndex(), c.loaded);
+  }
 }
 
 TEST_F(ImageTest, ImageIndexTakesACopyOfTheListsPictureOrBecomesNone) {

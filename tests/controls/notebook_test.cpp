@@ -264,14 +264,8 @@ TEST_F(NotebookTest, FormFileKeepsPagesWithTheirControls) {
   EXPECT_TRUE(book->GetPage(0)->HandleAllocated());
 
   // A stored index beyond the pages read: none current, none shown.
-  const std::string text(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
-  const size_t at = text.find("PageIndex = 1");
-  ASSERT_NE(at, std::string::npos);
-  std::string seven = text;
-  seven.replace(at, 13, "PageIndex = 7");
   vcl::TMemoryStream edited;
-  edited.WriteBuffer(seven.data(), static_cast<int32_t>(seven.size()));
-  edited.SetPosition(0);
+  ASSERT_TRUE(container_test::EditFormFile(stream, "PageIndex = 1", "PageIndex = 7", edited));
   vcl::TForm beyond(nullptr);
   vcl::ReadComponent(&edited, &beyond);
   auto* none = dynamic_cast<TkaNoteBook*>(beyond.FindComponent(L"Book"));

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "effects/ka_ani.h"
 #include "tests/vcl/controls_fixtures.h"
 #include "vcl/forms.h"
+#include "vcl/streams.h"
 
 namespace container_test {
 
@@ -35,6 +37,19 @@ class Focusable : public vcl::TCustomControl {
     Canvas()->FillRect(vcl::Rect(0, 0, Width(), Height()));
   }
 };
+
+// Written's form text with its first From replaced by To, into Edited at position 0; False when
+// From is not there.
+inline bool EditFormFile(vcl::TMemoryStream& Written, const std::string& From, const std::string& To,
+                         vcl::TMemoryStream& Edited) {
+  std::string text(static_cast<const char*>(Written.Memory()), static_cast<size_t>(Written.Size()));
+  const size_t at = text.find(From);
+  if (at == std::string::npos) return false;
+  text.replace(at, From.size(), To);
+  Edited.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
+  Edited.SetPosition(0);
+  return true;
+}
 
 class ContainerTest : public testing::Test {
  protected:
