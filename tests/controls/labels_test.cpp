@@ -266,6 +266,14 @@ TEST_F(LabelsTest, EnterAndLeaveEventsOnlyWhileEnabled) {
   label->Perform(vcl::CM_MOUSEENTER);
   label->Perform(vcl::CM_MOUSELEAVE);
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
+  // The real pointer over the label and away.
+  label->SetEnabled(true);
+  log.clear();
+  MovePointer(OnScreen(label->Left() + 2, label->Top() + 2));
+  EXPECT_TRUE(PumpUntil([&] { return log.size() >= 1; }, 1000));
+  MovePointer(OnScreen(300, 190));
+  EXPECT_TRUE(PumpUntil([&] { return log.size() >= 2; }, 1000));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
 }
 
 }  // namespace
