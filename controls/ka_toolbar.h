@@ -194,7 +194,6 @@ class TkaToolBarEx : public TkaPanel {
   void ShowItemHint(TkaToolBarExItem* Item);
   void HideHint();
   TkaToolBarExItem* ItemOrNull(int Index) const;
-  bool Designing() const { return ComponentState().Contains(vcl::csDesigning); }
 
   TkaToolBarHintWindow* HW = nullptr;
   TkaControlAnimation* FItemAnimation = nullptr;

@@ -298,6 +298,44 @@ TEST_F(PngButtonFaceTest, DisabledShowsThePictureAtHalfOpacity) {
   EXPECT_TRUE(png_test::Near(face.at(60, 20), 0xE0E0E0)) << std::hex << face.at(60, 20);
 }
 
+// The real pointer over a button and a view: the button's pictures follow hover, press, a drag
+// out and back and the release, with a real animation timer; the view tells enter and leave.
+TEST_F(PngButtonTest, RealPointerOverTheButtonAndTheView) {
+  button->SetAnimation(animation);
+  TkaPngImageView* view = View(150, 30);
+  view->SetImageIndex(0);
+  std::vector<std::string> view_log;
+  view->OnMouseEnter = [&](vcl::TObject*) { view_log.push_back("enter"); };
+  view->OnMouseLeave = [&](vcl::TObject*) { view_log.push_back("leave"); };
+  Repaint();
+  const auto shows = [&](uint32_t Colour) { return PumpUntil([&] { return WindowPixel(40, 50) == Colour; }, 1500); };
+  MovePointer(OnScreen(40, 50));
+  EXPECT_TRUE(shows(kBlue));
+  LeftButton(true);
+  EXPECT_TRUE(shows(kLime));
+  MovePointer(OnScreen(100, 50));  // dragged out while pressed: the normal picture
+  EXPECT_TRUE(shows(kRed));
+  MovePointer(OnScreen(41, 51));
+  EXPECT_TRUE(shows(kLime));
+  LeftButton(false);
+  EXPECT_TRUE(shows(kBlue));
+  EXPECT_TRUE(PumpUntil([&] { return log.size() >= 4; }, 1000));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave", "enter", "click"}));
+
+  MovePointer(OnScreen(170, 50));
+  EXPECT_TRUE(PumpUntil([&] { return view_log.size() == 1; }, 1000));
+  MovePointer(OnScreen(5, 190));
+  EXPECT_TRUE(PumpUntil([&] { return view_log.size() == 2; }, 1000));
+  EXPECT_TRUE(shows(kRed));
+  // Disabled: no events.
+  view->SetEnabled(false);
+  MovePointer(OnScreen(170, 50));
+  Pump(100);
+  MovePointer(OnScreen(5, 190));
+  Pump(100);
+  EXPECT_EQ(view_log, (std::vector<std::string>{"enter", "leave"}));
+}
+
 TEST_F(PngButtonTest, HoverPlaysAFrameSeriesEndingInTheHotPicture) {
   button->SetAnimation(animation);
   button->Perform(vcl::CM_MOUSEENTER);
