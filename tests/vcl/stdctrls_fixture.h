@@ -33,6 +33,16 @@ inline POINT ScreenPoint(vcl::TControl* control, int x, int y) {
 
 inline void ClickOn(vcl::TControl* control, int x, int y) { ClickAt(ScreenPoint(control, x, y)); }
 
+// What the screen shows of a control (system controls paint themselves, so this is what counts).
+inline std::unique_ptr<Picture> ScreenShot(vcl::TControl* control) {
+  auto shot = std::make_unique<Picture>(control->Width(), control->Height());
+  HDC screen = GetDC(nullptr);
+  const POINT origin = ScreenPoint(control, 0, 0);
+  BitBlt(shot->dc(), 0, 0, control->Width(), control->Height(), screen, origin.x, origin.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
 // Clicks a control at (x, y) with real input, waits for Clicks to count it and a moment longer
 // for any second event; then Clicks.
 inline int ClicksOn(vcl::TControl* control, int x, int y, const int& Clicks) {

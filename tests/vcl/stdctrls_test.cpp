@@ -133,16 +133,49 @@ TEST_F(ListTest, OwnerDrawnComboPaintsThroughOnDrawItem) {
   combo->Repaint();
   ASSERT_TRUE(PumpUntil([&] { return !drawn.empty(); }));
   EXPECT_EQ(drawn.front(), 0);
-  Picture shot(combo->Width(), combo->Height());
-  HDC screen = GetDC(nullptr);
-  const POINT origin = ScreenPoint(combo, 0, 0);
-  BitBlt(shot.dc(), 0, 0, combo->Width(), combo->Height(), screen, origin.x, origin.y, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  EXPECT_EQ(shot.at(8, combo->Height() / 2), Rgb(vcl::clRed));
+  EXPECT_EQ(ScreenShot(combo)->at(8, combo->Height() / 2), Rgb(vcl::clRed));
   EXPECT_EQ(combo->Height(), 20 + 6) << "the selection field is ItemHeight high, inside its frame";
   combo->Font()->SetHeight(-24);
   Pump(20);
   EXPECT_EQ(combo->Height(), 20 + 6) << "whatever the font";
+}
+
+TEST_F(ListTest, OwnerDrawnListBoxMeasuresAndPaintsItsLines) {
+  const vcl::TColor colours[] = {vcl::clRed, vcl::clLime, vcl::clBlue};
+  struct Case {
+    vcl::TListBoxStyle style;
+    int heights[3];
+  } cases[] = {{vcl::lbOwnerDrawFixed, {20, 20, 20}}, {vcl::lbOwnerDrawVariable, {10, 15, 20}}};
+  for (const Case& c : cases) {
+    auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+    list->SetStyle(c.style);
+    list->SetItemHeight(20);
+    std::vector<int> measured;
+    list->OnMeasureItem = [&](vcl::TWinControl*, int index, int& height) {
+      measured.push_back(index);
+      height = 10 + 5 * index;
+    };
+    list->OnDrawItem = [&](vcl::TWinControl* control, int index, const vcl::TRect& r, vcl::TOwnerDrawState) {
+      auto* canvas = static_cast<vcl::TListBox*>(control)->Canvas();
+      canvas->Brush()->SetColor(colours[index]);
+      canvas->FillRect(r);
+    };
+    // Lines are measured as they are added (the form's window may exist already).
+    list->Items()->SetCommaText(L"a,b,c");
+    ShowForm();
+    list->Repaint();
+    Pump(30);
+    const std::vector<int> expected_measured =
+        c.style == vcl::lbOwnerDrawVariable ? std::vector<int>{0, 1, 2} : std::vector<int>{};
+    EXPECT_EQ(measured, expected_measured) << "only variable lines are measured";
+    const auto shot = ScreenShot(list);
+    for (int i = 0; i < 3; ++i) {
+      const vcl::TRect line = list->ItemRect(i);
+      EXPECT_EQ(line.Bottom - line.Top, c.heights[i]) << "style " << c.style << " line " << i;
+      EXPECT_EQ(shot->at(20, (line.Top + line.Bottom) / 2), Rgb(colours[i])) << "line " << i;
+    }
+    delete list;
+  }
 }
 
 using ButtonTest = FormTest;
