@@ -1,84 +1,72 @@
-// The Kaleidra demo application. Run without arguments it shows its window until closed;
-// "--screenshot FILE" shows it, saves a PNG of it and quits (for machines without a screen);
-// "--effects FILE" saves the contact sheet of every effect as a PNG and quits.
+// The Kaleidra demo application: the gallery of what the library does. Run without arguments it
+// shows the gallery until closed; "--screenshots DIR" saves a picture of each gallery page into
+// DIR and quits (for machines without a screen); "--effects FILE" saves the contact sheet of
+// every effect as a PNG and quits.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "demo/effects_sheet.h"
+#include "demo/gallery_form.h"
 #include "demo/screenshot.h"
 #include "packages/ka_package.h"
 
 namespace {
 
-const wchar_t kCaption[] = L"Kaleidra demo";
-
-LRESULT CALLBACK DemoWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(wnd, &ps);
-      RECT r;
-      GetClientRect(wnd, &r);
-      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-      SetBkMode(dc, TRANSPARENT);
-      DrawTextW(dc, kCaption, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+// Shows every page in turn and saves a picture of the window for each; true when all were saved.
+bool SaveScreenshots(const vcl::String& Folder) {
+  std::unique_ptr<demo::TGalleryForm> gallery(new demo::TGalleryForm(nullptr));
+  gallery->Show();
+  demo::Settle(800);  // the window manager and the window finish painting
+  bool saved = true;
+  for (int i = 0; i < gallery->PageCount(); ++i) {
+    gallery->SelectPage(i);
+    gallery->Page(i)->PrepareScreenshot();
+    demo::Settle(400);
+    const vcl::String file = Folder + L"\\" + vcl::LowerCase(gallery->PageName(i)) + L".png";
+    saved = SaveWindowScreenshot(gallery->Handle(), file.c_str()) && saved;
+    gallery->Page(i)->EndScreenshot();
   }
-  return DefWindowProcW(wnd, msg, wp, lp);
+  return saved;
+}
+
+int RunGallery() {
+  demo::TGalleryForm* gallery = nullptr;
+  vcl::Application->CreateForm(gallery);
+  vcl::Application->Run();
+  return 0;
 }
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const bool withFile = argc >= 3;
-  const wchar_t* screenshot = (withFile && lstrcmpW(argv[1], L"--screenshot") == 0) ? argv[2] : nullptr;
+  const wchar_t* screenshots = (withFile && lstrcmpW(argv[1], L"--screenshots") == 0) ? argv[2] : nullptr;
   const wchar_t* effects = (withFile && lstrcmpW(argv[1], L"--effects") == 0) ? argv[2] : nullptr;
 
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  if (effects) {
-    ka_package::Initialize();
-    const bool saved = SaveEffectsSheet(effects);
-    ka_package::Finalize();
-    CoUninitialize();
-    LocalFree(argv);
-    return saved ? 0 : 1;
-  }
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DemoWndProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = L"KaleidraDemo";
-  RegisterClassW(&wc);
-  HWND wnd = CreateWindowExW(0, wc.lpszClassName, kCaption, WS_OVERLAPPEDWINDOW, 40, 40, 640, 480,
-                             nullptr, nullptr, instance, nullptr);
-  ShowWindow(wnd, screenshot ? SW_SHOWNORMAL : show);
-  UpdateWindow(wnd);
-
+  ka_package::Initialize();
+  demo::RegisterGalleryClasses();
   int rc = 0;
-  if (screenshot) {
-    // Let the window manager and the window finish painting before the picture is taken.
-    const DWORD until = GetTickCount() + 1500;
-    MSG msg;
-    while (GetTickCount() < until) {
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-      Sleep(20);
-    }
-    rc = SaveWindowScreenshot(wnd, screenshot) ? 0 : 1;
-    DestroyWindow(wnd);
-  } else {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+  try {
+    if (effects) rc = SaveEffectsSheet(effects) ? 0 : 1;
+    else if (screenshots) rc = SaveScreenshots(screenshots) ? 0 : 1;
+    else rc = RunGallery();
+  } catch (const vcl::Exception& e) {
+    if (effects || screenshots) fwprintf(stderr, L"demo: %ls\n", e.Message().c_str());
+    else vcl::Application->ShowException(e);
+    rc = 1;
+  } catch (const std::exception& e) {
+    // Only the interactive gallery may wait for someone to read a message box.
+    if (effects || screenshots) fwprintf(stderr, L"demo: %hs\n", e.what());
+    else vcl::Application->ShowException(e);
+    rc = 1;
   }
+  ka_package::Finalize();
   CoUninitialize();
   LocalFree(argv);
   return rc;

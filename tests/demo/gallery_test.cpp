@@ -1,0 +1,139 @@
+// The gallery under a real display: every page's main action plays to its end without error, and
+// closing the gallery leaves no GDI or USER object behind.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "demo/controls_page.h"
+#include "demo/forms_page.h"
+#include "demo/gallery_form.h"
+#include "demo/transitions_page.h"
+#include "effects/ka_effect.h"
+#include "vcl/stdctrls.h"
+#include "tests/vcl/gui_resources.h"
+
+namespace {
+
+using demo::TGalleryForm;
+
+class Gallery : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { demo::RegisterGalleryClasses(); }
+  void SetUp() override {
+    gallery.reset(new TGalleryForm(nullptr));
+    gallery->Show();
+  }
+  // The gallery's page of class T.
+  template <class T>
+  T* PageOf() const {
+    for (int i = 0; i < gallery->PageCount(); ++i)
+      if (auto* page = dynamic_cast<T*>(gallery->Page(i))) {
+        page->UseShortestTimes();
+        return page;
+      }
+    return nullptr;
+  }
+  std::unique_ptr<TGalleryForm> gallery;
+};
+
+// The first round lets the system and the library make what they keep for the whole process (the
+// display's objects for the first window shown, the engine's shared buffers); the second must
+// give back everything it made.
+TEST_F(Gallery, PlaysEveryPageAndLeavesNoObjectsBehind) {
+  DWORD gdi = 0, user = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      gdi = GdiObjects();
+      user = UserObjects();
+      SetUp();
+    }
+    ASSERT_GE(gallery->PageCount(), 2);
+    for (int i = 0; i < gallery->PageCount(); ++i) {
+      SCOPED_TRACE(gallery->PageName(i));
+      gallery->SelectPage(i);
+      EXPECT_EQ(gallery->PageIndex(), i);
+      gallery->Page(i)->UseShortestTimes();
+      EXPECT_NO_THROW(gallery->Page(i)->PlayMainAction());
+    }
+    gallery.reset();
+    vcl::Application->ProcessMessages();
+  }
+  EXPECT_EQ(GdiObjects(), gdi);
+  EXPECT_EQ(UserObjects(), user);
+}
+
+// The entries the page treats apart (the random selection, the bitmap transition with each mask)
+// and an effect of each kind play on the stage and leave the stage's other page showing. (Every
+// effect itself is the engine's tests' business.)
+TEST_F(Gallery, TransitionsPagePlaysEachKindOfEntry) {
+  auto* page = PageOf<demo::TTransitionsPage>();
+  ASSERT_NE(page, nullptr);
+  auto* effects = dynamic_cast<vcl::TListBox*>(page->FindComponent(L"Effects"));
+  auto* masks = dynamic_cast<vcl::TComboBox*>(page->FindComponent(L"MaskBox"));
+  auto* morning = dynamic_cast<vcl::TControl*>(page->FindComponent(L"MorningPage"));
+  ASSERT_TRUE(effects && masks && morning);
+  EXPECT_EQ(effects->Items()->Count(), 62);
+  // The first entry that starts with Prefix.
+  auto entry = [&](const vcl::String& Prefix) {
+    for (int i = 0; i < effects->Items()->Count(); ++i)
+      if (effects->Items()->Strings(i).starts_with(Prefix)) return i;
+    return -1;
+  };
+  struct Play {
+    vcl::String prefix;
+    int mask;
+  };
+  const Play plays[] = {{ka_effect::SRandomSelection, 0}, {ka_effect::SFade, 0}, {ka_effect::SSlide, 0},
+                        {ka_effect::SManual, 0},          {ka_effect::SBitmap, 0}, {ka_effect::SBitmap, 1},
+                        {ka_effect::SBitmap, 2},          {ka_effect::SBitmap, 3}};
+  for (const Play& play : plays) {
+    SCOPED_TRACE(play.prefix + L" mask " + vcl::IntToStr(play.mask));
+    const int index = entry(play.prefix);
+    ASSERT_GE(index, 0);
+    page->SelectEffect(index);
+    masks->SetItemIndex(play.mask);
+    const bool before = morning->Visible();
+    page->PlayMainAction();
+    EXPECT_NE(morning->Visible(), before);
+  }
+}
+
+// The page's handlers, named in its form file, reach the controls: a click on a picture button
+// counts, the check and the pages move on.
+TEST_F(Gallery, ControlsPageAnswersItsControls) {
+  auto* page = PageOf<demo::TControlsPage>();
+  ASSERT_NE(page, nullptr);
+  auto* check = dynamic_cast<ka_controls::TkaButtonLabel*>(page->FindComponent(L"CheckLabel"));
+  auto* book = dynamic_cast<ka_controls::TkaNoteBook*>(page->FindComponent(L"Book"));
+  auto* viewer = dynamic_cast<ka_controls::TkaPageViewer*>(page->FindComponent(L"Viewer"));
+  ASSERT_TRUE(check && book && viewer);
+  EXPECT_EQ(viewer->PageIndex(), 0);
+  page->PlayMainAction();
+  EXPECT_EQ(page->Clicks(), 1);
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(book->PageIndex(), 1);
+  EXPECT_EQ(viewer->PageIndex(), 1);
+  EXPECT_TRUE(viewer->ActivePage()->Visible());
+}
+
+// The shaped form shows in its mask's size and shape, and hides again.
+TEST_F(Gallery, FormsPageShowsAndHidesTheShapedForm) {
+  auto* page = PageOf<demo::TFormsPage>();
+  ASSERT_NE(page, nullptr);
+  page->ShowShaped();
+  ASSERT_NE(page->Shaped(), nullptr);
+  vcl::TForm* shaped = page->Shaped();
+  EXPECT_TRUE(IsWindowVisible(shaped->Handle()));
+  EXPECT_EQ(shaped->Width(), 360);
+  EXPECT_EQ(shaped->Height(), 240);
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(shaped->Handle(), region), ERROR);
+  EXPECT_FALSE(PtInRegion(region, 2, 2));        // the corner is cut away
+  EXPECT_TRUE(PtInRegion(region, 180, 150));     // the badge's middle stays
+  DeleteObject(region);
+  page->HideShaped();
+  EXPECT_FALSE(IsWindowVisible(shaped->Handle()));
+}
+
+}  // namespace
