@@ -3,8 +3,6 @@
 #include <functional>
 
 #include "controls/ka_controls.h"
-#include "controls/ka_pageviewer.h"
-#include "controls/ka_panel.h"
 #include "controls/ka_pngimagelist.h"
 #include "demo/controls_page.h"
 #include "demo/forms_page.h"
@@ -69,10 +67,7 @@ void TGalleryForm::SelectPage(int Index) {
 }
 
 void RegisterGalleryClasses() {
-  vcl::RegisterClasses({ka_controls::TkaPanel::StaticClass(), ka_controls::TkaNoteBook::StaticClass(),
-                        ka_controls::TkaPageViewer::StaticClass(), ka_controls::TkaPageViewerPage::StaticClass(),
-                        ka_pngimagelist::TkaPngImageStorage::StaticClass(),
-                        ka_controls::TkaLayeredSplashForm::StaticClass(), vcl::TImageList::StaticClass()});
+  vcl::RegisterClasses({ka_pngimagelist::TkaPngImageStorage::StaticClass(), vcl::TImageList::StaticClass()});
 }
 
 }  // namespace demo

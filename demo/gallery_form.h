@@ -31,7 +31,8 @@ class TGalleryForm : public vcl::TForm {
   std::vector<TGalleryPage*> FPages;
 };
 
-// Makes the gallery's own classes and the controls its form files name known to the form reader.
+// Makes the components its form files name that the package does not register known to the form
+// reader.
 void RegisterGalleryClasses();
 
 }  // namespace demo

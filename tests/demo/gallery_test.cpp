@@ -10,7 +10,7 @@
 #include "demo/transitions_page.h"
 #include "effects/ka_effect.h"
 #include "vcl/stdctrls.h"
-#include "tests/vcl/gui_resources.h"
+#include "tests/common/gui_resources.h"
 
 namespace {
 
