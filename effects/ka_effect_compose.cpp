@@ -1,14 +1,41 @@
 // The frame composers of the fade, bitmap and manual paths, and the alpha stretcher they use.
+#include <emmintrin.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_frames.h"
 
 namespace ka_effect {
+
+namespace {
+
+// The alpha byte of each pixel of a run set from a run of bytes, the colour bytes left alone:
+// sixteen pixels at a time, as every fade frame does this over the whole new image.
+void SetAlphaBytes(uint32_t* Pixels, const uint8_t* Alphas, int64_t Count) {
+  const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(int32_t(~AlphaMask));
+  int64_t x = 0;
+  for (; x + 16 <= Count; x += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Alphas + x));
+    // Each byte moved to the top of its own 32-bit lane.
+    const __m128i lo = _mm_unpacklo_epi8(zero, a), hi = _mm_unpackhi_epi8(zero, a);
+    const auto merge = [&](int64_t at, __m128i top) {
+      auto* p = reinterpret_cast<__m128i*>(Pixels + at);
+      _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), colour), top));
+    };
+    merge(x, _mm_unpacklo_epi16(zero, lo));
+    merge(x + 4, _mm_unpackhi_epi16(zero, lo));
+    merge(x + 8, _mm_unpacklo_epi16(zero, hi));
+    merge(x + 12, _mm_unpackhi_epi16(zero, hi));
+  }
+  for (; x < Count; ++x) Pixels[x] = (Pixels[x] & ~AlphaMask) | (uint32_t(Alphas[x]) << 24);
+}
+
+}  // namespace
 
 void StretchAlphaRect(void* X, int32_t Width, int32_t Height, int32_t XDst, int32_t YDst, int32_t WDst,
                       int32_t HDst, int32_t XSrc, int32_t YSrc, int32_t WSrc, int32_t HSrc, const void* Alpha,
@@ -21,30 +48,32 @@ void StretchAlphaRect(void* X, int32_t Width, int32_t Height, int32_t XDst, int3
   if (left >= right || top >= bottom) return;
 
   // Destination column x shows matrix column XSrc + (x - XDst) * WSrc / WDst, walked with an
-  // integer remainder so that every cell covers its exact share of columns.
+  // integer remainder so that every cell covers its exact share of columns. Rows that show the
+  // same matrix row share one stretched row of alphas.
+  const int64_t count = right - left;
   const int64_t stepWhole = WSrc / WDst, stepPart = WSrc % WDst;
   const int64_t firstOffset = (left - XDst) * WSrc;
   auto* pixels = static_cast<uint32_t*>(X);
   const auto* matrix = static_cast<const uint8_t*>(Alpha);
+  std::vector<uint8_t> stretched(WSrc == WDst ? 0 : size_t(count));
+  int64_t stretchedRow = -1;
   for (int64_t y = top; y < bottom; ++y) {
     const int64_t row = YSrc + (y - YDst) * HSrc / HDst;
     const uint8_t* cells = matrix + row * AlphaWidth + XSrc + firstOffset / WDst;
-    uint32_t* dst = pixels + y * Width + left;
-    const int64_t count = right - left;
-    if (WSrc == WDst) {
-      for (int64_t x = 0; x < count; ++x) dst[x] = (dst[x] & ~AlphaMask) | (uint32_t(cells[x]) << 24);
-      continue;
-    }
-    int64_t part = firstOffset % WDst;
-    for (int64_t x = 0; x < count; ++x) {
-      dst[x] = (dst[x] & ~AlphaMask) | (uint32_t(*cells) << 24);
-      cells += stepWhole;
-      part += stepPart;
-      if (part >= WDst) {
-        part -= WDst;
-        ++cells;
+    if (WSrc != WDst && row != stretchedRow) {
+      int64_t part = firstOffset % WDst;
+      for (int64_t x = 0; x < count; ++x) {
+        stretched[x] = *cells;
+        cells += stepWhole;
+        part += stepPart;
+        if (part >= WDst) {
+          part -= WDst;
+          ++cells;
+        }
       }
+      stretchedRow = row;
     }
+    SetAlphaBytes(pixels + y * Width + left, WSrc == WDst ? cells : stretched.data(), count);
   }
 }
 
@@ -85,6 +114,17 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
   dest.Draw(Run.ResultImage.get(), 0, 0);
 }
 
+// Out[i] = Cells[i] + Shift, clamped to 0..255 (-255 <= Shift <= 255): sixteen cells at a time.
+void AddClamped(uint8_t* Out, const uint8_t* Cells, int32_t Count, int32_t Shift) {
+  const __m128i amount = _mm_set1_epi8(char(Shift < 0 ? -Shift : Shift));
+  int32_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), Shift < 0 ? _mm_subs_epu8(v, amount) : _mm_adds_epu8(v, amount));
+  }
+  for (; i < Count; ++i) Out[i] = uint8_t(std::clamp(Cells[i] + Shift, 0, 255));
+}
+
 }  // namespace
 
 void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
@@ -117,17 +157,25 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
   const int32_t shift = MulDiv(510, Percent, 100) - 255;
   const uint8_t* mask = Run.CopyMatrixFade.data();
-  for (int32_t j = 0; j < H; ++j)
-    for (int32_t i = 0; i < W; ++i) {
-      int32_t k = j * W + i;
-      switch (Run.Settings->Rotation()) {
-        case vrRotate90: k = i * H + j; break;
-        case vrRotate180: k = (W - 1 - i) + (H - 1 - j) * W; break;
-        case vrRotate270: k = (H - 1 - j) + i * H; break;
-        case vrNone: break;
+  const TkaRotation rotation = Run.Settings->Rotation();
+  std::vector<uint8_t> turned(rotation == vrNone ? 0 : size_t(W));  // one row of the turned mask
+  for (int32_t j = 0; j < H; ++j) {
+    const uint8_t* cells = mask + size_t(j) * W;
+    if (rotation != vrNone) {
+      for (int32_t i = 0; i < W; ++i) {
+        int32_t k = 0;
+        switch (rotation) {
+          case vrRotate90: k = i * H + j; break;
+          case vrRotate180: k = (W - 1 - i) + (H - 1 - j) * W; break;
+          case vrRotate270: k = (H - 1 - j) + i * H; break;
+          case vrNone: break;
+        }
+        turned[i] = mask[k];
       }
-      Run.MatrixFade[j * W + i] = uint8_t(std::clamp(mask[k] + shift, 0, 255));
+      cells = turned.data();
     }
+    AddClamped(Run.MatrixFade.data() + size_t(j) * W, cells, W, shift);
+  }
   BlendThroughMatrix(Run);
 }
 

@@ -1,5 +1,6 @@
 // The frame composers on small bitmaps: the fade path with rotation, resolution and tiles, the
 // bitmap transition's mask, the slide path, and the manual effects at a known Percent.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,30 @@ TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
     for (int j = 0; j < 2; ++j)
       for (int i = 0; i < 4; ++i)
         EXPECT_EQ(int(p.dest->GetPixel(i, j) >> 24), t.alpha(i, j)) << "rotation " << t.rotation << " at " << i << "," << j;
+  }
+}
+
+TEST_F(Composers, BitmapTransitionMaskShiftedAndClamped) {
+  // Source 40 x 2 gives a 41 x 3 matrix, the mask's size; its grey levels cover 0..255.
+  auto grey = [](int x, int y) { return (x * 37 + y * 101) % 256; };
+  struct Frame {
+    int ticks, shift;  // 20 ms ticks of 400 ms; MulDiv(510, Percent, 100) - 255
+  } frames[] = {{3, -178}, {10, 0}, {17, 179}};
+  for (const Frame& f : frames) {
+    auto animation = Animation(SBitmap);
+    vcl::TBitmap mask;
+    mask.SetPixelFormat(vcl::pf32bit);
+    mask.SetSize(41, 3);
+    for (int y = 0; y < 3; ++y) {
+      auto* row = static_cast<uint32_t*>(mask.ScanLine(y));
+      for (int x = 0; x < 41; ++x) row[x] = uint32_t(grey(x, y)) * 0x010101u;
+    }
+    animation->SetBitmap(&mask);
+    Played p(animation.get(), 40, 2, f.ticks);
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(int(p.dest->GetPixel(i, j) >> 24), std::clamp(grey(i, j) + f.shift, 0, 255))
+            << f.ticks << " ticks at " << i << "," << j;
   }
 }
 

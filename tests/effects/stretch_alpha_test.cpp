@@ -87,5 +87,40 @@ TEST(StretchAlphaRect, RectanglesThatChangeNothing) {
   }
 }
 
+// Against the plain rule, on rows long enough for the sixteen-pixel steps and their tails: pixel
+// (x, y) of the rectangle takes cell (XSrc + (x - XDst) * WSrc div WDst, YSrc + (y - YDst) *
+// HSrc div HDst); every other bit of every pixel stays.
+TEST(StretchAlphaRect, WideRowsTakeTheCellOfTheirPosition) {
+  const int mw = 23, mh = 5, pw = 70, ph = 9;
+  std::vector<uint8_t> m(size_t(mw) * mh);
+  for (size_t i = 0; i < m.size(); ++i) m[i] = uint8_t(i * 97 + 13);
+  struct Case {
+    const char* what;
+    int xd, yd, wd, hd, xs, ys, ws, hs;
+  } cases[] = {
+      {"one cell per pixel", 0, 0, 23, 5, 0, 0, 23, 5},
+      {"one cell per pixel, source offset", 5, 2, 17, 4, 6, 1, 17, 4},
+      {"three pixels per cell, clipped left", -5, 1, 60, 7, 2, 1, 20, 3},
+      {"uneven stretch", 3, 0, 67, 9, 1, 0, 22, 5},
+      {"beyond every edge", -7, -2, 80, 12, 0, 0, 23, 5},
+      {"shrunk", 0, 0, 40, 3, 0, 0, 23, 5},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> px(size_t(pw) * ph);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint32_t(i * 2654435761u);
+    const std::vector<uint32_t> before = px;
+    StretchAlphaRect(px.data(), pw, ph, c.xd, c.yd, c.wd, c.hd, c.xs, c.ys, c.ws, c.hs, m.data(), mw, mh);
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x) {
+        uint32_t want = before[y * pw + x];
+        if (x >= c.xd && x < c.xd + c.wd && y >= c.yd && y < c.yd + c.hd) {
+          const int cell = (c.ys + (y - c.yd) * c.hs / c.hd) * mw + c.xs + (x - c.xd) * c.ws / c.wd;
+          want = (want & 0x00FFFFFF) | uint32_t(m[cell]) << 24;
+        }
+        ASSERT_EQ(px[y * pw + x], want) << c.what << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace effects_test
