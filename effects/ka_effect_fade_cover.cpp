@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ka_kernel_forms.h"
 #include "effects/ka_effect_fade_walk.h"
 
 namespace ka_effect::detail {
@@ -111,6 +112,14 @@ void ReleaseCover(TShapeCover& c) {
 
 }  // namespace
 
+void ShowSoftCovered(PkaMatrixFade m, const uint16_t* Smallest, const uint16_t* Largest, size_t Count, uint16_t Last,
+                     const uint8_t* Alpha) {
+  for (size_t i = 0; i < Count; ++i) {
+    const uint8_t shown = Alpha[std::min(Largest[i], Last)];
+    m[i] = Smallest[i] <= Last ? shown : m[i];
+  }
+}
+
 void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t First, int32_t Last, uint8_t Alpha) {
   if (W <= 0 || H <= 0 || Last < 0) return;
   First = std::max(First, 0);
@@ -128,12 +137,13 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
   if (c.last >= 0 && c.consecutive) {
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
-    const uint16_t* smallest = c.smallest.data();
-    const uint16_t* largest = c.largest.data();
-    const size_t cells = c.smallest.size();
-    for (size_t i = 0; i < cells; ++i) {
-      const uint8_t shown = Alpha[std::min(largest[i], last)];
-      m[i] = smallest[i] <= last ? shown : m[i];
+    if (ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2) {
+      static std::vector<uint8_t> padded;  // the vector form reads past the last alpha
+      padded.assign(Alpha, Alpha + last + 1);
+      padded.resize(size_t(last) + 16);
+      Avx2_ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, padded.data());
+    } else {
+      ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, Alpha);
     }
     if (Last <= c.last) return;
     for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });

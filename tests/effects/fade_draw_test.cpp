@@ -330,3 +330,38 @@ TEST(FadeDraw, ShapeMembersEqualTheirShapesDrawnOneByOne) {
 }
 
 }  // namespace
+
+// The soft shapes' frame from a cover table: the AVX2 form against the plain one, on cells never
+// covered, covered before, at and after the frame's last index, over runs with a ragged tail.
+#include "core/ka_kernel_forms.h"
+#include "effects/ka_effect_fade_walk.h"
+
+namespace {
+
+TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
+  if (ka_bitmap::detail::ProcessorLevel() < ka_bitmap::detail::TKernelLevel::Avx2)
+    GTEST_SKIP() << "this processor cannot run the AVX2 form";
+  const size_t cells = 16 * 40 + 11;
+  vcl::RandSeed = 7;
+  for (const int last : {0, 1, 200, 3000, 0xFFFE}) {
+    std::vector<uint16_t> smallest(cells), largest(cells);
+    // Blocks of sixteen neighbouring cells whose indexes span 0 to 100 (the vector form takes the
+    // spans below sixteen one way and the others another); a fifth of the cells never covered.
+    const int spans[] = {0, 1, 14, 15, 16, 17, 100};
+    for (size_t i = 0; i < cells; ++i) {
+      const int span = spans[i / 16 % 7], base = int(i / 16 * 37 % (last + 40));
+      const int index = base + int(i % 16 == 15 ? span : i % 16 * span / 15);
+      largest[i] = uint16_t(std::min(index, 0xFFFE));
+      smallest[i] = vcl::Random(5) == 0 ? 0xFFFF : uint16_t(std::clamp(index - vcl::Random(20), 0, 0xFFFE));
+    }
+    std::vector<uint8_t> alpha(size_t(last) + 16);
+    for (uint8_t& a : alpha) a = uint8_t(vcl::Random(256));
+    Matrix plain(cells), vector(cells);
+    for (size_t i = 0; i < cells; ++i) plain[i] = vector[i] = uint8_t(vcl::Random(256));
+    detail::ShowSoftCovered(plain.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
+    detail::Avx2_ShowSoftCovered(vector.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
+    EXPECT_EQ(plain, vector) << "last index " << last;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The soft shapes' frame from their cover table sixteen cells at a time with AVX2. Neighbouring
+// cells mostly lie on neighbouring shapes: where sixteen cells' indexes span fewer than sixteen,
+// one byte shuffle of the alphas from the smallest index on gives theirs; elsewhere a gather
+// fetches each. Called only where the processor has AVX2.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "effects/ka_effect_fade_walk.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace ka_effect::detail {
+
+void Avx2_ShowSoftCovered(PkaMatrixFade m, const uint16_t* Smallest, const uint16_t* Largest, size_t Count,
+                          uint16_t Last, const uint8_t* Alpha) {
+  const __m256i last = _mm256_set1_epi16(static_cast<short>(Last)), low = _mm256_set1_epi32(0xFF);
+  // Four bytes from Alpha + index; the first is the cell's alpha.
+  auto fetch = [&](__m128i index16) {
+    const __m256i index = _mm256_cvtepu16_epi32(index16);
+    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(Alpha), index, 1), low);
+  };
+  size_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m256i smallest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Smallest + i));
+    const __m256i index = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Largest + i)), last);
+    const __m256i shown = _mm256_cmpeq_epi16(_mm256_max_epu16(smallest, last), last);  // smallest <= Last
+    const __m128i index0 = _mm256_castsi256_si128(index), index1 = _mm256_extracti128_si256(index, 1);
+    // The smallest and largest of the sixteen indexes (the largest as the smallest complement).
+    const __m128i ones = _mm_set1_epi32(-1);
+    const int32_t first = std::min(_mm_cvtsi128_si32(_mm_minpos_epu16(index0)) & 0xFFFF,
+                                   _mm_cvtsi128_si32(_mm_minpos_epu16(index1)) & 0xFFFF);
+    const int32_t final = 0xFFFF - std::min(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(index0, ones))) & 0xFFFF,
+                                            _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(index1, ones))) & 0xFFFF);
+    __m128i alpha;
+    if (final - first < 16) {
+      const __m256i offset = _mm256_sub_epi16(index, _mm256_set1_epi16(static_cast<short>(first)));
+      const __m128i select = _mm_packus_epi16(_mm256_castsi256_si128(offset), _mm256_extracti128_si256(offset, 1));
+      alpha = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Alpha + first)), select);
+    } else {
+      // Packing works within 128-bit halves: the quarter swap puts the sixteen words in order.
+      const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(fetch(index0), fetch(index1)), 0xD8);
+      alpha = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    }
+    const __m128i mask = _mm_packs_epi16(_mm256_castsi256_si128(shown), _mm256_extracti128_si256(shown, 1));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), _mm_blendv_epi8(old, alpha, mask));
+  }
+  _mm256_zeroupper();
+  ShowSoftCovered(m + i, Smallest + i, Largest + i, Count - i, Last, Alpha);
+}
+
+}  // namespace ka_effect::detail
+
+#pragma GCC pop_options
