@@ -1,6 +1,7 @@
 #include "demo/controls_page.h"
 
 #include <iterator>
+#include <utility>
 
 #include "demo/pictures.h"
 #include "effects/ka_ani.h"
@@ -25,6 +26,17 @@ constexpr TCaptions kCaptions[] = {
 };
 
 constexpr vcl::TColor kPanelColours[] = {0x00C08040, 0x003060C0, 0x00508030, 0x00804080};
+
+constexpr int kOrb = 48, kToolIcon = 40, kCardW = 150, kCardH = 80;
+// The toolbar's icons: a colour and a letter each.
+constexpr std::pair<vcl::TColor, wchar_t> kToolIcons[] = {
+    {0x00C07030, L'H'}, {0x003080D0, L'M'}, {0x0040A040, L'P'}, {0x00B05090, L'F'}, {0x0000A0E0, L'W'},
+    {0x004040C0, L'K'}, {0x00A0A020, L'O'}, {0x00705030, L'U'}, {0x002090A0, L'N'}, {0x00606060, L'C'},
+    {0x00C04040, L'B'}, {0x0030C0C0, L'L'}, {0x00808000, L'S'}, {0x00A06000, L'?'}};
+
+void AddPng(ka_pngimagelist::TkaPngStorageImageItems* Items, vcl::TGraphic* Png) {
+  static_cast<ka_pngimagelist::TkaPngStorageImageItem*>(Items->Add())->PngImage()->Assign(Png);
+}
 
 // Gives a picture button its three faces.
 void DressButton(ka_controls::TkaXButton* Button, vcl::TColor Normal, vcl::TColor Hot, vcl::TColor Pressed) {
@@ -56,6 +68,27 @@ TControlsPage::TControlsPage(vcl::TComponent* AOwner) : inherited(AOwner) {
   OnClickOf(L"ColourClick", [this] { NextColour(); });
   OnClickOf(L"BookClick", [this] { NextBookPage(); });
   OnClickOf(L"ViewerClick", [this] { NextViewerPage(); });
+  OnClickOf(L"PngPanelClick", [this] { NextCard(); });
+}
+
+void TControlsPage::Loaded() {
+  if (auto* pngs = dynamic_cast<ka_pngimagelist::TkaPngImageStorage*>(FindComponent(L"Pngs"))) {
+    // The PNG button's normal, hot and pressed faces, two cards for the panel, the view's orb.
+    for (vcl::TColor colour : {RGB(40, 90, 200), RGB(40, 170, 90), RGB(200, 60, 50)})
+      AddPng(pngs->PngImages(), OrbPicture(kOrb, colour, L'P').get());
+    AddPng(pngs->PngImages(), SplashPicture(kCardW, kCardH).get());
+    auto sky = SkyPicture(kCardW, kCardH);
+    vcl::TPngImage card;
+    card.Assign(ToBitmap(*sky).get());
+    AddPng(pngs->PngImages(), &card);
+    AddPng(pngs->PngImages(), OrbPicture(kOrb, RGB(220, 160, 30), L'K').get());
+  }
+  if (auto* icons = dynamic_cast<ka_pngimagelist::TkaPngImageList*>(FindComponent(L"ToolIcons")))
+    for (const auto& [colour, letter] : kToolIcons) {
+      auto* item = static_cast<ka_pngimagelist::TkaPngImageItem*>(icons->PngImages()->Add());
+      item->PngImage()->Assign(OrbPicture(kToolIcon, colour, letter).get());
+    }
+  inherited::Loaded();
 }
 
 void TControlsPage::FormRead() {
@@ -66,6 +99,8 @@ void TControlsPage::FormRead() {
   FBook = Part<ka_controls::TkaNoteBook>(L"Book");
   FViewer = Part<ka_controls::TkaPageViewer>(L"Viewer");
   FClickCount = Part<vcl::TLabel>(L"ClickCount");
+  FPngPanel = Part<ka_controls::TkaPngImagePanel>(L"PngPanel");
+  FToolbar = Part<ka_controls::TkaToolBarEx>(L"Toolbar");
 
   auto* order = Part<ka_controls::TkaXButton>(L"OrderButton");
   order->SetCaption(L"Order");
@@ -100,6 +135,12 @@ void TControlsPage::NextViewerPage() {
   FViewer->SetPageIndex((FViewer->PageIndex() + 1) % FViewer->Pages()->Count());
 }
 
+void TControlsPage::NextCard() { FPngPanel->SetImageIndex(FPngPanel->ImageIndex() == 3 ? 4 : 3); }
+
+void TControlsPage::NextToolbarItem() {
+  FToolbar->SetItemIndex((FToolbar->ItemIndex() + 1) % FToolbar->Items()->Count());
+}
+
 void TControlsPage::PlayMainAction() {
   PointAndClick(Part<ka_controls::TkaXButton>(L"OrderButton"));
   PointAndClick(FGlow);
@@ -108,6 +149,9 @@ void TControlsPage::PlayMainAction() {
   NextColour();
   NextBookPage();
   NextViewerPage();
+  PointAndClick(Part<ka_controls::TkaPngXButton>(L"PngButton"));
+  NextCard();
+  NextToolbarItem();
 }
 
 }  // namespace demo

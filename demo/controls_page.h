@@ -7,6 +7,9 @@
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
+#include "controls/ka_pngpanel.h"
+#include "controls/ka_pngview.h"
+#include "controls/ka_toolbar.h"
 #include "controls/ka_xbutton.h"
 #include "demo/gallery_page.h"
 
@@ -26,9 +29,15 @@ class TControlsPage : public TGalleryPage {
   void NextColour();
   void NextBookPage();
   void NextViewerPage();
+  // The PNG panel's other picture, through a transition.
+  void NextCard();
+  // Selects the toolbar's next item, scrolling it into view.
+  void NextToolbarItem();
   int Clicks() const { return FClicks; }
 
  protected:
+  // The PNG pictures are made here: the page is loaded before the controls that show them.
+  void Loaded() override;
   void FormRead() override;
 
  private:
@@ -36,6 +45,8 @@ class TControlsPage : public TGalleryPage {
   ka_controls::TkaPanel* FPanel = nullptr;
   ka_controls::TkaNoteBook* FBook = nullptr;
   ka_controls::TkaPageViewer* FViewer = nullptr;
+  ka_controls::TkaPngImagePanel* FPngPanel = nullptr;
+  ka_controls::TkaToolBarEx* FToolbar = nullptr;
   vcl::TLabel* FClickCount = nullptr;
   int FClicks = 0;
   int FCaptionSet = 0;

@@ -4,6 +4,7 @@
 
 #include "controls/ka_controls.h"
 #include "controls/ka_pngimagelist.h"
+#include "controls/ka_toolbar.h"
 #include "demo/controls_page.h"
 #include "demo/forms_page.h"
 #include "demo/pictures.h"
@@ -67,7 +68,8 @@ void TGalleryForm::SelectPage(int Index) {
 }
 
 void RegisterGalleryClasses() {
-  vcl::RegisterClasses({ka_pngimagelist::TkaPngImageStorage::StaticClass(), vcl::TImageList::StaticClass()});
+  vcl::RegisterClasses({ka_pngimagelist::TkaPngImageStorage::StaticClass(), ka_pngimagelist::TkaPngImageList::StaticClass(),
+                        ka_controls::TkaToolBarEx::StaticClass(), vcl::TImageList::StaticClass()});
 }
 
 }  // namespace demo

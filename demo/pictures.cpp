@@ -200,3 +200,31 @@ std::unique_ptr<vcl::TBitmap> MarkerPicture(int Size, bool Lit) {
 }
 
 }  // namespace demo
+
+namespace demo {
+
+std::unique_ptr<vcl::TPngImage> OrbPicture(int Size, vcl::TColor Colour, wchar_t Letter) {
+  auto orb = Bitmap32(Size, Size, Colour);
+  const int r = GetRValue(Colour), g = GetGValue(Colour), b = GetBValue(Colour);
+  CentredText(orb->Canvas(), vcl::String(1, Letter), RECT{0, 0, Size, Size}, Size / 2, vcl::clWhite);
+  GdiFlush();
+  const double radius = Size / 2.0 - 1;
+  for (int y = 0; y < Size; ++y) {
+    auto* row = static_cast<uint32_t*>(orb->ScanLine(y));
+    for (int x = 0; x < Size; ++x) {
+      const double dx = x + 0.5 - Size / 2.0, dy = y + 0.5 - Size / 2.0, d = std::hypot(dx, dy);
+      const double alpha = std::clamp(radius - d + 0.5, 0.0, 1.0);
+      // A light from the upper left: brighter towards it, darker at the rim.
+      const double light = std::clamp(1.15 - (std::hypot(dx + Size / 5.0, dy + Size / 5.0) / Size), 0.4, 1.0);
+      const bool text = (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
+      const int cr = text ? 255 : int(r * light), cg = text ? 255 : int(g * light), cb = text ? 255 : int(b * light);
+      row[x] = uint32_t(alpha * 255) << 24 | uint32_t(cr) << 16 | uint32_t(cg) << 8 | uint32_t(cb);
+    }
+  }
+  orb->SetAlphaFormat(vcl::afDefined);
+  auto png = std::make_unique<vcl::TPngImage>();
+  png->Assign(orb.get());
+  return png;
+}
+
+}  // namespace demo

@@ -30,6 +30,8 @@ std::unique_ptr<vcl::TBitmap> TransitionMask(TMaskShape Shape, int Size = 64);
 std::unique_ptr<vcl::TBitmap> BadgeMask(int Width, int Height);
 // The splash picture: a glass card with soft, see-through edges and a title.
 std::unique_ptr<vcl::TPngImage> SplashPicture(int Width, int Height);
+// A round glassy orb in Colour with a letter, on transparency (a PNG with alpha).
+std::unique_ptr<vcl::TPngImage> OrbPicture(int Size, vcl::TColor Colour, wchar_t Letter);
 // A tab's marker on clFuchsia (the transparent colour): a dim ring, or a bright dot when Lit.
 std::unique_ptr<vcl::TBitmap> MarkerPicture(int Size, bool Lit);
 // A face of a picture button: a rounded pill in Colour with a caption, on white.

@@ -1,5 +1,7 @@
 #include "demo/transitions_page.h"
 
+#include <algorithm>
+
 #include "demo/pictures.h"
 #include "effects/ka_effect.h"
 #include "vcl/extctrls.h"
@@ -14,6 +16,8 @@ int ChosenNumber(vcl::TComboBox* Box, int Fallback) {
   return i < 0 ? Fallback : vcl::StrToInt(Box->Items()->Strings(i));
 }
 
+constexpr int kSceneW = 150, kSceneH = 92;
+
 void ShowPicture(vcl::TImage* Image, ka_bitmap::TkaBitmap& Picture) {
   Image->Picture()->SetBitmap(ToBitmap(Picture).get());
 }
@@ -23,6 +27,18 @@ void ShowPicture(vcl::TImage* Image, ka_bitmap::TkaBitmap& Picture) {
 TTransitionsPage::TTransitionsPage(vcl::TComponent* AOwner) : inherited(AOwner) {
   OnClickOf(L"PlayClick", [this] { PlayMainAction(); });
   OnClickOf(L"MaskClick", [this] { PlayMask(); });
+}
+
+void TTransitionsPage::Loaded() {
+  auto* scenes = dynamic_cast<ka_imagelist::TkaImageList*>(FindComponent(L"Scenes"));
+  auto* picture = dynamic_cast<ka_image::TkaImage*>(FindComponent(L"Picture"));
+  if (scenes && picture) {
+    for (auto* paint : {&SkyPicture, &StripesPicture})
+      scenes->Images()->Add()->Picture()->SetBitmap(ToBitmap(*paint(kSceneW, kSceneH)).get());
+    // The index read from the form file selects no picture by itself (the list is filled here).
+    picture->Picture()->Assign(scenes->Images()->Items(std::max(0, picture->ImageIndex()))->Picture());
+  }
+  inherited::Loaded();
 }
 
 void TTransitionsPage::FormRead() {
@@ -36,6 +52,7 @@ void TTransitionsPage::FormRead() {
   FStage = Part<vcl::TPanel>(L"Stage");
   FMorning = Part<vcl::TPanel>(L"MorningPage");
   FEvening = Part<vcl::TPanel>(L"EveningPage");
+  FPicture = Part<ka_image::TkaImage>(L"Picture");
 
   FEffects->Items()->Assign(ka_effect::GetEffectList());
   FEffects->SetItemIndex(FEffects->Items()->IndexOf(FPlayer->Effect()));
@@ -79,6 +96,9 @@ void TTransitionsPage::PlayOnStage(const vcl::String& Effect) {
   FEvening->SetVisible(morning);
   FPlayer->Execute();  // returns when the new page has come in
   FPlayer->Restore();
+
+  FPicture->Animation()->Assign(FPlayer);  // the same settings
+  FPicture->SetImageIndex(1 - FPicture->ImageIndex());  // returns when the new scene has come in
 }
 
 }  // namespace demo

@@ -3,6 +3,7 @@
 // TkaAnimation: freeze, change, execute, restore), and the bitmap transition with a few masks.
 #pragma once
 
+#include "controls/ka_image.h"
 #include "demo/gallery_page.h"
 #include "effects/ka_ani.h"
 #include "vcl/stdctrls.h"
@@ -24,10 +25,13 @@ class TTransitionsPage : public TGalleryPage {
   void PlayMask();
 
  protected:
+  // The picture control's two scenes are made here, before the control reads its index.
+  void Loaded() override;
   void FormRead() override;
 
  private:
-  // Plays Effect with the chosen settings, swapping the stage's two pages.
+  // Plays Effect with the chosen settings, swapping the stage's two pages, then changes the
+  // picture control's scene with the same settings.
   void PlayOnStage(const vcl::String& Effect);
 
   ka_ani::TkaAnimation* FPlayer = nullptr;
@@ -36,6 +40,7 @@ class TTransitionsPage : public TGalleryPage {
                  *FMasks = nullptr;
   vcl::TPanel* FStage = nullptr;
   vcl::TPanel *FMorning = nullptr, *FEvening = nullptr;
+  ka_image::TkaImage* FPicture = nullptr;
   bool FShortest = false;
 };
 

@@ -72,7 +72,8 @@ TEST_F(Gallery, TransitionsPagePlaysEachKindOfEntry) {
   auto* effects = dynamic_cast<vcl::TListBox*>(page->FindComponent(L"Effects"));
   auto* masks = dynamic_cast<vcl::TComboBox*>(page->FindComponent(L"MaskBox"));
   auto* morning = dynamic_cast<vcl::TControl*>(page->FindComponent(L"MorningPage"));
-  ASSERT_TRUE(effects && masks && morning);
+  auto* picture = dynamic_cast<ka_image::TkaImage*>(page->FindComponent(L"Picture"));
+  ASSERT_TRUE(effects && masks && morning && picture);
   EXPECT_EQ(effects->Items()->Count(), 62);
   // The first entry that starts with Prefix.
   auto entry = [&](const vcl::String& Prefix) {
@@ -94,23 +95,31 @@ TEST_F(Gallery, TransitionsPagePlaysEachKindOfEntry) {
     page->SelectEffect(index);
     masks->SetItemIndex(play.mask);
     const bool before = morning->Visible();
+    const int scene = picture->ImageIndex();
     page->PlayMainAction();
     EXPECT_NE(morning->Visible(), before);
+    EXPECT_EQ(picture->ImageIndex(), 1 - scene);
   }
 }
 
-// The page's handlers, named in its form file, reach the controls: a click on a picture button
-// counts, the check and the pages move on.
+// The page's handlers, named in its form file, reach the controls: the clicks on the picture
+// button and the PNG button count, the check, the pages, the PNG panel's card and the toolbar's
+// selection move on.
 TEST_F(Gallery, ControlsPageAnswersItsControls) {
   auto* page = PageOf<demo::TControlsPage>();
   ASSERT_NE(page, nullptr);
   auto* check = dynamic_cast<ka_controls::TkaButtonLabel*>(page->FindComponent(L"CheckLabel"));
   auto* book = dynamic_cast<ka_controls::TkaNoteBook*>(page->FindComponent(L"Book"));
   auto* viewer = dynamic_cast<ka_controls::TkaPageViewer*>(page->FindComponent(L"Viewer"));
-  ASSERT_TRUE(check && book && viewer);
+  auto* card = dynamic_cast<ka_controls::TkaPngImagePanel*>(page->FindComponent(L"PngPanel"));
+  auto* toolbar = dynamic_cast<ka_controls::TkaToolBarEx*>(page->FindComponent(L"Toolbar"));
+  ASSERT_TRUE(check && book && viewer && card && toolbar);
   EXPECT_EQ(viewer->PageIndex(), 0);
+  const int item = toolbar->ItemIndex();
   page->PlayMainAction();
-  EXPECT_EQ(page->Clicks(), 1);
+  EXPECT_EQ(page->Clicks(), 2);
+  EXPECT_EQ(card->ImageIndex(), 4);
+  EXPECT_EQ(toolbar->ItemIndex(), item + 1);
   EXPECT_TRUE(check->Checked());
   EXPECT_EQ(book->PageIndex(), 1);
   EXPECT_EQ(viewer->PageIndex(), 1);
