@@ -410,6 +410,8 @@ class TCustomLabel : public TGraphicControl {
   // The control that the label's accelerator focuses.
   TWinControl* FocusControl() const { return focus_control_; }
   void SetFocusControl(TWinControl* Value);
+  // Off: the label keeps the size it is given.
+  void SetAutoSize(bool Value) override;
 
  protected:
   void Paint() override;
@@ -419,7 +421,6 @@ class TCustomLabel : public TGraphicControl {
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
-  void SetAutoSize(bool Value) override;
   // Draws the caption with DrawText flags (DT_CALCRECT measures it into Rect).
   void DoDrawText(TRect& Rect, UINT Flags);
 

@@ -48,15 +48,12 @@ TEST(Image, DestRectPlacesThePictureAsAsked) {
 }
 
 TEST(Image, PaintsStretchedCentredAndTransparentOnItsParent) {
-  vcl::TForm form(nullptr);
-  form.SetBorderStyle(vcl::bsNone);
-  form.SetBounds(150, 150, 220, 120);
-  form.SetColor(vcl::clBlue);
+  auto owner = ShowColouredForm(vcl::clBlue, 220, 120);
+  vcl::TForm& form = *owner;
   auto* image = new vcl::TImage(&form);
   image->SetParent(&form);
   image->SetBounds(10, 10, 200, 100);
   FillPicture(image->Picture(), 20, 10, vcl::clRed, vcl::clLime);
-  form.Show();
   Pump(30);
   auto shot = [&] {
     auto p = std::make_unique<Picture>(220, 120);

@@ -84,6 +84,17 @@ inline int ShowModalPressing(vcl::TCustomForm& Form, vcl::TWinControl* Control, 
   return Form.ShowModal();
 }
 
+// A borderless form of one colour at (150, 150), shown: what see-through controls show of it.
+inline std::unique_ptr<vcl::TForm> ShowColouredForm(vcl::TColor Colour, int Width, int Height) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBorderStyle(vcl::bsNone);
+  form->SetBounds(150, 150, Width, Height);
+  form->SetColor(Colour);
+  form->Show();
+  Pump(30);
+  return form;
+}
+
 class FormTest : public testing::Test {
  protected:
   void SetUp() override {

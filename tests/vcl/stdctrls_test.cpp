@@ -230,6 +230,22 @@ TEST(Label, AutoSizeFollowsTheCaptionAndTheAcceleratorFocuses) {
   EXPECT_EQ(label->FocusControl(), nullptr) << "the freed control is forgotten";
 }
 
+TEST(Label, TransparentLetsTheParentThrough) {
+  auto form = ShowColouredForm(vcl::clBlue, 200, 60);
+  auto* label = new vcl::TLabel(form.get());
+  label->SetParent(form.get());
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 100, 20);
+  label->SetCaption(L"x");
+  label->SetColor(vcl::clYellow);
+  for (bool transparent : {false, true}) {
+    label->SetTransparent(transparent);
+    Picture shot(200, 60);
+    form->PaintTo(shot.dc(), 0, 0);
+    EXPECT_EQ(shot.at(10 + 90, 10 + 10), Rgb(transparent ? vcl::clBlue : vcl::clYellow)) << transparent;
+  }
+}
+
 TEST(Accelerators, IsAccelFindsTheMarkedCharacter) {
   struct Case {
     wchar_t key;
