@@ -99,19 +99,33 @@ void HideKeyColour(TkaBitmap& Dest) {
 }
 
 // The new image, weighted by MatrixFade (each cell a Resolution-sized block, the matrix
-// repeated TileCount times across and down), blended over the old image in the result.
+// repeated TileCount times across and down), with its key colour hidden, blended over the old
+// image in the result. Each pixel's alpha is written, its key cleared and the pixel blended in
+// that order, as drawing the whole new image at the end would; done band by band, so that a band
+// of both images is still in the cache for the next step.
 void BlendThroughMatrix(TkaSlotRun& Run) {
   TkaBitmap& dest = *Run.DestImage;
+  TkaBitmap& result = *Run.ResultImage;
   const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
-  GdiFlush();
-  for (int32_t i = 0; i < TC; ++i)
-    for (int32_t j = 0; j < TC; ++j)
-      StretchAlphaRect(dest.Bits(), dest.Width(), dest.Height(), i * Res * W, j * Res * H, Res * W, Res * H, 0, 0,
-                       W, H, Run.MatrixFade.data(), W, H);
-  HideKeyColour(dest);
+  const int32_t width = dest.Width(), height = dest.Height();
+  const int32_t blendWidth = std::min(width, result.Width()), blendHeight = std::min(height, result.Height());
+  constexpr int32_t kBand = 32;  // rows
+  GdiFlush();  // GDI may still be drawing into the new image
+  ka_bitmap::detail::TEmmsGuard emms;
+  for (int32_t top = 0; top < height; top += kBand) {
+    const int32_t rows = std::min(kBand, height - top);
+    ka_bitmap::TkaColor* band = dest.Bits() + ptrdiff_t(top) * width;
+    for (int32_t i = 0; i < TC; ++i)
+      for (int32_t j = 0; j < TC; ++j)
+        StretchAlphaRect(band, width, rows, i * Res * W, j * Res * H - top, Res * W, Res * H, 0, 0, W, H,
+                         Run.MatrixFade.data(), W, H);
+    ka_bitmap::ClearAlphaFunc(band, width * rows, ka_bitmap::kaTransparentVar);
+    for (int32_t y = top; y < std::min(top + rows, blendHeight); ++y)
+      ka_bitmap::LineAlphaBlendFunc(dest.Bits() + ptrdiff_t(y) * width, result.Bits() + ptrdiff_t(y) * result.Width(),
+                                    blendWidth);
+  }
   dest.SetAlphaBlend(true);
-  dest.Draw(Run.ResultImage.get(), 0, 0);
 }
 
 // Out[i] = Cells[i] + Shift, clamped to 0..255 (-255 <= Shift <= 255): sixteen cells at a time.

@@ -2,6 +2,7 @@
 // bitmap transition's mask, the slide path, and the manual effects at a known Percent.
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/ka_utils.h"
@@ -69,6 +70,52 @@ TEST_F(Composers, FadeMatrixTurnedScaledAndTiled) {
           << "rotation " << t.rotation << ", " << l.w << "x" << l.h << " res " << l.res << " tiles " << l.tiles;
       EXPECT_TRUE(p.dest->AlphaBlend());
     }
+}
+
+// A graded matrix: cell (x, y) holds (37x + 11y) mod 256.
+uint8_t GradedCell(int x, int y) { return uint8_t((x * 37 + y * 11) % 256); }
+void FadeGraded(PkaMatrixFade M, int32_t W, int32_t H, uint8_t) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) M[y * W + x] = GradedCell(x, y);
+}
+
+// On images taller than the composer works through at once, and a new image of another size: the
+// frame is the plain sequence over the whole new image (every alpha inside the tiles written from
+// its cell, key pixels cleared, then the new image drawn with its alpha over the old one).
+TEST_F(Composers, FadeFrameIsTheWeightedNewImageDrawnOverTheOldOne) {
+  ScopedEffect effect(L"Graded", pkFade, ToProc(FadeGraded));
+  struct Case {
+    int w, h, dw, dh, res, tiles;
+  } cases[] = {{70, 75, 70, 75, 1, 1}, {70, 75, 70, 75, 3, 2}, {50, 90, 64, 70, 2, 1}, {64, 70, 50, 90, 1, 3}};
+  // Translucent new pixels (outside the tiles their own alpha counts) and key pixels.
+  auto newImage = [](int x, int y) -> TkaColor {
+    return (x * 3 + y) % 7 == 0 ? Key : (NewColour(x, y) & 0xFFFFFF) | uint32_t((x * 5 + y * 3) % 256) << 24;
+  };
+  for (const Case& c : cases) {
+    auto animation = Animation(effect.Name());
+    animation->SetResolution(c.res);
+    animation->SetTileCount(c.tiles);
+    const int W = c.w / c.res / c.tiles + 1, H = c.h / c.res / c.tiles + 1;
+    auto weighted = MakeBitmap(c.dw, c.dh, [&](int x, int y) {
+      TkaColor p = newImage(x, y);
+      if (x < c.tiles * c.res * W && y < c.tiles * c.res * H)
+        p = (p & 0xFFFFFF) | uint32_t(GradedCell(x % (c.res * W) / c.res, y % (c.res * H) / c.res)) << 24;
+      return (p & 0xFFFFFF) == (Key & 0xFFFFFF) ? p & 0xFFFFFF : p;
+    });
+    auto want = MakeBitmap(c.w, c.h, OldColour);
+    weighted->SetAlphaBlend(true);
+    weighted->Draw(want.get(), 0, 0);
+
+    auto source = MakeBitmap(c.w, c.h, OldColour), dest = MakeBitmap(c.dw, c.dh, newImage);
+    auto target = MakeBitmap(c.w, c.h, [](int, int) { return 0xFF000000u; });
+    const int slot = StartMultiAnimation(target->Canvas(), 0, 0, source.get(), dest.get(), animation.get(), -1);
+    detail::DoMultiTimer();
+    StopMultiAnimation(slot, false);
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h) + " over " + std::to_string(c.dw) + "x" +
+                             std::to_string(c.dh) + " res " + std::to_string(c.res) + " tiles " + std::to_string(c.tiles);
+    EXPECT_EQ(FirstColourDiff(*target, [&](int x, int y) { return want->GetPixel(x, y); }), "") << size;
+    EXPECT_TRUE(std::equal(dest->Bits(), dest->Bits() + c.dw * c.dh, weighted->Bits())) << size;
+  }
 }
 
 TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
