@@ -98,30 +98,37 @@ void HideKeyColour(TkaBitmap& Dest) {
   ka_bitmap::ClearAlphaFunc(Dest.Bits(), PixelCount(Dest), ka_bitmap::kaTransparentVar);
 }
 
-// The new image, weighted by MatrixFade (each cell a Resolution-sized block, the matrix
-// repeated TileCount times across and down), with its key colour hidden, blended over the old
-// image in the result. Each pixel's alpha is written, its key cleared and the pixel blended in
-// that order, as drawing the whole new image at the end would; done band by band, so that a band
-// of both images is still in the cache for the next step.
+// The frame: the old image, then the new one weighted by MatrixFade (each cell a
+// Resolution-sized block, the matrix repeated TileCount times across and down) and its key colour
+// hidden, blended over it. Each pixel is drawn from the old image, its new alpha written, its key
+// cleared and the new pixel blended in that order, as whole-image steps would; done band by band,
+// so that a band of the images is still in the cache for the next step.
 void BlendThroughMatrix(TkaSlotRun& Run) {
+  TkaBitmap& source = *Run.SourceImage;
   TkaBitmap& dest = *Run.DestImage;
   TkaBitmap& result = *Run.ResultImage;
   const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
-  const int32_t width = dest.Width(), height = dest.Height();
-  const int32_t blendWidth = std::min(width, result.Width()), blendHeight = std::min(height, result.Height());
-  constexpr int32_t kBand = 32;  // rows
+  const int32_t width = dest.Width(), height = dest.Height(), frameHeight = result.Height();
+  const int32_t blendWidth = std::min(width, result.Width()), blendHeight = std::min(height, frameHeight);
+  constexpr int32_t kBand = 16;  // rows: three images' bands well inside the second-level cache
   GdiFlush();  // GDI may still be drawing into the new image
   ka_bitmap::detail::TEmmsGuard emms;
-  for (int32_t top = 0; top < height; top += kBand) {
-    const int32_t rows = std::min(kBand, height - top);
-    ka_bitmap::TkaColor* band = dest.Bits() + ptrdiff_t(top) * width;
-    for (int32_t i = 0; i < TC; ++i)
-      for (int32_t j = 0; j < TC; ++j)
-        StretchAlphaRect(band, width, rows, i * Res * W, j * Res * H - top, Res * W, Res * H, 0, 0, W, H,
-                         Run.MatrixFade.data(), W, H);
-    ka_bitmap::ClearAlphaFunc(band, width * rows, ka_bitmap::kaTransparentVar);
-    for (int32_t y = top; y < std::min(top + rows, blendHeight); ++y)
+  for (int32_t top = 0; top < std::max(height, frameHeight); top += kBand) {
+    if (top < frameHeight) {
+      const vcl::TRect rows = vcl::Rect(0, top, result.Width(), std::min(top + kBand, frameHeight));
+      source.Draw(&result, rows, rows);
+    }
+    if (top < height) {
+      const int32_t rows = std::min(kBand, height - top);
+      ka_bitmap::TkaColor* band = dest.Bits() + ptrdiff_t(top) * width;
+      for (int32_t i = 0; i < TC; ++i)
+        for (int32_t j = 0; j < TC; ++j)
+          StretchAlphaRect(band, width, rows, i * Res * W, j * Res * H - top, Res * W, Res * H, 0, 0, W, H,
+                           Run.MatrixFade.data(), W, H);
+      ka_bitmap::ClearAlphaFunc(band, width * rows, ka_bitmap::kaTransparentVar);
+    }
+    for (int32_t y = top; y < std::min(top + kBand, blendHeight); ++y)
       ka_bitmap::LineAlphaBlendFunc(dest.Bits() + ptrdiff_t(y) * width, result.Bits() + ptrdiff_t(y) * result.Width(),
                                     blendWidth);
   }

@@ -41,7 +41,9 @@ struct TkaSlotRun {
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
 };
 
-// Each composes the frame for Percent into Run.ResultImage, which holds the old image.
+// Each composes the frame for Percent into Run.ResultImage: the old image (SourceImage drawn by
+// its own mode) with the new one over it. The slide and manual composers find the old image
+// drawn already; the fade and bitmap composers draw it themselves.
 void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);

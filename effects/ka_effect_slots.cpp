@@ -160,7 +160,8 @@ void DrawMultiAnimation(int32_t AIndex) {
 
   const std::shared_ptr<TkaSlotRun> run = slot.Run;
   const uint8_t percent = PercentAt(slot.CurTime, run->Settings->Time());
-  run->SourceImage->Draw(run->ResultImage.get(), 0, 0);
+  // The fade and bitmap composers draw the old image into the frame themselves, band by band.
+  if (!run->BitmapTransition && run->Kind != pkFade) run->SourceImage->Draw(run->ResultImage.get(), 0, 0);
   Compose(*run, percent);
   if (slot.Run != run) return;  // stopped or restarted while composing: this frame is void
   if (run->Canvas) run->ResultImage->Draw(run->Canvas, run->X, run->Y);
