@@ -135,6 +135,30 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
   dest.SetAlphaBlend(true);
 }
 
+// Out[j * W + i] = In[Source(i, j)] for every cell of a W x H matrix, visited in square blocks so
+// that the reads of a quarter turn, which stride through In, stay in the cache.
+template <class TSource>
+void GatherCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, TSource Source) {
+  constexpr int32_t kBlock = 64;
+  for (int32_t j0 = 0; j0 < H; j0 += kBlock)
+    for (int32_t i0 = 0; i0 < W; i0 += kBlock)
+      for (int32_t j = j0; j < std::min(j0 + kBlock, H); ++j)
+        for (int32_t i = i0; i < std::min(i0 + kBlock, W); ++i) Out[size_t(j) * W + i] = In[Source(i, j)];
+}
+
+// Out[k] = In[Count - 1 - k]: a half turn of a matrix, sixteen cells at a time.
+void ReverseCells(uint8_t* Out, const uint8_t* In, size_t Count) {
+  size_t k = 0;
+  for (; k + 16 <= Count; k += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + Count - k - 16));
+    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));  // dwords reversed
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));  // then words
+    v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));  // then bytes
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), v);
+  }
+  for (; k < Count; ++k) Out[k] = In[Count - 1 - k];
+}
+
 // Out[i] = Cells[i] + Shift, clamped to 0..255 (-255 <= Shift <= 255): sixteen cells at a time.
 void AddClamped(uint8_t* Out, const uint8_t* Cells, int32_t Count, int32_t Shift) {
   const __m128i amount = _mm_set1_epi8(char(Shift < 0 ? -Shift : Shift));
@@ -161,15 +185,13 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
     proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
     const uint8_t* copy = Run.CopyMatrixFade.data();
     uint8_t* fade = Run.MatrixFade.data();
-    for (int32_t j = 0; j < H; ++j)
-      for (int32_t i = 0; i < W; ++i) {
-        switch (rotation) {
-          case vrRotate90: fade[(H - 1 - j) * W + i] = copy[i * H + j]; break;
-          case vrRotate180: fade[(H - 1 - j) * W + (W - 1 - i)] = copy[j * W + i]; break;
-          case vrRotate270: fade[j * W + (W - 1 - i)] = copy[i * H + j]; break;
-          case vrNone: break;
-        }
-      }
+    // The pattern's cell for frame cell (i, j).
+    switch (rotation) {
+      case vrRotate90: GatherCells(fade, copy, W, H, [=](int32_t i, int32_t j) { return size_t(i) * H + (H - 1 - j); }); break;
+      case vrRotate180: ReverseCells(fade, copy, size_t(W) * H); break;  // (H-1-j)*W + (W-1-i)
+      case vrRotate270: GatherCells(fade, copy, W, H, [=](int32_t i, int32_t j) { return size_t(W - 1 - i) * H + j; }); break;
+      case vrNone: break;
+    }
   }
   BlendThroughMatrix(Run);
 }
@@ -179,24 +201,16 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   const int32_t shift = MulDiv(510, Percent, 100) - 255;
   const uint8_t* mask = Run.CopyMatrixFade.data();
   const TkaRotation rotation = Run.Settings->Rotation();
-  std::vector<uint8_t> turned(rotation == vrNone ? 0 : size_t(W));  // one row of the turned mask
-  for (int32_t j = 0; j < H; ++j) {
-    const uint8_t* cells = mask + size_t(j) * W;
-    if (rotation != vrNone) {
-      for (int32_t i = 0; i < W; ++i) {
-        int32_t k = 0;
-        switch (rotation) {
-          case vrRotate90: k = i * H + j; break;
-          case vrRotate180: k = (W - 1 - i) + (H - 1 - j) * W; break;
-          case vrRotate270: k = (H - 1 - j) + i * H; break;
-          case vrNone: break;
-        }
-        turned[i] = mask[k];
-      }
-      cells = turned.data();
-    }
-    AddClamped(Run.MatrixFade.data() + size_t(j) * W, cells, W, shift);
+  uint8_t* fade = Run.MatrixFade.data();
+  // The mask turned into the frame's matrix first, then shifted there.
+  switch (rotation) {
+    case vrRotate90: GatherCells(fade, mask, W, H, [=](int32_t i, int32_t j) { return size_t(i) * H + j; }); break;
+    case vrRotate180: ReverseCells(fade, mask, size_t(W) * H); break;  // (W-1-i) + (H-1-j)*W
+    case vrRotate270: GatherCells(fade, mask, W, H, [=](int32_t i, int32_t j) { return size_t(H - 1 - j) + size_t(i) * H; }); break;
+    case vrNone: break;
   }
+  const uint8_t* shifted = rotation == vrNone ? mask : fade;
+  for (int32_t j = 0; j < H; ++j) AddClamped(fade + size_t(j) * W, shifted + size_t(j) * W, W, shift);
   BlendThroughMatrix(Run);
 }
 

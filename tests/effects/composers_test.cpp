@@ -2,6 +2,7 @@
 // bitmap transition's mask, the slide path, and the manual effects at a known Percent.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ TEST_F(Composers, FadeMatrixTurnedScaledAndTiled) {
   };
   struct Layout {
     int w, h, res, tiles;
-  } layouts[] = {{5, 3, 1, 1}, {9, 7, 2, 2}, {10, 8, 3, 3}};
+  } layouts[] = {{5, 3, 1, 1}, {9, 7, 2, 2}, {10, 8, 3, 3}, {150, 140, 1, 1}};
   for (const Layout& l : layouts)
     for (const Turn& t : turns) {
       auto animation = Animation(effect.Name());
@@ -118,6 +119,18 @@ TEST_F(Composers, FadeFrameIsTheWeightedNewImageDrawnOverTheOldOne) {
   }
 }
 
+// A 32-bit mask picture of the given grey levels.
+std::unique_ptr<vcl::TBitmap> GreyMask(int w, int h, const std::function<int(int, int)>& grey) {
+  auto mask = std::make_unique<vcl::TBitmap>();
+  mask->SetPixelFormat(vcl::pf32bit);
+  mask->SetSize(w, h);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<uint32_t*>(mask->ScanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = uint32_t(grey(x, y)) * 0x010101u;
+  }
+  return mask;
+}
+
 TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
   // Source 4 x 2 gives a 5 x 3 matrix; the mask is made at the matrix's size (3 x 5 turned) so
   // that stretching it changes nothing. Its grey level is 10 + 20x + 60y.
@@ -135,14 +148,7 @@ TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
   for (const Turn& t : turns) {
     auto animation = Animation(SBitmap);
     animation->SetRotation(t.rotation);
-    vcl::TBitmap mask;
-    mask.SetPixelFormat(vcl::pf32bit);
-    mask.SetSize(t.maskW, t.maskH);
-    for (int y = 0; y < t.maskH; ++y) {
-      auto* row = static_cast<uint32_t*>(mask.ScanLine(y));
-      for (int x = 0; x < t.maskW; ++x) row[x] = uint32_t(grey(x, y)) * 0x010101u;
-    }
-    animation->SetBitmap(&mask);
+    animation->SetBitmap(GreyMask(t.maskW, t.maskH, grey).get());
     Played p(animation.get(), 4, 2, 10);  // frame 10 of 400 ms: 50 %, the mask's own values
     ASSERT_TRUE(IsAnimating(p.slot));
     for (int j = 0; j < 2; ++j)
@@ -151,28 +157,35 @@ TEST_F(Composers, BitmapTransitionMaskTurnedAtHalfway) {
   }
 }
 
-TEST_F(Composers, BitmapTransitionMaskShiftedAndClamped) {
-  // Source 40 x 2 gives a 41 x 3 matrix, the mask's size; its grey levels cover 0..255.
+TEST_F(Composers, BitmapTransitionMaskTurnedShiftedAndClamped) {
+  // Source 130 x 70 gives a 131 x 71 matrix, the mask's size (71 x 131 turned); its grey levels
+  // cover 0..255.
   auto grey = [](int x, int y) { return (x * 37 + y * 101) % 256; };
+  const int W = 131, H = 71;
+  struct Turn {
+    TkaRotation rotation;
+    int maskW, maskH;
+    std::function<int(int i, int j)> alpha;  // the mask's grey for new-image pixel (i, j)
+  } turns[] = {
+      {vrNone, W, H, [&](int i, int j) { return grey(i, j); }},
+      {vrRotate90, H, W, [&](int i, int j) { return grey(j, i); }},
+      {vrRotate180, W, H, [&](int i, int j) { return grey(W - 1 - i, H - 1 - j); }},
+      {vrRotate270, H, W, [&](int i, int j) { return grey(H - 1 - j, i); }},
+  };
   struct Frame {
     int ticks, shift;  // 20 ms ticks of 400 ms; MulDiv(510, Percent, 100) - 255
   } frames[] = {{3, -178}, {10, 0}, {17, 179}};
-  for (const Frame& f : frames) {
-    auto animation = Animation(SBitmap);
-    vcl::TBitmap mask;
-    mask.SetPixelFormat(vcl::pf32bit);
-    mask.SetSize(41, 3);
-    for (int y = 0; y < 3; ++y) {
-      auto* row = static_cast<uint32_t*>(mask.ScanLine(y));
-      for (int x = 0; x < 41; ++x) row[x] = uint32_t(grey(x, y)) * 0x010101u;
+  for (const Turn& t : turns)
+    for (const Frame& f : frames) {
+      auto animation = Animation(SBitmap);
+      animation->SetRotation(t.rotation);
+      animation->SetBitmap(GreyMask(t.maskW, t.maskH, grey).get());
+      Played p(animation.get(), W - 1, H - 1, f.ticks);
+      for (int j = 0; j < H - 1; ++j)
+        for (int i = 0; i < W - 1; ++i)
+          ASSERT_EQ(int(p.dest->GetPixel(i, j) >> 24), std::clamp(t.alpha(i, j) + f.shift, 0, 255))
+              << "rotation " << t.rotation << ", " << f.ticks << " ticks at " << i << "," << j;
     }
-    animation->SetBitmap(&mask);
-    Played p(animation.get(), 40, 2, f.ticks);
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(int(p.dest->GetPixel(i, j) >> 24), std::clamp(grey(i, j) + f.shift, 0, 255))
-            << f.ticks << " ticks at " << i << "," << j;
-  }
 }
 
 // Slide effects written for the tests: every cell shows its right-hand neighbour; the left half
