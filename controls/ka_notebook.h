@@ -74,6 +74,8 @@ class TkaNoteBook : public vcl::TCustomControl {
   vcl::TComponent* GetChildOwner() override { return this; }
   void ReadState(vcl::TReader* Reader) override;
   void Loaded() override;
+  // The form's designer hears of a change made at design time.
+  void DesignerModified();
 
   vcl::TNotifyEvent OnPageChanged;
   // The pages in page order (the pages themselves are owned as components).
@@ -91,8 +93,6 @@ class TkaNoteBook : public vcl::TCustomControl {
   void ShowPage(int32_t Value);
   // Change as one transition of Animation, outside design time.
   void AnimatedChange(const std::function<void()>& Change);
-  // The form's designer hears of a change made at design time.
-  void DesignerModified();
 
   bool FForceControlUpdate = false;
   vcl::TStrings* FAccess = nullptr;

@@ -255,4 +255,23 @@ void TComponent::SetMethod(const String& MethodName, std::any Handler) {
   methods_.emplace_back(MethodName, std::move(Handler));
 }
 
+// --- Resources of this library ---
+
+HINSTANCE HInstance() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&HInstance), &module);
+  return module;
+}
+
+String LoadStr(UINT Ident) {
+  for (HINSTANCE module : {HInstance(), GetModuleHandleW(nullptr)}) {
+    const wchar_t* text = nullptr;
+    // A buffer size of 0 asks for a pointer into the resource itself (not null-terminated).
+    const int length = module ? LoadStringW(module, Ident, reinterpret_cast<LPWSTR>(&text), 0) : 0;
+    if (length > 0 && text) return String(text, static_cast<size_t>(length));
+  }
+  return {};
+}
+
 }  // namespace vcl

@@ -582,4 +582,11 @@ int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
 void UnregisterFindGlobalComponentProc(int Id);
 TComponent* FindGlobalComponent(const String& Name);
 
+// --- Resources of this library ---
+
+// The module this library's code runs in: the DLL, or the program it is linked into.
+HINSTANCE HInstance();
+// The string table entry Ident of HInstance, else of the program; empty when neither has it.
+String LoadStr(UINT Ident);
+
 }  // namespace vcl

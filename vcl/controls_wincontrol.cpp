@@ -25,13 +25,6 @@ using detail::ControlProp;
 
 namespace {
 
-HINSTANCE ModuleInstance() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ControlProp), &module);
-  return module;
-}
-
 // The control whose window is being created: its first messages arrive before CreateWindowEx
 // returns the handle.
 TWinControl* creation_control = nullptr;
@@ -143,17 +136,17 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   Params.WindowClass.lpfnWndProc = DefWindowProcW;
   Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  Params.WindowClass.hInstance = ModuleInstance();
+  Params.WindowClass.hInstance = HInstance();
   Params.WinClassName = ClassName();
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlClassName) {
   WNDCLASSW system_class{};
   if (!GetClassInfoW(nullptr, ControlClassName, &system_class) &&
-      !GetClassInfoW(ModuleInstance(), ControlClassName, &system_class))
+      !GetClassInfoW(HInstance(), ControlClassName, &system_class))
     throw EOSError(L"Window class '" + String(ControlClassName) + L"' does not exist");
   Params.WindowClass = system_class;
-  Params.WindowClass.hInstance = ModuleInstance();
+  Params.WindowClass.hInstance = HInstance();
   Params.WindowClass.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
 }
 

@@ -12,6 +12,10 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
   t.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned).Protected();
   t.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal).Protected();
   t.Property(L"Visible", &TCustomForm::Visible, &TCustomForm::SetVisible).Default(false).Protected();
+  // Read from form files (after BorderStyle, which decides the frame around the client area);
+  // written as Width and Height.
+  t.Property(L"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight).Stored(false).Protected();
+  t.Property(L"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth).Stored(false).Protected();
   t.Property(L"ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont).Default(false).Protected();
   t.Event(L"OnActivate", &TCustomForm::OnActivate).Protected();
   t.Event(L"OnClose", &TCustomForm::OnClose).Protected();
@@ -26,7 +30,7 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
 
 void TForm::DefinePublished(TPropertyTable& t) {
   for (const wchar_t* name :
-       {L"Align", L"AutoScroll", L"AutoSize", L"BiDiMode", L"BorderStyle", L"Caption", L"Color", L"Constraints",
+       {L"Align", L"AutoScroll", L"AutoSize", L"BiDiMode", L"BorderStyle", L"Caption", L"ClientHeight", L"ClientWidth", L"Color", L"Constraints",
         L"DoubleBuffered", L"Enabled", L"Font", L"FormStyle", L"ParentFont", L"Position", L"ShowHint", L"Visible",
         L"WindowState", L"OnActivate", L"OnClick", L"OnClose", L"OnCloseQuery", L"OnCreate", L"OnDblClick",
         L"OnDeactivate", L"OnDestroy", L"OnHide", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnPaint",

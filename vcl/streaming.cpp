@@ -674,10 +674,7 @@ TComponent* ReadComponentRes(HINSTANCE Module, const String& ResName, TComponent
 
 bool InitInheritedComponent(TComponent* Instance) {
   const String name = UpperCase(Instance->ClassName());
-  HMODULE library = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&InitInheritedComponent), &library);
-  for (HMODULE module : {library, GetModuleHandleW(nullptr)}) {
+  for (HMODULE module : {HInstance(), GetModuleHandleW(nullptr)}) {
     if (module && FindResourceW(module, name.c_str(), RT_RCDATA)) {
       ReadComponentRes(module, name, Instance);
       return true;
