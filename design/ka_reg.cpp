@@ -1,13 +1,18 @@
 #include "design/ka_reg.h"
 
 #include "controls/ka_buttonlabel.h"
+#include "controls/ka_image.h"
 #include "controls/ka_imagelist.h"
+#include "controls/ka_labels.h"
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
 #include "controls/ka_pngimagelist.h"
+#include "controls/ka_pngpanel.h"
+#include "controls/ka_pngview.h"
 #include "controls/ka_splash.h"
 #include "controls/ka_xbutton.h"
+#include "design/ka_anilistdesigner.h"
 #include "design/ka_nbpageseditor.h"
 #include "design/ka_pngimageeditor.h"
 #include "design/ka_reg_res.h"
@@ -55,12 +60,18 @@ void Register() {
                                            ka_form::TkaAnimationForm::StaticClass(),
                                            ka_controls::TkaLayeredSplashForm::StaticClass(),
                                            ka_imagelist::TkaImageList::StaticClass(),
+                                           ka_image::TkaImage::StaticClass(),
                                            ka_controls::TkaXButton::StaticClass(),
                                            ka_controls::TkaButtonLabel::StaticClass(),
+                                           ka_controls::TkaXLabel::StaticClass(),
+                                           ka_controls::TkaReflectLabel::StaticClass(),
                                            ka_pngimagelist::TkaPngImageList::StaticClass(),
+                                           ka_controls::TkaPngXButton::StaticClass(),
                                            ka_pngimagelist::TkaPngImageStorage::StaticClass(),
+                                           ka_controls::TkaPngImageView::StaticClass(),
                                            ka_controls::TkaPanel::StaticClass(),
                                            ka_controls::TkaNoteBook::StaticClass(),
+                                           ka_controls::TkaPngImagePanel::StaticClass(),
                                            ka_controls::TkaPageViewer::StaticClass(),
                                        });
   vcl::RegisterClass(ka_controls::TkaPageViewerPage::StaticClass());
@@ -69,6 +80,8 @@ void Register() {
                                vcl::ComponentEditorClass<TkaPageViewerEditor>());
   vcl::RegisterComponentEditor(ka_controls::TkaPageViewerPage::StaticClass(),
                                vcl::ComponentEditorClass<TkaPageViewerEditor>());
+  vcl::RegisterComponentEditor(ka_ani::TkaAnimationList::StaticClass(),
+                               vcl::ComponentEditorClass<ka_anilistdesigner::TkaAnimationListEditor>());
   vcl::RegisterPropertyEditor(vcl::TypeInfo<String>(), ka_ani::TkaAnimation::StaticClass(), L"Animation",
                               vcl::PropertyEditorClass<TkaAnimationPropertyEditor>());
   RewritePublishedProperty(ka_pngimagelist::TkaPngImageItem::StaticClass(), L"PngImage");

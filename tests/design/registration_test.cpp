@@ -9,6 +9,7 @@
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_pngimagelist.h"
+#include "design/ka_anilistdesigner.h"
 #include "design/ka_reg.h"
 #include "design_fixture.h"
 #include "effects/ka_ani.h"
@@ -35,10 +36,15 @@ TEST_F(Registration, PalettePageHoldsTheComponentsInOrder) {
   std::vector<String> names;
   for (vcl::TClass c : vcl::PaletteClasses(L"Kaleidra")) names.push_back(c->ClassName());
   const std::vector<String> expected = {
-      L"TkaAnimationList", L"TkaAnimationForm", L"TkaLayeredSplashForm", L"TkaImageList", L"TkaXButton",
-      L"TkaButtonLabel",   L"TkaPngImageList",  L"TkaPngImageStorage",   L"TkaPanel",     L"TkaNoteBook",
-      L"TkaPageViewer"};
+      L"TkaAnimationList", L"TkaAnimationForm", L"TkaLayeredSplashForm", L"TkaImageList",  L"TkaImage",
+      L"TkaXButton",       L"TkaButtonLabel",   L"TkaXLabel",            L"TkaReflectLabel", L"TkaPngImageList",
+      L"TkaPngXButton",    L"TkaPngImageStorage", L"TkaPngImageView",  L"TkaPanel",        L"TkaNoteBook",
+      L"TkaPngImagePanel", L"TkaPageViewer"};
   EXPECT_EQ(names, expected);
+  // Each with its icon in the DLL, named after the class.
+  DllResources dll;
+  for (const String& name : names)
+    EXPECT_NE(FindResourceW(dll.Module(), vcl::UpperCase(name).c_str(), RT_BITMAP), nullptr) << name.c_str();
   ASSERT_EQ(vcl::PalettePages().size(), 1u);
   EXPECT_EQ(vcl::PalettePages()[0].Name, L"Kaleidra");
 }
@@ -220,6 +226,10 @@ TEST_F(Registration, ComponentEditorsServeTheViewerAndItsPages) {
     EXPECT_NE(dynamic_cast<ka_reg::TkaPageViewerEditor*>(vcl::GetComponentEditor(c, d.designer.get()).get()), nullptr)
         << c->ClassName().c_str();
   EXPECT_EQ(dynamic_cast<ka_reg::TkaPageViewerEditor*>(vcl::GetComponentEditor(notebook, d.designer.get()).get()),
+            nullptr);
+  auto* animations = d.Drop<ka_ani::TkaAnimationList>();
+  EXPECT_NE(dynamic_cast<ka_anilistdesigner::TkaAnimationListEditor*>(
+                vcl::GetComponentEditor(animations, d.designer.get()).get()),
             nullptr);
 }
 
