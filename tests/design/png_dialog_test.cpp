@@ -55,6 +55,14 @@ TEST_F(PngDialog, EmptyImageShowsWhitePreviewAndSizeTextInView) {
     EXPECT_EQ(f->ClientHeight(), 266);
     EXPECT_EQ(f->Position(), vcl::poScreenCenter);
     EXPECT_EQ(f->Label1->Caption(), L"0 x 0");
+    // OK takes Enter and ends with mrOk, showing a glyph of two images; Cancel is the standard kind.
+    EXPECT_EQ(f->BitBtn1->Caption(), L"OK");
+    EXPECT_TRUE(f->BitBtn1->Default());
+    EXPECT_EQ(f->BitBtn1->ModalResult(), vcl::mrOk);
+    EXPECT_EQ(f->BitBtn1->NumGlyphs(), 2);
+    EXPECT_EQ(f->BitBtn1->Glyph()->Width(), 36);
+    EXPECT_EQ(f->BitBtn2->Kind(), vcl::bkCancel);
+    EXPECT_EQ(f->BitBtn2->ModalResult(), vcl::mrCancel);
     // The size text lies clear of every button and of the preview.
     const vcl::TRect label = f->Label1->BoundsRect();
     for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{f->Button1, f->Button2, f->Button3, f->BitBtn1,
