@@ -11,6 +11,7 @@
 #include "controls/ka_pngpanel.h"
 #include "controls/ka_pngview.h"
 #include "controls/ka_splash.h"
+#include "controls/ka_toolbar.h"
 #include "controls/ka_xbutton.h"
 #include "design/ka_anilistdesigner.h"
 #include "design/ka_nbpageseditor.h"
@@ -71,6 +72,7 @@ void Register() {
                                            ka_controls::TkaPngImageView::StaticClass(),
                                            ka_controls::TkaPanel::StaticClass(),
                                            ka_controls::TkaNoteBook::StaticClass(),
+                                           ka_controls::TkaToolBarEx::StaticClass(),
                                            ka_controls::TkaPngImagePanel::StaticClass(),
                                            ka_controls::TkaPageViewer::StaticClass(),
                                        });

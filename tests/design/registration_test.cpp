@@ -39,7 +39,7 @@ TEST_F(Registration, PalettePageHoldsTheComponentsInOrder) {
       L"TkaAnimationList", L"TkaAnimationForm", L"TkaLayeredSplashForm", L"TkaImageList",  L"TkaImage",
       L"TkaXButton",       L"TkaButtonLabel",   L"TkaXLabel",            L"TkaReflectLabel", L"TkaPngImageList",
       L"TkaPngXButton",    L"TkaPngImageStorage", L"TkaPngImageView",  L"TkaPanel",        L"TkaNoteBook",
-      L"TkaPngImagePanel", L"TkaPageViewer"};
+      L"TkaToolBarEx",     L"TkaPngImagePanel", L"TkaPageViewer"};
   EXPECT_EQ(names, expected);
   // Each with its icon in the DLL, named after the class.
   DllResources dll;
