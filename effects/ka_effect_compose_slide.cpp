@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -158,7 +159,8 @@ class SlideFrame {
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
-  std::fill(Run.MatrixSlide.begin(), Run.MatrixSlide.end(), TkaPointSlide{});
+  // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.
+  std::memset(static_cast<void*>(Run.MatrixSlide.data()), 0, Run.MatrixSlide.size() * sizeof(TkaPointSlide));
   reinterpret_cast<TkaProcSlide>(Run.Proc)(Run.MatrixSlide.data(), turned ? Run.MatrixHeight : Run.MatrixWidth,
                                            turned ? Run.MatrixWidth : Run.MatrixHeight, Percent);
   if (!Run.SlideColumns) {
