@@ -44,3 +44,17 @@ inline DWORD UserObjects() {
                     reinterpret_cast<LPARAM>(&windows));
   return windows;
 }
+
+// The system hands out window DCs from a cache that never shrinks: each entry is a DC with two
+// more GDI objects (its visible region among them). A window takes a free entry no other window
+// holds and the cache grows when none is left, so how many a run of windows and paints adds
+// depends on how many it held at once, which varies with when the paints come. Holding Count
+// DCs of a window that then goes leaves Count free entries: take it before a count is taken.
+inline void ReserveWindowDCs(int Count = 8) {
+  HWND spare = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HDC held[32];
+  Count = Count < 32 ? Count : 32;
+  for (int i = 0; i < Count; ++i) held[i] = GetDC(spare);
+  for (int i = 0; i < Count; ++i) ReleaseDC(spare, held[i]);
+  DestroyWindow(spare);
+}

@@ -376,7 +376,8 @@ TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
     }
     delete t;
   };
-  make(true);  // what the system keeps once made (fonts of the first hint)
+  ReserveWindowDCs();  // toolbars, hints and repaints hold window DCs at once
+  make(true);          // what else the system keeps once made
   Pump(20);
   const int slots = FreeSlots();
   const DWORD gdi = GdiObjects(), user = UserObjects();

@@ -44,6 +44,7 @@ TEST_F(Gallery, PlaysEveryPageAndLeavesNoObjectsBehind) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     if (round == 1) {
+      ReserveWindowDCs();  // the pages' windows and paints hold window DCs at once
       gdi = GdiObjects();
       user = UserObjects();
       SetUp();
