@@ -6,6 +6,7 @@
 #include "controls/ka_pngimagelist.h"
 #include "controls/ka_toolbar.h"
 #include "demo/controls_page.h"
+#include "demo/design_page.h"
 #include "demo/forms_page.h"
 #include "demo/pictures.h"
 #include "demo/transitions_page.h"
@@ -27,6 +28,7 @@ TPageFactory PageFactory(const vcl::String& Caption) {
       {L"Transitions", FactoryOf<TTransitionsPage>()},
       {L"Controls", FactoryOf<TControlsPage>()},
       {L"Forms", FactoryOf<TFormsPage>()},
+      {L"Design", FactoryOf<TDesignPage>()},
   };
   for (const auto& [caption, factory] : pages)
     if (vcl::SameText(Caption, caption)) return factory;
@@ -68,6 +70,7 @@ void TGalleryForm::SelectPage(int Index) {
 }
 
 void RegisterGalleryClasses() {
+  RegisterDesignTime();
   vcl::RegisterClasses({ka_pngimagelist::TkaPngImageStorage::StaticClass(), ka_pngimagelist::TkaPngImageList::StaticClass(),
                         ka_controls::TkaToolBarEx::StaticClass(), vcl::TImageList::StaticClass()});
 }

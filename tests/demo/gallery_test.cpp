@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "demo/controls_page.h"
+#include "demo/design_page.h"
 #include "demo/forms_page.h"
 #include "demo/gallery_form.h"
 #include "demo/transitions_page.h"
@@ -125,6 +126,25 @@ TEST_F(Gallery, ControlsPageAnswersItsControls) {
   EXPECT_EQ(book->PageIndex(), 1);
   EXPECT_EQ(viewer->PageIndex(), 1);
   EXPECT_TRUE(viewer->ActivePage()->Visible());
+}
+
+// The palette shows the library's eighteen components in their order, and each editor opened on
+// the page comes up and goes again; the designer hears of the changes the editors make.
+TEST_F(Gallery, DesignPageShowsThePaletteAndOpensEveryEditor) {
+  auto* page = PageOf<demo::TDesignPage>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->PaletteCount(), 18);
+  auto* viewer = dynamic_cast<ka_controls::TkaPageViewer*>(page->FindComponent(L"ShowcaseViewer"));
+  ASSERT_NE(viewer, nullptr);
+  const int forms = vcl::Screen->FormCount();
+  page->ViewerVerb(0);  // "New page"
+  EXPECT_EQ(viewer->Pages()->Count(), 1);
+  EXPECT_EQ(page->ModifiedCount(), 1);
+  page->PlayMainAction();
+  EXPECT_EQ(viewer->Pages()->Count(), 1);  // one more, one less
+  EXPECT_GE(page->ModifiedCount(), 3);
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(vcl::Screen->FormCount(), forms);
 }
 
 // The shaped form shows in its mask's size and shape, and hides again.
