@@ -185,9 +185,6 @@ std::unique_ptr<vcl::TBitmap> PillPicture(int W, int H, vcl::TColor Colour, cons
   return face;
 }
 
-}  // namespace demo
-
-namespace demo {
 
 std::unique_ptr<vcl::TBitmap> MarkerPicture(int Size, bool Lit) {
   auto marker = Bitmap32(Size, Size, vcl::clFuchsia);
@@ -199,9 +196,6 @@ std::unique_ptr<vcl::TBitmap> MarkerPicture(int Size, bool Lit) {
   return marker;
 }
 
-}  // namespace demo
-
-namespace demo {
 
 std::unique_ptr<vcl::TPngImage> OrbPicture(int Size, vcl::TColor Colour, wchar_t Letter) {
   auto orb = Bitmap32(Size, Size, Colour);
