@@ -51,6 +51,7 @@ TEST_F(AnimatedLeakTest, ControlsGiveBackTheirSlotsAndObjects) {
   }
   Pump(20);
   const int slots = FreeSlots();
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects(), user = UserObjects();
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);

@@ -218,6 +218,7 @@ TEST_F(NotebookTest, NotebooksLeaveNoWindowsOrGdiObjectsBehind) {
     delete book;
   };
   cycle();
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects();
   const DWORD user = UserObjects();
   for (int i = 0; i < 20; ++i) cycle();

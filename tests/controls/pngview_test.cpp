@@ -394,6 +394,7 @@ TEST_F(PngButtonTest, ManyControlsLeaveNoObjectsOrSlots) {
   delete view;
   Pump(20);
   const int slots = FreeSlots();
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects(), user = UserObjects();
   for (int i = 0; i < 10000; ++i) {
     auto* b = new TkaPngXButton(form.get());

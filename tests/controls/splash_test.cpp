@@ -300,6 +300,7 @@ TEST_F(SplashTest, FormFileKeepsTheSettings) {
 TEST_F(SplashTest, ManySplashComponentsLeaveNoObjects) {
   auto png = png_test::SolidPng(16, 16, 0x808080, 200);
   Load(png.get());
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects();
   const DWORD user = UserObjects();
   auto* storage = dynamic_cast<TkaPngImageStorage*>(form_->FindComponent(L"Pictures"));

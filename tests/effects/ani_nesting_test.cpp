@@ -177,6 +177,7 @@ TEST(AnimationResources, TenThousandAnimationsWithFreezesLeaveNothingBehind) {
     delete animation;  // frozen or not
   };
   for (int i = 0; i < 300; ++i) round(i);  // warms the caches up
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects(), user = UserObjects();
   const int slots = FreeSlots();
   for (int i = 0; i < 10000; ++i) round(i);

@@ -46,6 +46,7 @@ void FormRound(int i) {
 TEST(Resources, AThousandFormsLeaveNoObjectsBehind) {
   FormRound(0);  // first use: window classes, stock objects, the hint font
   vcl::FreeDeviceContexts();
+  ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
   const DWORD gdi = GdiObjects(), user = UserObjects();
   ASSERT_GT(gdi, 0u);
   ASSERT_GT(user, 0u);
