@@ -36,7 +36,8 @@ double Seconds() {
   return double(c.QuadPart) / double(f.QuadPart);
 }
 
-void Frames(int w, int h) {
+// Effects whose display name holds `only` (all when empty).
+void Frames(int w, int h, const std::string& only = {}) {
   const size_t bytes = size_t(w) * h * 4;
   std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
   const bench::Stats copy = bench::Measure([&] {
@@ -49,6 +50,7 @@ void Frames(int w, int h) {
   std::vector<vcl::String> effects;
   for (int i = 0; i < ProcList->Count(); ++i) effects.push_back(ProcList->Items(i)->Name());
   effects.push_back(SBitmap);
+  std::erase_if(effects, [&](const vcl::String& e) { return vcl::ToUtf8(e).find(only) == std::string::npos; });
   for (int res : {1, 4})
     for (const vcl::String& effect : effects) {
       animation.SetEffect(effect);
@@ -108,8 +110,13 @@ void RealTransition(vcl::TForm& form, int w, int h) {
 
 }  // namespace
 
-int main() {
+// bench_frames [EFFECT]: with an effect name (or part of one), only that effect's frames.
+int main(int argc, char** argv) {
   bench::Start();
+  if (argc > 1) {
+    Frames(1920, 1080, argv[1]);
+    return 0;
+  }
   vcl::TForm form(nullptr);
   form.SetBounds(0, 0, 820, 640);
   form.Show();

@@ -8,7 +8,7 @@ namespace vcl {
 // --- TMetaClass, TObject ---
 
 bool TMetaClass::InheritsFrom(const TMetaClass* ancestor) const {
-  for (const TMetaClass* c = this; c; c = c->parent_)
+  for (const TMetaClass* c = this; c; c = c->ClassParent())
     if (c == ancestor) return true;
   return false;
 }
@@ -31,7 +31,7 @@ TCollectionItem* TMetaClass::CreateItem(TCollection* collection) const {
 }
 
 TClass TObject::StaticClass() {
-  static const TMetaClass meta(L"TObject", nullptr, nullptr, nullptr, nullptr);
+  static constexpr TMetaClass meta(L"TObject", nullptr, nullptr, nullptr, nullptr);
   return &meta;
 }
 

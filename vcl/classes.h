@@ -85,15 +85,21 @@ class TMetaClass {
   // Components are created with their owner, collection items with their collection.
   using OwnedFactory = TObject* (*)(TPersistent* owner);
   using PublishProc = void (*)(TPropertyTable&);
+  using PublishOfProc = PublishProc (*)();
 
-  TMetaClass(const wchar_t* name, const TMetaClass* parent, Factory factory, OwnedFactory owned_factory,
-             PublishProc publish)
+  // The parent's StaticClass rather than its metaclass, and the routine that tells the class's
+  // published declarations rather than them, so that every argument is a constant and each
+  // class's metaclass is constant-initialised: one identical object in every object file.
+  using ParentProc = const TMetaClass* (*)();
+
+  constexpr TMetaClass(const wchar_t* name, ParentProc parent, Factory factory, OwnedFactory owned_factory,
+                       PublishOfProc publish)
       : name_(name), parent_(parent), factory_(factory), owned_factory_(owned_factory), publish_(publish) {}
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
 
   String ClassName() const { return name_; }
-  const TMetaClass* ClassParent() const { return parent_; }
+  const TMetaClass* ClassParent() const { return parent_ ? parent_() : nullptr; }
   bool InheritsFrom(const TMetaClass* ancestor) const;
   // A new instance of the class; EInvalidOperation when the class cannot be created that way
   // (abstract, or a component class, which needs an owner).
@@ -103,32 +109,42 @@ class TMetaClass {
   // A new item of the class in the given collection (collection-item classes only).
   TCollectionItem* CreateItem(TCollection* collection) const;
   // The class's own published-property declarations (nullptr when it adds none).
-  PublishProc Publish() const { return publish_; }
+  PublishProc Publish() const { return publish_ ? publish_() : nullptr; }
 
  private:
   const wchar_t* name_;
-  const TMetaClass* parent_;
+  ParentProc parent_;
   Factory factory_;
   OwnedFactory owned_factory_;
-  PublishProc publish_;
+  PublishOfProc publish_;
 };
 
 using TClass = const TMetaClass*;
 
 namespace detail {
+// The factories are function templates, not lambdas, so that their bodies are instantiated at
+// the end of the file, where the classes they cast to are complete.
 template <class T>
-TMetaClass::Factory FactoryOf() {
-  if constexpr (std::is_constructible_v<T> && !std::is_abstract_v<T>) return []() -> TObject* { return new T(); };
+TObject* New() {
+  return new T();
+}
+template <class T, class Owner>
+TObject* NewOwned(TPersistent* owner) {
+  return new T(static_cast<Owner*>(owner));
+}
+template <class T>
+constexpr TMetaClass::Factory FactoryOf() {
+  if constexpr (std::is_constructible_v<T> && !std::is_abstract_v<T>) return &New<T>;
   else return nullptr;
 }
 template <class T, class Collection = TCollection, class Component = TComponent>
-TMetaClass::OwnedFactory OwnedFactoryOf() {
+constexpr TMetaClass::OwnedFactory OwnedFactoryOf() {
   if constexpr (std::is_abstract_v<T>) {
     return nullptr;
   } else if constexpr (std::is_base_of_v<TComponent, T> && std::is_constructible_v<T, TComponent*>) {
-    return [](TPersistent* owner) -> TObject* { return new T(static_cast<Component*>(owner)); };
+    return &NewOwned<T, Component>;
   } else if constexpr (std::is_base_of_v<TCollectionItem, T> && std::is_constructible_v<T, TCollection*>) {
-    return [](TPersistent* owner) -> TObject* { return new T(static_cast<Collection*>(owner)); };
+    return &NewOwned<T, Collection>;
   } else {
     return nullptr;
   }
@@ -147,10 +163,10 @@ TMetaClass::PublishProc PublishOf() {
  public:                                                                                              \
   using inherited = Base;                                                                             \
   static ::vcl::TClass StaticClass() {                                                                \
-    static const ::vcl::TMetaClass meta(VCL_WIDEN(#Self), Base::StaticClass(),                        \
-                                        ::vcl::detail::FactoryOf<Self>(),                             \
-                                        ::vcl::detail::OwnedFactoryOf<Self>(),                       \
-                                        ::vcl::detail::PublishOf<Self, Base>());                      \
+    static constexpr ::vcl::TMetaClass meta(VCL_WIDEN(#Self), &Base::StaticClass,                    \
+                                            ::vcl::detail::FactoryOf<Self>(),                         \
+                                            ::vcl::detail::OwnedFactoryOf<Self>(),                   \
+                                            &::vcl::detail::PublishOf<Self, Base>);                   \
     return &meta;                                                                                     \
   }                                                                                                   \
   ::vcl::TClass ClassType() const override { return StaticClass(); }                                 \

@@ -1,7 +1,6 @@
-// The published properties of controls, timers and image lists, as form files store them.
+// The published properties of controls and image lists, as form files store them.
 #include "vcl/color_idents.h"
 #include "vcl/controls.h"
-#include "vcl/extctrls.h"
 #include "vcl/imglist.h"
 
 namespace vcl {
@@ -54,12 +53,6 @@ void TWinControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false).Protected();
   t.Event(L"OnEnter", &TWinControl::OnEnter).Protected();
   t.Event(L"OnExit", &TWinControl::OnExit).Protected();
-}
-
-void TTimer::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
-  t.Property(L"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
-  t.Event(L"OnTimer", &TTimer::on_timer_);
 }
 
 void TCustomImageList::DefinePublished(TPropertyTable& t) {

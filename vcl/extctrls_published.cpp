@@ -1,11 +1,17 @@
-// The published properties of the panel, the scroll box, the graphic controls, the group box and
-// the dialogs, and the registration of the standard control classes for form files.
+// The published properties of the timer, the panel, the scroll box, the graphic controls, the group
+// box and the dialogs, and the registration of the standard control classes for form files.
 #include "vcl/buttons.h"
 #include "vcl/color_idents.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 
 namespace vcl {
+
+void TTimer::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  t.Property(L"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
+  t.Event(L"OnTimer", &TTimer::on_timer_);
+}
 
 void TCustomPanel::DefinePublished(TPropertyTable& t) {
   t.Property(L"Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(taCenter).Protected();
