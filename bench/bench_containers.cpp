@@ -101,11 +101,8 @@ void PageSwitch(vcl::TForm& form) {
 
 int main() {
   bench::Start();
-  vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, 820, 640);
-  form.Show();
-  vcl::Application->ProcessMessages();
-  PageSwitch(form);
+  const auto form = bench::ShowForm(820, 640);
+  PageSwitch(*form);
   BackgroundPaint(150, 150);
   BackgroundPaint(1024, 768);
   return 0;

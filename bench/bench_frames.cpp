@@ -117,12 +117,9 @@ int main(int argc, char** argv) {
     Frames(1920, 1080, argv[1]);
     return 0;
   }
-  vcl::TForm form(nullptr);
-  form.SetBounds(0, 0, 820, 640);
-  form.Show();
-  vcl::Application->ProcessMessages();
-  RealTransition(form, 800, 600);
-  Paint(form, 800, 600);
+  const auto form = bench::ShowForm(820, 640);
+  RealTransition(*form, 800, 600);
+  Paint(*form, 800, 600);
   Frames(800, 600);
   Frames(1920, 1080);
   return 0;

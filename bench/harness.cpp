@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packages/ka_package.h"
+#include "vcl/forms.h"
 
 namespace bench {
 
@@ -71,5 +72,13 @@ void Cost(const std::string& area, const std::string& name, const Stats& measure
 }
 
 void DoNotOptimize(const void* p) { asm volatile("" : : "g"(p) : "memory"); }
+
+std::unique_ptr<vcl::TForm> ShowForm(const int Width, const int Height) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBounds(0, 0, Width, Height);
+  form->Show();
+  vcl::Application->ProcessMessages();
+  return form;
+}
 
 }  // namespace bench

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace vcl {
+class TForm;
+}
 
 namespace bench {
 
@@ -28,6 +33,9 @@ void Speed(const std::string& area, const std::string& name, const Stats& measur
 // One table row: how many times the case costs the reference (case time / reference time).
 void Cost(const std::string& area, const std::string& name, const Stats& measured, const Stats& reference,
           const std::string& referenceName);
+
+// A form shown at the top left of the screen, its first paint done, for benchmarks of real windows.
+std::unique_ptr<vcl::TForm> ShowForm(int Width, int Height);
 
 // Keeps the optimiser from dropping work whose result nobody reads.
 void DoNotOptimize(const void* p);
