@@ -22,6 +22,7 @@ TkaFillLongwordRect FillLongwordRectFunc = nullptr;
 TkaFillAlpha FillAlphaFunc = nullptr;
 TkaFillAlphaRect FillAlphaRectFunc = nullptr;
 TkaClearAlpha ClearAlphaFunc = nullptr;
+TkaCopyShown CopyShownFunc = nullptr;
 
 namespace {
 
@@ -87,6 +88,12 @@ void ClearAlpha(void* Src, int32_t Count, uint32_t Value) {
 void LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
   for (int32_t i = 0; i < Count; ++i)
     if ((Src[i] & kKeyMask) != kKey) Dst[i] = Src[i] | AlphaMask;
+}
+
+int32_t CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
+  int32_t i = 0;
+  for (; i < Count && (Src[i] & AlphaMask) != 0; ++i) Dst[i] = Src[i];
+  return i;
 }
 
 TkaColor PixelAlphaBlend(TkaColor Src, TkaColor Dst) {

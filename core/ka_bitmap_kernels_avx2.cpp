@@ -28,6 +28,7 @@ struct TAvx2Lanes {
   static TReg And(TReg a, TReg b) { return _mm256_and_si256(a, b); }
   static TReg Or(TReg a, TReg b) { return _mm256_or_si256(a, b); }
   static TMask Eq32(TReg a, TReg b) { return _mm256_cmpeq_epi32(a, b); }
+  static bool None(TMask m) { return _mm256_movemask_epi8(m) == 0; }
   // Where m: a, elsewhere b.
   static TReg Select(TMask m, TReg a, TReg b) { return _mm256_blendv_epi8(b, a, m); }
   static TReg Srl32(TReg a, int n) { return _mm256_srli_epi32(a, n); }
@@ -55,6 +56,10 @@ void Avx2_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
 void Avx2_FillAlpha(void* Pixels, int32_t Count, uint8_t Alpha) { pixel_lanes::FillAlpha<TAvx2Lanes>(Pixels, Count, Alpha); }
 void Avx2_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
   pixel_lanes::ClearAlpha<TAvx2Lanes>(Pixels, Count, Value);
+}
+
+int32_t Avx2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
+  return pixel_lanes::CopyShown<TAvx2Lanes>(Src, Dst, Count);
 }
 
 }  // namespace ka_bitmap::detail

@@ -32,6 +32,7 @@ struct TAvx512Lanes {
   static TReg And(TReg a, TReg b) { return _mm512_and_si512(a, b); }
   static TReg Or(TReg a, TReg b) { return _mm512_or_si512(a, b); }
   static TMask Eq32(TReg a, TReg b) { return _mm512_cmpeq_epi32_mask(a, b); }
+  static bool None(TMask m) { return m == 0; }
   // Where m: a, elsewhere b.
   static TReg Select(TMask m, TReg a, TReg b) { return _mm512_mask_blend_epi32(m, b, a); }
   static TReg Srl32(TReg a, int n) { return _mm512_srli_epi32(a, n); }
@@ -59,6 +60,10 @@ void Avx512_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
 void Avx512_FillAlpha(void* Pixels, int32_t Count, uint8_t Alpha) { pixel_lanes::FillAlpha<TAvx512Lanes>(Pixels, Count, Alpha); }
 void Avx512_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
   pixel_lanes::ClearAlpha<TAvx512Lanes>(Pixels, Count, Value);
+}
+
+int32_t Avx512_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
+  return pixel_lanes::CopyShown<TAvx512Lanes>(Src, Dst, Count);
 }
 
 }  // namespace ka_bitmap::detail

@@ -21,6 +21,7 @@ struct TSse2Lanes {
   static TReg And(TReg a, TReg b) { return _mm_and_si128(a, b); }
   static TReg Or(TReg a, TReg b) { return _mm_or_si128(a, b); }
   static TMask Eq32(TReg a, TReg b) { return _mm_cmpeq_epi32(a, b); }
+  static bool None(TMask m) { return _mm_movemask_epi8(m) == 0; }
   // Where m: a, elsewhere b.
   static TReg Select(TMask m, TReg a, TReg b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
   static TReg Srl32(TReg a, int n) { return _mm_srli_epi32(a, n); }
@@ -48,6 +49,10 @@ void Sse2_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count) {
 void Sse2_FillAlpha(void* Pixels, int32_t Count, uint8_t Alpha) { pixel_lanes::FillAlpha<TSse2Lanes>(Pixels, Count, Alpha); }
 void Sse2_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
   pixel_lanes::ClearAlpha<TSse2Lanes>(Pixels, Count, Value);
+}
+
+int32_t Sse2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
+  return pixel_lanes::CopyShown<TSse2Lanes>(Src, Dst, Count);
 }
 
 }  // namespace ka_bitmap::detail

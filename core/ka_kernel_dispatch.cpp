@@ -95,6 +95,10 @@ void SetupLowLevel() {
                                                          {Sse2, detail::Sse2_ClearAlpha},
                                                          {Avx2, detail::Avx2_ClearAlpha},
                                                          {Avx512, detail::Avx512_ClearAlpha}});
+  CopyShownFunc = detail::Choose<TkaCopyShown>(level, {{Plain, detail::CopyShown},
+                                                       {Sse2, detail::Sse2_CopyShown},
+                                                       {Avx2, detail::Avx2_CopyShown},
+                                                       {Avx512, detail::Avx512_CopyShown}});
   MoveLongwordFunc = detail::MoveLongword;
   FillLongwordFunc = detail::FillLongword;
   FillLongwordRectFunc = detail::FillLongwordRect;

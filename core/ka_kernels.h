@@ -25,6 +25,7 @@ using TkaFillAlpha = void (*)(void* Src, int32_t Count, uint8_t Alpha);
 using TkaFillAlphaRect = void (*)(void* Src, int32_t W, int32_t H, int32_t X1, int32_t Y1,
                                   int32_t X2, int32_t Y2, uint8_t Alpha);
 using TkaClearAlpha = void (*)(void* Src, int32_t Count, uint32_t Value);
+using TkaCopyShown = int32_t (*)(const TkaColor* Src, PkaColor Dst, int32_t Count);
 
 // Src blended over Dst by Src's alpha.
 extern TkaAlphaBlendPixel PixelAlphaBlendFunc;
@@ -41,6 +42,9 @@ extern TkaFillAlpha FillAlphaFunc;
 extern TkaFillAlphaRect FillAlphaRectFunc;
 // Alpha cleared where a pixel's low 24 bits equal those of Value.
 extern TkaClearAlpha ClearAlphaFunc;
+// The leading pixels of Src up to the first with alpha 0 copied to Dst (the runs do not overlap);
+// returns how many were copied.
+extern TkaCopyShown CopyShownFunc;
 
 // Binds the kernel variables (the blend kernels by the processor probe); start-up calls it.
 void SetupLowLevel();

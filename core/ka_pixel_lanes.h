@@ -9,6 +9,7 @@
 
 #include "core/ka_assert.h"
 #include "core/ka_color.h"
+#include "core/ka_kernel_forms.h"
 
 namespace ka_bitmap::detail::pixel_lanes {
 
@@ -87,6 +88,22 @@ void ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
     const auto colour = L::And(p, mask);
     return L::Select(L::Eq32(colour, key), colour, p);
   });
+}
+
+// Whole registers while none of their pixels has alpha 0; the plain form takes the rest from the
+// register that holds the first such pixel on.
+template <typename TLanes>
+int32_t CopyShown(const TkaColor* Src, TkaColor* Dst, int32_t Count) {
+  using L = TLanes;
+  const auto alpha = L::Set(AlphaMask), zero = L::Zero();
+  int32_t i = 0;
+  for (; i + L::kLanes <= Count; i += L::kLanes) {
+    const auto p = L::Load(Src + i);
+    if (!L::None(L::Eq32(L::And(p, alpha), zero))) break;
+    L::Store(Dst + i, p);
+  }
+  L::Leave();
+  return i + ka_bitmap::detail::CopyShown(Src + i, Dst + i, Count - i);
 }
 
 }  // namespace ka_bitmap::detail::pixel_lanes

@@ -49,6 +49,10 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
 
+// The slide frame from the matrix the effect has filled, as CalcFrameSlide composes it. PerPixel
+// takes every pixel on its own, the way the faster runs must match.
+void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel = false);
+
 // Frees the working copy of the manual effects (made again when needed).
 void FreeManualScratch();
 

@@ -2,6 +2,8 @@
 // frame themselves (registry rows 55 to 60).
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/ka_bitmap.h"
@@ -23,29 +25,35 @@ TkaBitmap& Scratch() {
   return *scratch;
 }
 
-// Cell (x1, y1) shows cell (x2, y2) of the new image; nothing when either lies outside.
-void SetSlideMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
-                    int32_t y2) {
-  if (x1 < 0 || x1 >= Width || x2 < 0 || x2 >= Width || y1 < 0 || y1 >= Height || y2 < 0 || y2 >= Height) return;
-  Matrix[y1 * Width + x1] = {255, int16_t(x2), int16_t(y2)};
+// Count cells from Row on show the cells (X, Y), (X + 1, Y), ... of the new image. Each cell but
+// the last is stored as one eight-byte word whose last three bytes the next cell overwrites: a
+// packed five-byte cell stored field by field costs three stores.
+void ShowRow(PkaMatrixSlide Row, int32_t Count, int32_t X, int32_t Y) {
+  if (Count <= 0) return;
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(Row);
+  const uint64_t alphaAndY = 255 | uint64_t(uint16_t(Y)) << 24;
+  for (int32_t i = 0; i < Count - 1; ++i) {
+    const uint64_t cell = alphaAndY | uint64_t(uint16_t(X + i)) << 8;
+    std::memcpy(bytes + size_t(i) * sizeof(TkaPointSlide), &cell, sizeof(cell));
+  }
+  Row[Count - 1] = {255, int16_t(X + Count - 1), int16_t(Y)};
 }
 
 // Even rows slide in from the left edge, odd rows from the right.
 void ProcSlideInterlace(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (Percent == 0) return;
   const int32_t offset = MulDiv(100 - Percent, Width, 100);
-  for (int32_t j = 0; j < Height; ++j)
-    for (int32_t i = 0; i < Width; ++i)
-      Matrix[j * Width + i] = {255, int16_t(j % 2 == 0 ? i + offset : i - offset), int16_t(j)};
+  for (int32_t j = 0; j < Height; ++j) ShowRow(Matrix + ptrdiff_t(j) * Width, Width, j % 2 == 0 ? offset : -offset, j);
 }
 
 // The bottom-right corner of the new image grows out of the top-left corner.
 void ProcSlideCorner(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (Percent == 0) return;
   const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
-  for (int32_t i = 0; i <= dx; ++i)
-    for (int32_t j = 0; j <= dy; ++j)
-      SetSlideMatrix(Matrix, Width, Height, i, j, Width - 1 - dx + i, Height - 1 - dy + j);
+  // Cell (i, j) shows cell (Width - 1 - dx + i, Height - 1 - dy + j) where both lie inside.
+  const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
+  for (int32_t j = std::max(0, dy - (Height - 1)); j <= std::min(dy, Height - 1); ++j)
+    ShowRow(Matrix + ptrdiff_t(j) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
 }
 
 // How far a manual effect has moved: across for the horizontal directions, down for the others.

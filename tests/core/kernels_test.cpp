@@ -67,15 +67,16 @@ struct LevelForms {
   TkaTransparentLine transparent;
   TkaFillAlpha fill_alpha;
   TkaClearAlpha clear_alpha;
+  TkaCopyShown copy_shown;
 };
 
 const LevelForms kVectorForms[] = {
     {detail::TKernelLevel::Sse2, detail::Sse2_LineAlphaBlend, detail::Sse2_LineTransparent, detail::Sse2_FillAlpha,
-     detail::Sse2_ClearAlpha},
+     detail::Sse2_ClearAlpha, detail::Sse2_CopyShown},
     {detail::TKernelLevel::Avx2, detail::Avx2_LineAlphaBlend, detail::Avx2_LineTransparent, detail::Avx2_FillAlpha,
-     detail::Avx2_ClearAlpha},
+     detail::Avx2_ClearAlpha, detail::Avx2_CopyShown},
     {detail::TKernelLevel::Avx512, detail::Avx512_LineAlphaBlend, detail::Avx512_LineTransparent,
-     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha},
+     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown},
 };
 
 class VectorKernels : public testing::TestWithParam<LevelForms> {};
@@ -116,6 +117,14 @@ TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
                 [&](auto& d) { f.fill_alpha(d.data(), count, alpha); }, "fill alpha");
     expect_same([&](auto& d) { d = src; detail::ClearAlpha(d.data(), count, key); },
                 [&](auto& d) { d = src; f.clear_alpha(d.data(), count, key); }, "clear alpha");
+    // Mostly shown runs, so that the copy often goes past whole registers before it stops.
+    std::vector<TkaColor> shown = src;
+    for (TkaColor& p : shown)
+      if (rng() % 16 != 0) p |= 0x01000000;
+    int32_t copied[2] = {};
+    expect_same([&](auto& d) { copied[0] = detail::CopyShown(shown.data(), d.data(), count); },
+                [&](auto& d) { copied[1] = f.copy_shown(shown.data(), d.data(), count); }, "copy shown");
+    ASSERT_EQ(copied[1], copied[0]) << "copy shown, run " << run;
     // In place, as callers may use the transparent line on one buffer.
     expect_same([&](auto& d) { d = src; detail::LineTransparent(d.data(), d.data(), count); },
                 [&](auto& d) { d = src; f.transparent(d.data(), d.data(), count); }, "transparent in place");
@@ -143,6 +152,7 @@ TEST(Kernels, StartUpBindsTheFormsOfItsLevel) {
   EXPECT_EQ(LineTransparentFunc, vector ? vector->transparent : detail::LineTransparent);
   EXPECT_EQ(FillAlphaFunc, vector ? vector->fill_alpha : detail::FillAlpha);
   EXPECT_EQ(ClearAlphaFunc, vector ? vector->clear_alpha : detail::ClearAlpha);
+  EXPECT_EQ(CopyShownFunc, vector ? vector->copy_shown : detail::CopyShown);
   EXPECT_EQ(detail::LaneBlurFunc, level >= TKernelLevel::Avx512 ? detail::Avx512_Blur
                                   : level >= TKernelLevel::Avx2 ? detail::Avx2_Blur
                                                                 : nullptr);
@@ -195,7 +205,17 @@ TEST(Kernels, RunKernelsWriteExactlyCountPixels) {
   MoveLongwordFunc(px.data(), px.data() + 5, 0);
   ClearAlphaFunc(px.data(), 0, 0x11223344);
   LineTransparentFunc(px.data(), px.data() + 5, 0);
+  EXPECT_EQ(CopyShownFunc(px.data(), px.data() + 5, 0), 0);
   EXPECT_EQ(px, (std::vector<uint32_t>{0x11223344, 0xDEADBEEF, 0xDEADBEEF, 0x7FADBEEF, 0x7F223344, 0x11223344}));
+}
+
+TEST(Kernels, CopyShownStopsAtTheFirstPixelWithAlphaZero) {
+  const std::vector<TkaColor> src{0xFF000001, 0x01000002, 0x80000003, 0x00FFFFFF, 0xFF000005};
+  std::vector<TkaColor> dst(5, 0xABABABAB);
+  EXPECT_EQ(CopyShownFunc(src.data(), dst.data(), 5), 3);
+  EXPECT_EQ(dst, (std::vector<TkaColor>{0xFF000001, 0x01000002, 0x80000003, 0xABABABAB, 0xABABABAB}));
+  EXPECT_EQ(CopyShownFunc(src.data() + 4, dst.data() + 4, 1), 1);
+  EXPECT_EQ(dst[4], 0xFF000005u);
 }
 
 TEST(Kernels, MoveTowardsLowerAddressesDoesNotSmear) {
