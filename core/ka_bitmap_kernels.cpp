@@ -23,6 +23,8 @@ TkaFillAlpha FillAlphaFunc = nullptr;
 TkaFillAlphaRect FillAlphaRectFunc = nullptr;
 TkaClearAlpha ClearAlphaFunc = nullptr;
 TkaCopyShown CopyShownFunc = nullptr;
+TkaRecordRun RecordRunFunc = nullptr;
+TkaFillRecords FillRecordsFunc = nullptr;
 
 namespace {
 
@@ -94,6 +96,28 @@ int32_t CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
   int32_t i = 0;
   for (; i < Count && (Src[i] & AlphaMask) != 0; ++i) Dst[i] = Src[i];
   return i;
+}
+
+int32_t RecordRun(const uint8_t* Records, int32_t Count) {
+  if (Count <= 0) return 0;
+  int32_t i = 1;
+  if (Records[0] == 0) {
+    while (i < Count && Records[i * 5] == 0) ++i;
+    return i;
+  }
+  for (; i < Count; ++i) {
+    const uint8_t *p = Records + (i - 1) * 5, *q = p + 5;
+    if (q[1] == 0 || q[1] != uint8_t(p[1] + 1) || q[0] != p[0] || q[2] != p[2] || q[3] != p[3] || q[4] != p[4]) break;
+  }
+  return i;
+}
+
+void FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B) {
+  for (int32_t i = 0; i < Count; ++i) {
+    const uint16_t a = uint16_t(A + i);
+    const uint8_t record[5] = {First, uint8_t(a), uint8_t(a >> 8), uint8_t(B), uint8_t(B >> 8)};
+    std::memcpy(Records + ptrdiff_t(i) * 5, record, 5);
+  }
 }
 
 TkaColor PixelAlphaBlend(TkaColor Src, TkaColor Dst) {

@@ -10,6 +10,7 @@
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #include "core/ka_pixel_lanes.h"
+#include "core/ka_record_lanes.h"
 
 namespace ka_bitmap::detail {
 
@@ -43,8 +44,15 @@ struct TAvx2Lanes {
   static TReg UnpackLo32(TReg a, TReg b) { return _mm256_unpacklo_epi32(a, b); }
   static TReg UnpackHi32(TReg a, TReg b) { return _mm256_unpackhi_epi32(a, b); }
   static TReg PackUs16(TReg a, TReg b) { return _mm256_packus_epi16(a, b); }
+  // Bytes, for the record kernels.
+  static TReg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint8_t* p, TReg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static TReg Set8(uint8_t v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+  static TReg Add8(TReg a, TReg b) { return _mm256_add_epi8(a, b); }
+  static TReg Sub8(TReg a, TReg b) { return _mm256_sub_epi8(a, b); }
+  // One bit per byte, set where a and b are equal.
+  static uint64_t Eq8(TReg a, TReg b) { return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b))); }
 };
-
 }  // namespace
 
 void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
@@ -60,6 +68,12 @@ void Avx2_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
 
 int32_t Avx2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
   return pixel_lanes::CopyShown<TAvx2Lanes>(Src, Dst, Count);
+}
+int32_t Avx2_RecordRun(const uint8_t* Records, int32_t Count) {
+  return record_lanes::RecordRun<TAvx2Lanes>(Records, Count);
+}
+void Avx2_FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B) {
+  record_lanes::FillRecords<TAvx2Lanes>(Records, Count, First, A, B);
 }
 
 }  // namespace ka_bitmap::detail

@@ -3,6 +3,7 @@
 
 #include "core/ka_kernel_forms.h"
 #include "core/ka_pixel_lanes.h"
+#include "core/ka_record_lanes.h"
 
 namespace ka_bitmap::detail {
 
@@ -36,8 +37,15 @@ struct TSse2Lanes {
   static TReg UnpackLo32(TReg a, TReg b) { return _mm_unpacklo_epi32(a, b); }
   static TReg UnpackHi32(TReg a, TReg b) { return _mm_unpackhi_epi32(a, b); }
   static TReg PackUs16(TReg a, TReg b) { return _mm_packus_epi16(a, b); }
+  // Bytes, for the record kernels.
+  static TReg Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(uint8_t* p, TReg v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static TReg Set8(uint8_t v) { return _mm_set1_epi8(static_cast<char>(v)); }
+  static TReg Add8(TReg a, TReg b) { return _mm_add_epi8(a, b); }
+  static TReg Sub8(TReg a, TReg b) { return _mm_sub_epi8(a, b); }
+  // One bit per byte, set where a and b are equal.
+  static uint64_t Eq8(TReg a, TReg b) { return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))); }
 };
-
 }  // namespace
 
 void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count) {
@@ -53,6 +61,13 @@ void Sse2_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
 
 int32_t Sse2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
   return pixel_lanes::CopyShown<TSse2Lanes>(Src, Dst, Count);
+}
+
+int32_t Sse2_RecordRun(const uint8_t* Records, int32_t Count) {
+  return record_lanes::RecordRun<TSse2Lanes>(Records, Count);
+}
+void Sse2_FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B) {
+  record_lanes::FillRecords<TSse2Lanes>(Records, Count, First, A, B);
 }
 
 }  // namespace ka_bitmap::detail

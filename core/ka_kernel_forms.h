@@ -30,6 +30,8 @@ void FillAlphaRect(void* Src, int32_t W, int32_t H, int32_t X1, int32_t Y1, int3
 void ClearAlpha(void* Src, int32_t Count, uint32_t Value);
 void LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count);
 int32_t CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count);
+int32_t RecordRun(const uint8_t* Records, int32_t Count);
+void FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B);
 // Their vector forms: the plain forms' pixels, 4, 8 or 16 at a time. LineTransparent's Src and Dst
 // are the same run or do not overlap. The AVX2 and AVX-512 forms are callable only where
 // ProcessorLevel reaches their level.
@@ -37,10 +39,14 @@ void Sse2_FillAlpha(void* Src, int32_t Count, uint8_t Alpha);
 void Sse2_ClearAlpha(void* Src, int32_t Count, uint32_t Value);
 void Sse2_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count);
 int32_t Sse2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count);
+int32_t Sse2_RecordRun(const uint8_t* Records, int32_t Count);
+void Sse2_FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B);
 void Avx2_FillAlpha(void* Src, int32_t Count, uint8_t Alpha);
 void Avx2_ClearAlpha(void* Src, int32_t Count, uint32_t Value);
 void Avx2_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count);
 int32_t Avx2_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count);
+int32_t Avx2_RecordRun(const uint8_t* Records, int32_t Count);
+void Avx2_FillRecords(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B);
 void Avx512_FillAlpha(void* Src, int32_t Count, uint8_t Alpha);
 void Avx512_ClearAlpha(void* Src, int32_t Count, uint32_t Value);
 void Avx512_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count);

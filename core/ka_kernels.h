@@ -26,6 +26,8 @@ using TkaFillAlphaRect = void (*)(void* Src, int32_t W, int32_t H, int32_t X1, i
                                   int32_t X2, int32_t Y2, uint8_t Alpha);
 using TkaClearAlpha = void (*)(void* Src, int32_t Count, uint32_t Value);
 using TkaCopyShown = int32_t (*)(const TkaColor* Src, PkaColor Dst, int32_t Count);
+using TkaRecordRun = int32_t (*)(const uint8_t* Records, int32_t Count);
+using TkaFillRecords = void (*)(uint8_t* Records, int32_t Count, uint8_t First, uint16_t A, uint16_t B);
 
 // Src blended over Dst by Src's alpha.
 extern TkaAlphaBlendPixel PixelAlphaBlendFunc;
@@ -45,6 +47,13 @@ extern TkaClearAlpha ClearAlphaFunc;
 // The leading pixels of Src up to the first with alpha 0 copied to Dst (the runs do not overlap);
 // returns how many were copied.
 extern TkaCopyShown CopyShownFunc;
+// Five-byte records: a byte, then two little-endian 16-bit words A and B (the cells of a slide
+// effect's matrix). RecordRunFunc gives the length of the run from Records on, at most Count:
+// with a first byte of 0 the records whose first byte is 0; otherwise the records that repeat
+// the one before with A one greater, where A's low byte does not wrap to 0. FillRecordsFunc
+// writes the Count records (First, A + i, B).
+extern TkaRecordRun RecordRunFunc;
+extern TkaFillRecords FillRecordsFunc;
 
 // Binds the kernel variables (the blend kernels by the processor probe); start-up calls it.
 void SetupLowLevel();

@@ -58,8 +58,12 @@ struct TCellRun {
   uint8_t alpha;
 };
 
-// Where the cells of frame cell row MY lie in the effect's matrix, from MX = 0 on, and how the
-// bits of a cell change from one to the next along a run.
+// The change of a cell's bits from one cell of a run to the next (where X or Y carries into the
+// next field, the run ends early, which only costs a run).
+constexpr uint64_t kNextX = uint64_t(1) << 8, kNextY = uint64_t(1) << 24;
+
+// Where the cells of a quarter-turned frame cell row MY lie in the effect's matrix, from MX = 0
+// on, and how the bits of a cell change from one to the next along a run.
 struct TRowWalk {
   const TkaPointSlide* start;
   ptrdiff_t stride;
@@ -68,11 +72,9 @@ struct TRowWalk {
 
 template <TkaRotation Rotation>
 TRowWalk WalkRow(const TkaPointSlide* M, int32_t W, int32_t H, int32_t MY) {
-  constexpr uint64_t x1 = uint64_t(1) << 8, y1 = uint64_t(1) << 24;
-  if constexpr (Rotation == vrRotate90) return {M + ptrdiff_t(W - 1) * H + MY, -ptrdiff_t(H), -y1};
-  else if constexpr (Rotation == vrRotate180) return {M + ptrdiff_t(H - 1 - MY) * W + (W - 1), -1, -x1};
-  else if constexpr (Rotation == vrRotate270) return {M + (H - 1 - MY), ptrdiff_t(H), y1};
-  else return {M + ptrdiff_t(MY) * W, 1, x1};
+  static_assert(Rotation == vrRotate90 || Rotation == vrRotate270, "the quarter turns walk down columns");
+  if constexpr (Rotation == vrRotate90) return {M + ptrdiff_t(W - 1) * H + MY, -ptrdiff_t(H), -kNextY};
+  else return {M + (H - 1 - MY), ptrdiff_t(H), kNextY};
 }
 
 // The cell of the effect's matrix that frame cell (MX, MY) shows, and where the cell's block of
@@ -179,6 +181,37 @@ class SlideFrame {
     row.index = MY;
     row.translucent = false;
     row.runs.clear();
+    if constexpr (Rotation == vrNone || Rotation == vrRotate180) FindRunsAlong(MY, row);
+    else FindRunsAcross(MY, row);
+  }
+
+  void AddRun(CellRow& row, int32_t first, int32_t last, int32_t MY, uint8_t alpha) {
+    if (alpha == 0) return row.runs.push_back({first, last, 0, 0, 0});
+    const CellSource src = Locate<Rotation>(M, W, H, Res, first, MY);
+    row.runs.push_back({first, last, src.dx - first * Res, src.dy, alpha});
+    row.translucent |= alpha != 255;
+  }
+
+  // Unturned and half-turned frame rows are rows of the matrix (read backwards when half-turned),
+  // where the record kernel finds runs.
+  void FindRunsAlong(int32_t MY, CellRow& row) {
+    const TkaPointSlide* cells = M + ptrdiff_t(Rotation == vrNone ? MY : H - 1 - MY) * W;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(cells);
+    for (int32_t k = 0; k < W;) {
+      const int32_t first = k;
+      k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), W - k);
+      // The kernel ends a run where X's low byte wraps; X itself goes on.
+      if (cells[first].Alpha != 0)
+        while (k < W && CellBits(cells[k]) == ((CellBits(cells[k - 1]) + kNextX) & kCellBits))
+          k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), W - k);
+      if constexpr (Rotation == vrNone) AddRun(row, first, k, MY, cells[first].Alpha);
+      else AddRun(row, W - k, W - first, MY, cells[first].Alpha);
+    }
+    if constexpr (Rotation == vrRotate180) std::reverse(row.runs.begin(), row.runs.end());
+  }
+
+  // Quarter-turned frame rows are columns of the matrix.
+  void FindRunsAcross(int32_t MY, CellRow& row) {
     const TRowWalk walk = WalkRow<Rotation>(M, W, H, MY);
     for (int32_t MX = 0; MX < W;) {
       const int32_t first = MX;
@@ -186,17 +219,13 @@ class SlideFrame {
       const uint8_t alpha = uint8_t(bits);
       if (alpha == 0) {
         while (++MX < W && walk.start[MX * walk.stride].Alpha == 0) {}
-        row.runs.push_back({first, MX, 0, 0, 0});
-        continue;
+      } else {
+        for (uint64_t next = bits; ++MX < W;) {
+          next = (next + walk.step) & kCellBits;
+          if (CellBits(walk.start[MX * walk.stride]) != next) break;
+        }
       }
-      // A change of X that carries into Y ends the run early, which only costs a run.
-      for (uint64_t next = bits; ++MX < W;) {
-        next = (next + walk.step) & kCellBits;
-        if (CellBits(walk.start[MX * walk.stride]) != next) break;
-      }
-      const CellSource src = Locate<Rotation>(M, W, H, Res, first, MY);
-      row.runs.push_back({first, MX, src.dx - first * Res, src.dy, alpha});
-      row.translucent |= alpha != 255;
+      AddRun(row, first, MX, MY, alpha);
     }
   }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "core/ka_bitmap.h"
@@ -25,18 +24,9 @@ TkaBitmap& Scratch() {
   return *scratch;
 }
 
-// Count cells from Row on show the cells (X, Y), (X + 1, Y), ... of the new image. Each cell but
-// the last is stored as one eight-byte word whose last three bytes the next cell overwrites: a
-// packed five-byte cell stored field by field costs three stores.
+// Count cells from Row on show the cells (X, Y), (X + 1, Y), ... of the new image.
 void ShowRow(PkaMatrixSlide Row, int32_t Count, int32_t X, int32_t Y) {
-  if (Count <= 0) return;
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(Row);
-  const uint64_t alphaAndY = 255 | uint64_t(uint16_t(Y)) << 24;
-  for (int32_t i = 0; i < Count - 1; ++i) {
-    const uint64_t cell = alphaAndY | uint64_t(uint16_t(X + i)) << 8;
-    std::memcpy(bytes + size_t(i) * sizeof(TkaPointSlide), &cell, sizeof(cell));
-  }
-  Row[Count - 1] = {255, int16_t(X + Count - 1), int16_t(Y)};
+  ka_bitmap::FillRecordsFunc(reinterpret_cast<uint8_t*>(Row), Count, 255, uint16_t(X), uint16_t(Y));
 }
 
 // Even rows slide in from the left edge, odd rows from the right.

@@ -68,15 +68,18 @@ struct LevelForms {
   TkaFillAlpha fill_alpha;
   TkaClearAlpha clear_alpha;
   TkaCopyShown copy_shown;
+  TkaRecordRun record_run;  // the record kernels have no AVX-512 forms: that level takes AVX2's
+  TkaFillRecords fill_records;
 };
 
 const LevelForms kVectorForms[] = {
     {detail::TKernelLevel::Sse2, detail::Sse2_LineAlphaBlend, detail::Sse2_LineTransparent, detail::Sse2_FillAlpha,
-     detail::Sse2_ClearAlpha, detail::Sse2_CopyShown},
+     detail::Sse2_ClearAlpha, detail::Sse2_CopyShown, detail::Sse2_RecordRun, detail::Sse2_FillRecords},
     {detail::TKernelLevel::Avx2, detail::Avx2_LineAlphaBlend, detail::Avx2_LineTransparent, detail::Avx2_FillAlpha,
-     detail::Avx2_ClearAlpha, detail::Avx2_CopyShown},
+     detail::Avx2_ClearAlpha, detail::Avx2_CopyShown, detail::Avx2_RecordRun, detail::Avx2_FillRecords},
     {detail::TKernelLevel::Avx512, detail::Avx512_LineAlphaBlend, detail::Avx512_LineTransparent,
-     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown},
+     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown, detail::Avx2_RecordRun,
+     detail::Avx2_FillRecords},
 };
 
 class VectorKernels : public testing::TestWithParam<LevelForms> {};
@@ -132,6 +135,44 @@ TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
   ka_utils::EMMS();
 }
 
+// Records laid out as runs of every length, most of them long, each broken off by a change in one
+// byte, by A's low byte wrapping, or by a run of records with first byte 0; the run from every
+// record on. Fills of every length up to some blocks past a wrap of A's low byte, and of A itself.
+TEST_P(VectorKernels, RecordKernelsMatchThePlainForms) {
+  const LevelForms& f = GetParam();
+  if (detail::ProcessorLevel() < f.level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " forms";
+  std::mt19937 rng(20261215);
+  for (int sample = 0; sample < 20; ++sample) {
+    std::vector<uint8_t> records;
+    while (records.size() < 5 * 700) {
+      const int length = 1 + int(rng() % (rng() % 4 == 0 ? 8 : 300));
+      const uint8_t first = rng() % 3 == 0 ? 0 : uint8_t(1 + rng() % 255);
+      const uint16_t a = uint16_t(rng()), b = uint16_t(rng());
+      const size_t at = records.size();
+      records.resize(at + 5 * length);
+      detail::FillRecords(records.data() + at, length, first, a, b);
+      if (rng() % 3 == 0) records[at + 5 * (rng() % length) + rng() % 5] ^= uint8_t(1 << rng() % 8);
+      // Now and then A's low byte wraps without its high byte going up, which ends the run too.
+      if (rng() % 2 == 0)
+        for (int k = 1, wrapped = 0; k < length; ++k) records[at + 5 * k + 2] -= (wrapped |= records[at + 5 * k + 1] == 0);
+    }
+    const int count = int(records.size() / 5);
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(f.record_run(records.data() + 5 * i, count - i), detail::RecordRun(records.data() + 5 * i, count - i))
+          << "sample " << sample << ", run from record " << i;
+  }
+  for (int fill = 0; fill < 400; ++fill) {
+    const int count = int(rng() % 200);
+    const uint8_t first = uint8_t(rng());
+    const uint16_t a = fill % 2 ? uint16_t(0xFF00 + rng() % 256) : uint16_t(rng()), b = uint16_t(rng());
+    std::vector<uint8_t> byPlain(5 * count + 7, 0xA5), byVector = byPlain;
+    detail::FillRecords(byPlain.data() + 1, count, first, a, b);
+    f.fill_records(byVector.data() + 1, count, first, a, b);
+    ASSERT_EQ(byVector, byPlain) << count << " records from A = " << a;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, VectorKernels, testing::ValuesIn(kVectorForms),
                          [](const testing::TestParamInfo<LevelForms>& info) {
                            return std::string(detail::KernelLevelName(info.param.level));
@@ -153,6 +194,8 @@ TEST(Kernels, StartUpBindsTheFormsOfItsLevel) {
   EXPECT_EQ(FillAlphaFunc, vector ? vector->fill_alpha : detail::FillAlpha);
   EXPECT_EQ(ClearAlphaFunc, vector ? vector->clear_alpha : detail::ClearAlpha);
   EXPECT_EQ(CopyShownFunc, vector ? vector->copy_shown : detail::CopyShown);
+  EXPECT_EQ(RecordRunFunc, vector ? vector->record_run : detail::RecordRun);
+  EXPECT_EQ(FillRecordsFunc, vector ? vector->fill_records : detail::FillRecords);
   EXPECT_EQ(detail::LaneBlurFunc, level >= TKernelLevel::Avx512 ? detail::Avx512_Blur
                                   : level >= TKernelLevel::Avx2 ? detail::Avx2_Blur
                                                                 : nullptr);
@@ -207,6 +250,28 @@ TEST(Kernels, RunKernelsWriteExactlyCountPixels) {
   LineTransparentFunc(px.data(), px.data() + 5, 0);
   EXPECT_EQ(CopyShownFunc(px.data(), px.data() + 5, 0), 0);
   EXPECT_EQ(px, (std::vector<uint32_t>{0x11223344, 0xDEADBEEF, 0xDEADBEEF, 0x7FADBEEF, 0x7F223344, 0x11223344}));
+}
+
+// Runs end where the first byte changes, where A does not go one up or its low byte wraps to 0,
+// and where B changes; a first byte of 0 makes a run of records whose first byte is 0.
+TEST(Kernels, RecordRunsAndFills) {
+  std::vector<uint8_t> r(5 * 6);
+  FillRecordsFunc(r.data(), 4, 9, 0x12FE, 0x3456);
+  EXPECT_EQ(r[0], 9);
+  EXPECT_EQ(r[5 * 1 + 1], 0xFF);
+  EXPECT_EQ(r[5 * 2 + 1], 0x00);
+  EXPECT_EQ(r[5 * 2 + 2], 0x13);
+  EXPECT_EQ(r[5 * 3 + 4], 0x34);
+  EXPECT_EQ(RecordRunFunc(r.data(), 4), 2) << "A's low byte wraps at the third record";
+  EXPECT_EQ(RecordRunFunc(r.data() + 10, 2), 2);
+  EXPECT_EQ(RecordRunFunc(r.data(), 1), 1);
+  EXPECT_EQ(RecordRunFunc(r.data(), 0), 0);
+  r[5 * 3 + 3] = 0x57;
+  EXPECT_EQ(RecordRunFunc(r.data() + 10, 2), 1) << "B changes";
+  FillRecordsFunc(r.data(), 6, 0, 7, 7);
+  r[5 * 2 + 1] = 99;
+  r[5 * 4] = 1;
+  EXPECT_EQ(RecordRunFunc(r.data(), 6), 4) << "first bytes of 0, whatever follows them";
 }
 
 TEST(Kernels, CopyShownStopsAtTheFirstPixelWithAlphaZero) {
