@@ -1,6 +1,7 @@
 // Transition frames: one frame of every effect composed in memory (the old image copied into the
 // frame, the effect, the alpha and the blend; no paint) at 800x600 and 1920x1080, Resolution 1
-// and 4, averaged over whole 400 ms runs, as a cost of the memcpy of one frame of that size; the
+// and 4, and at 1920x1080 turned, averaged over whole 400 ms runs, as a cost of the memcpy of one
+// frame of that size; the
 // paint of a frame onto a window as a cost of BitBlt; and a real 400 ms transition on a window.
 #include <windows.h>
 
@@ -36,8 +37,9 @@ double Seconds() {
   return double(c.QuadPart) / double(f.QuadPart);
 }
 
-// Effects whose display name holds `only` (all when empty).
-void Frames(int w, int h, const std::string& only = {}) {
+// Effects whose display name holds `only` (all when empty), unturned at Resolution 1 and 4, or
+// (Turned) at Resolution 1 in the three other rotations.
+void Frames(int w, int h, const std::string& only = {}, bool Turned = false) {
   const size_t bytes = size_t(w) * h * 4;
   std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
   const bench::Stats copy = bench::Measure([&] {
@@ -51,10 +53,18 @@ void Frames(int w, int h, const std::string& only = {}) {
   for (int i = 0; i < ProcList->Count(); ++i) effects.push_back(ProcList->Items(i)->Name());
   effects.push_back(SBitmap);
   std::erase_if(effects, [&](const vcl::String& e) { return vcl::ToUtf8(e).find(only) == std::string::npos; });
-  for (int res : {1, 4})
+  struct Setting {
+    int res;
+    TkaRotation rotation;
+  };
+  std::vector<Setting> settings;
+  if (Turned) settings = {{1, vrRotate90}, {1, vrRotate180}, {1, vrRotate270}};
+  else settings = {{1, vrNone}, {4, vrNone}};
+  for (const Setting& setting : settings)
     for (const vcl::String& effect : effects) {
       animation.SetEffect(effect);
-      animation.SetResolution(res);
+      animation.SetResolution(setting.res);
+      animation.SetRotation(setting.rotation);
       int slot = -1;
       const bench::Stats frame = bench::Measure(
           [&] {
@@ -64,7 +74,9 @@ void Frames(int w, int h, const std::string& only = {}) {
           5, 0.02);
       StopMultiAnimation(slot, false);
       const std::string name = vcl::ToUtf8(effect.substr(effect.find(L'-') + 2));
-      bench::Cost("frame " + size, name + " res " + std::to_string(res), frame, copy, "memcpy of a frame");
+      const std::string turn = setting.rotation == vrNone ? "" : " turned " + std::to_string(90 * setting.rotation);
+      bench::Cost("frame " + size, name + " res " + std::to_string(setting.res) + turn, frame, copy,
+                  "memcpy of a frame");
     }
 }
 
@@ -110,11 +122,12 @@ void RealTransition(vcl::TForm& form, int w, int h) {
 
 }  // namespace
 
-// bench_frames [EFFECT]: with an effect name (or part of one), only that effect's frames.
+// bench_frames [EFFECT]: with an effect name (or part of one), only that effect's full-HD frames.
 int main(int argc, char** argv) {
   bench::Start();
   if (argc > 1) {
     Frames(1920, 1080, argv[1]);
+    Frames(1920, 1080, argv[1], true);
     return 0;
   }
   const auto form = bench::ShowForm(820, 640);
@@ -122,5 +135,6 @@ int main(int argc, char** argv) {
   Paint(*form, 800, 600);
   Frames(800, 600);
   Frames(1920, 1080);
+  Frames(1920, 1080, {}, true);
   return 0;
 }

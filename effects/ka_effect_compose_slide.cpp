@@ -7,10 +7,11 @@
 // only translucent cells (which blend over what the earlier ones left) make a pixel look further
 // back.
 //
-// With one tile, rows whose cells are all opaque or left alone go by runs: neighbouring cells
-// that show one block of the new image moved as a whole are copied a row of pixels at a time,
-// and each later writer only visits the pixels the ones before it left open. Other rows, and
-// several tiles, go pixel by pixel.
+// With one tile, lines of the frame whose cells are all opaque or left alone go by runs:
+// neighbouring cells that show one block of the new image moved as a whole are copied a line of
+// pixels at a time, and each later writer only visits the pixels the ones before it left open.
+// The lines follow the rows of the effect's matrix (frame columns when quarter-turned). Other
+// lines, and several tiles, go pixel by pixel.
 #include <windows.h>
 
 #include <algorithm>
@@ -50,32 +51,17 @@ inline uint64_t CellBits(const TkaPointSlide& Cell) {
   return low | uint64_t(reinterpret_cast<const uint8_t*>(&Cell)[4]) << 32;
 }
 
-// Neighbouring cells [first, last) of one frame cell row that all write the same way: nothing
-// (alpha 0), or frame pixel x shows the new image's pixel (x + shiftX, dy + offset in the cell).
+// Neighbouring cells [first, last) along one line of frame cells that all write the same way:
+// nothing (alpha 0), or pixel k along the line shows the new image's pixel k + shift along and
+// across + (offset in the cell) across.
 struct TCellRun {
   int32_t first, last;
-  int32_t shiftX, dy;
+  int32_t shift, across;
   uint8_t alpha;
 };
 
-// The change of a cell's bits from one cell of a run to the next (where X or Y carries into the
-// next field, the run ends early, which only costs a run).
-constexpr uint64_t kNextX = uint64_t(1) << 8, kNextY = uint64_t(1) << 24;
-
-// Where the cells of a quarter-turned frame cell row MY lie in the effect's matrix, from MX = 0
-// on, and how the bits of a cell change from one to the next along a run.
-struct TRowWalk {
-  const TkaPointSlide* start;
-  ptrdiff_t stride;
-  uint64_t step;
-};
-
-template <TkaRotation Rotation>
-TRowWalk WalkRow(const TkaPointSlide* M, int32_t W, int32_t H, int32_t MY) {
-  static_assert(Rotation == vrRotate90 || Rotation == vrRotate270, "the quarter turns walk down columns");
-  if constexpr (Rotation == vrRotate90) return {M + ptrdiff_t(W - 1) * H + MY, -ptrdiff_t(H), -kNextY};
-  else return {M + (H - 1 - MY), ptrdiff_t(H), kNextY};
-}
+// The change of a cell's bits from one cell of a run to the next.
+constexpr uint64_t kNextX = uint64_t(1) << 8;
 
 // The cell of the effect's matrix that frame cell (MX, MY) shows, and where the cell's block of
 // the new image starts relative to its tile.
@@ -117,167 +103,191 @@ class SlideFrame {
         RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {}
 
   void Compose(bool PerPixel) {
-    const TkaSlideAxis& rows = *run.SlideRows;
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
     const int32_t width = std::min(frame.Width(), destW), height = std::min(frame.Height(), destH);
-    const bool byRuns = !PerPixel && run.Settings->TileCount() == 1;
+    if (!PerPixel && run.Settings->TileCount() == 1) return ComposeLines(frame, width, height);
+    const TkaSlideAxis& rows = *run.SlideRows;
     for (int32_t y = 0; y < height; ++y) {
       const TkaSlideAxis::Cover* ys = rows.Covers.data() + rows.First[y];
       const int32_t ny = rows.First[y + 1] - rows.First[y];
-      if (ny == 0) continue;
       TkaColor* out = frame.Bits() + ptrdiff_t(y) * frame.Width();
-      if (!byRuns || !RowByRuns(out, width, ys, ny)) RowByPixels(out, width, ys, ny);
+      for (int32_t x = 0; x < width && ny > 0; ++x) out[x] = Pixel(x, ys, ny, out[x]);
     }
   }
 
  private:
+  // Runs follow the rows of the effect's matrix: the frame's rows unturned and half-turned, its
+  // columns quarter-turned. A line is one frame row or column; "along" runs down the line and
+  // "across" names the axis on which the line lies.
+  static constexpr bool kColumns = Rotation == vrRotate90 || Rotation == vrRotate270;
+  // Half-turned, and a quarter turn counter-clockwise, read the matrix rows backwards.
+  static constexpr bool kBackwards = Rotation == vrRotate180 || Rotation == vrRotate270;
+
   struct Span {
     int32_t from, to;
   };
-  // The runs of one frame cell row; translucent when a cell blends.
-  struct CellRow {
+  // The runs of one cell line (the cells at one position across); translucent when a cell blends.
+  struct CellLine {
     int32_t index = -1;
     bool translucent = false;
     std::vector<TCellRun> runs;
   };
 
-  void RowByPixels(TkaColor* out, int32_t width, const TkaSlideAxis::Cover* ys, int32_t ny) {
+  // The frame pixel (x, y) whose row covers are ys: from its last writer, or LookBack.
+  TkaColor Pixel(int32_t x, const TkaSlideAxis::Cover* ys, int32_t ny, TkaColor old) {
     const TkaSlideAxis& columns = *run.SlideColumns;
-    for (int32_t x = 0; x < width; ++x) {
-      const TkaSlideAxis::Cover* xs = columns.Covers.data() + columns.First[x];
-      const int32_t nx = columns.First[x + 1] - columns.First[x];
-      if (nx == 0) continue;
-      uint8_t alpha;
-      const TkaColor pixel = Written(xs[0], ys[0], alpha);
-      if (alpha == 255) out[x] = pixel;
-      else out[x] = LookBack(xs, nx, ys, ny, out[x]);
-    }
+    const TkaSlideAxis::Cover* xs = columns.Covers.data() + columns.First[x];
+    const int32_t nx = columns.First[x + 1] - columns.First[x];
+    if (nx == 0) return old;
+    uint8_t alpha;
+    const TkaColor pixel = Written(xs[0], ys[0], alpha);
+    return alpha == 255 ? pixel : LookBack(xs, nx, ys, ny, old);
   }
 
   // With one tile a pixel's writers, latest first, are the cell it lies in and, on a border, the
-  // cell before it; across, then down, as LookBack takes them. False (nothing written) when a
-  // cell of the row blends.
-  bool RowByRuns(TkaColor* out, int32_t width, const TkaSlideAxis::Cover* ys, int32_t ny) {
-    if (ny > 2) return false;
-    const CellRow* cellRows[2] = {};
-    for (int32_t j = 0; j < ny; ++j) {
-      cellRows[j] = &RowOf(ys[j].cell);
-      if (cellRows[j]->translucent) return false;
+  // cell before it, across, then down (as LookBack takes them).
+  void ComposeLines(ka_bitmap::TkaBitmap& frame, int32_t width, int32_t height) {
+    const TkaSlideAxis& lines = kColumns ? *run.SlideColumns : *run.SlideRows;
+    const int32_t count = kColumns ? width : height, length = kColumns ? height : width;
+    const ptrdiff_t step = kColumns ? frame.Width() : 1;
+    for (int32_t i = 0; i < count; ++i) {
+      const TkaSlideAxis::Cover* covers = lines.Covers.data() + lines.First[i];
+      const int32_t n = lines.First[i + 1] - lines.First[i];
+      if (n == 0) continue;
+      TkaColor* out = frame.Bits() + (kColumns ? i : ptrdiff_t(i) * frame.Width());
+      if (LineByRuns(out, step, length, covers, n)) continue;
+      for (int32_t k = 0; k < length; ++k) {
+        TkaColor& pixel = out[k * step];
+        pixel = kColumns ? PixelInColumn(i, k, pixel) : Pixel(k, covers, n, pixel);
+      }
     }
-    open.assign(1, {0, width});
-    for (const bool border : {false, true})
-      for (int32_t j = 0; j < ny && !open.empty(); ++j) Pass(border, *cellRows[j], ys[j].offset, out);
+  }
+
+  TkaColor PixelInColumn(int32_t x, int32_t y, TkaColor old) {
+    const TkaSlideAxis& rows = *run.SlideRows;
+    const int32_t ny = rows.First[y + 1] - rows.First[y];
+    return ny == 0 ? old : Pixel(x, rows.Covers.data() + rows.First[y], ny, old);
+  }
+
+  // The line's pixels by runs of cells, each later writer visiting only the pixels the ones
+  // before it left open; false (nothing written) when a cell of the line blends.
+  bool LineByRuns(TkaColor* out, ptrdiff_t step, int32_t length, const TkaSlideAxis::Cover* across, int32_t n) {
+    if (n > 2) return false;
+    const CellLine* cellLines[2] = {};
+    for (int32_t j = 0; j < n; ++j) {
+      cellLines[j] = &LineOf(across[j].cell);
+      if (cellLines[j]->translucent) return false;
+    }
+    open.assign(1, {0, length});
+    // Writers across the frame come first: along a row the border, along a column the line.
+    for (int32_t outer = 0; outer < 2 && !open.empty(); ++outer)
+      for (int32_t inner = 0; inner < 2 && !open.empty(); ++inner) {
+        const bool border = kColumns ? inner == 1 : outer == 1;
+        const int32_t j = kColumns ? outer : inner;
+        // Along a column, the pixels between borders go on to the next line's passes.
+        if (j < n) Pass(border, *cellLines[j], across[j].offset, out, step, kColumns && j + 1 < n);
+      }
     return true;
   }
 
-  // Frame cell rows are asked for in ascending order, each with the one before it.
-  const CellRow& RowOf(int32_t MY) {
-    CellRow& row = cellRowCache[MY & 1];
-    if (row.index != MY) FindRuns(MY, row);
-    return row;
+  // Lines are asked for in ascending order, each with the one before it.
+  const CellLine& LineOf(int32_t index) {
+    CellLine& line = cellLineCache[index & 1];
+    if (line.index != index) FindRuns(index, line);
+    return line;
   }
 
-  void FindRuns(int32_t MY, CellRow& row) {
-    row.index = MY;
-    row.translucent = false;
-    row.runs.clear();
-    if constexpr (Rotation == vrNone || Rotation == vrRotate180) FindRunsAlong(MY, row);
-    else FindRunsAcross(MY, row);
-  }
-
-  void AddRun(CellRow& row, int32_t first, int32_t last, int32_t MY, uint8_t alpha) {
-    if (alpha == 0) return row.runs.push_back({first, last, 0, 0, 0});
-    const CellSource src = Locate<Rotation>(M, W, H, Res, first, MY);
-    row.runs.push_back({first, last, src.dx - first * Res, src.dy, alpha});
-    row.translucent |= alpha != 255;
-  }
-
-  // Unturned and half-turned frame rows are rows of the matrix (read backwards when half-turned),
-  // where the record kernel finds runs.
-  void FindRunsAlong(int32_t MY, CellRow& row) {
-    const TkaPointSlide* cells = M + ptrdiff_t(Rotation == vrNone ? MY : H - 1 - MY) * W;
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(cells);
-    for (int32_t k = 0; k < W;) {
+  // The cells of a line are a row of the matrix, where the record kernel finds runs.
+  void FindRuns(int32_t index, CellLine& line) {
+    line.index = index;
+    line.translucent = false;
+    line.runs.clear();
+    const int32_t cells = kColumns ? H : W;  // along the line, and along a row of the matrix
+    const int32_t row = Rotation == vrNone ? index : Rotation == vrRotate180 ? H - 1 - index
+                                                   : Rotation == vrRotate90  ? W - 1 - index
+                                                                             : index;
+    const TkaPointSlide* matrixRow = M + ptrdiff_t(row) * cells;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(matrixRow);
+    for (int32_t k = 0; k < cells;) {
       const int32_t first = k;
-      k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), W - k);
+      k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), cells - k);
       // The kernel ends a run where X's low byte wraps; X itself goes on.
-      if (cells[first].Alpha != 0)
-        while (k < W && CellBits(cells[k]) == ((CellBits(cells[k - 1]) + kNextX) & kCellBits))
-          k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), W - k);
-      if constexpr (Rotation == vrNone) AddRun(row, first, k, MY, cells[first].Alpha);
-      else AddRun(row, W - k, W - first, MY, cells[first].Alpha);
+      if (matrixRow[first].Alpha != 0)
+        while (k < cells && CellBits(matrixRow[k]) == ((CellBits(matrixRow[k - 1]) + kNextX) & kCellBits))
+          k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), cells - k);
+      if constexpr (kBackwards) AddRun(line, cells - k, cells - first, index, matrixRow[first].Alpha);
+      else AddRun(line, first, k, index, matrixRow[first].Alpha);
     }
-    if constexpr (Rotation == vrRotate180) std::reverse(row.runs.begin(), row.runs.end());
+    if constexpr (kBackwards) std::reverse(line.runs.begin(), line.runs.end());
   }
 
-  // Quarter-turned frame rows are columns of the matrix.
-  void FindRunsAcross(int32_t MY, CellRow& row) {
-    const TRowWalk walk = WalkRow<Rotation>(M, W, H, MY);
-    for (int32_t MX = 0; MX < W;) {
-      const int32_t first = MX;
-      const uint64_t bits = CellBits(walk.start[MX * walk.stride]);
-      const uint8_t alpha = uint8_t(bits);
-      if (alpha == 0) {
-        while (++MX < W && walk.start[MX * walk.stride].Alpha == 0) {}
-      } else {
-        for (uint64_t next = bits; ++MX < W;) {
-          next = (next + walk.step) & kCellBits;
-          if (CellBits(walk.start[MX * walk.stride]) != next) break;
-        }
-      }
-      AddRun(row, first, MX, MY, alpha);
-    }
+  void AddRun(CellLine& line, int32_t first, int32_t last, int32_t index, uint8_t alpha) {
+    if (alpha == 0) return line.runs.push_back({first, last, 0, 0, 0});
+    const CellSource src = kColumns ? Locate<Rotation>(M, W, H, Res, index, first) : Locate<Rotation>(M, W, H, Res, first, index);
+    const int32_t along = kColumns ? src.dy : src.dx, across = kColumns ? src.dx : src.dy;
+    line.runs.push_back({first, last, along - first * Res, across, alpha});
+    line.translucent |= alpha != 255;
   }
 
-  // One writer in its turn over the pixels still open: the cells of `row` at offset oy in them;
-  // each pixel's own cell, or on a border (border) the cell before it.
-  void Pass(bool border, const CellRow& row, int32_t oy, TkaColor* out) {
+  // One writer in its turn over the pixels still open: the cells of `cells` at offset `offset`
+  // across; each pixel's own cell along the line, or on a border (border) the cell before it.
+  void Pass(bool border, const CellLine& cells, int32_t offset, TkaColor* out, ptrdiff_t step, bool keepOthers) {
     nextOpen.clear();
     size_t r = 0;  // pixels, and so cells, are visited in ascending order
     const auto runAt = [&](int32_t cell) -> const TCellRun& {
-      while (row.runs[r].last <= cell) ++r;
-      return row.runs[r];
+      while (cells.runs[r].last <= cell) ++r;
+      return cells.runs[r];
     };
     for (const Span& s : open) {
       if (!border) {
-        for (int32_t x = s.from; x < s.to;) {
-          const TCellRun& c = runAt(x / Res);
+        for (int32_t k = s.from; k < s.to;) {
+          const TCellRun& c = runAt(k / Res);
           const int32_t to = std::min(s.to, c.last * Res);
-          Write(x, to, 1, c, oy, out);
-          x = to;
+          Write(k, to, 1, c, offset, out, step, false);
+          k = to;
         }
         continue;
       }
-      // Border pixels x = (cell + 1) * Res; spans may keep the others, as no later pass visits them.
-      for (int32_t x = (std::max(s.from, 1) + Res - 1) / Res * Res; x < s.to;) {
-        const TCellRun& c = runAt(x / Res - 1);
-        const int32_t to = std::min(s.to, (c.last + 1) * Res - (Res - 1));
-        Write(x, to, Res, c, oy, out);
-        x = to + (Res - 1) - (to + Res - 1) % Res;
+      // Border pixels k = (cell + 1) * Res; the others stay open only when keepOthers asks.
+      int32_t k = (std::max(s.from, 1) + Res - 1) / Res * Res;
+      if (keepOthers) Open(s.from, std::min(k, s.to));
+      while (k < s.to) {
+        const TCellRun& c = runAt(k / Res - 1);
+        const int32_t to = std::min(s.to, c.last * Res + 1);
+        Write(k, to, Res, c, offset, out, step, keepOthers);
+        k = to + (Res - 1) - (to + Res - 1) % Res;
+        if (keepOthers) Open(to, std::min(k, s.to));
       }
     }
     open.swap(nextOpen);
   }
 
-  // Pixels from, from + step, ... before to of the frame row from run c, or left open: what
-  // Written allows.
-  void Write(int32_t from, int32_t to, int32_t step, const TCellRun& c, int32_t oy, TkaColor* out) {
-    const int32_t Dy = c.dy + oy;
-    if (c.alpha == 0 || Dy < 0 || Dy > RH || Dy >= destH) return Open(from, to);
-    const int32_t lo = std::clamp(-c.shiftX, from, to);
-    const int32_t hi = std::clamp(std::min(RW, destW - 1) - c.shiftX + 1, lo, to);
+  // Pixels from, from + every, ... before to of the line from run c, or left open: what Written
+  // allows. Pixels between them are left open when keepOthers asks, else dropped.
+  void Write(int32_t from, int32_t to, int32_t every, const TCellRun& c, int32_t offset, TkaColor* out,
+             ptrdiff_t step, bool keepOthers) {
+    const int32_t across = c.across + offset;
+    const int32_t limitAlong = kColumns ? std::min(RH, destH - 1) : std::min(RW, destW - 1);
+    const int32_t limitAcross = kColumns ? std::min(RW, destW - 1) : std::min(RH, destH - 1);
+    if (c.alpha == 0 || across < 0 || across > limitAcross) return Open(from, to);
+    const int32_t lo = std::clamp(-c.shift, from, to), hi = std::clamp(limitAlong - c.shift + 1, lo, to);
     Open(from, lo);
-    const ptrdiff_t shown = ptrdiff_t(Dy) * destW + c.shiftX;  // the pixel frame pixel x shows, less x
-    if (step == 1) {
-      for (int32_t x = lo; x < hi;) {
-        x += ka_bitmap::CopyShownFunc(destBits + (shown + x), out + x, hi - x);
-        if (x < hi) Open(x, x + 1), ++x;  // a pixel the new image does not show
+    // The new image's pixel that pixel k of the line shows is at shown + k * destStep.
+    const ptrdiff_t destStep = kColumns ? destW : 1;
+    const ptrdiff_t shown = kColumns ? ptrdiff_t(c.shift) * destW + across : ptrdiff_t(across) * destW + c.shift;
+    if (every == 1 && !kColumns) {
+      for (int32_t k = lo; k < hi;) {
+        k += ka_bitmap::CopyShownFunc(destBits + (shown + k), out + k, hi - k);
+        if (k < hi) Open(k, k + 1), ++k;  // a pixel the new image does not show
       }
     } else {
-      for (int32_t x = from + (lo - from + step - 1) / step * step; x < hi; x += step) {
-        const TkaColor pixel = destBits[shown + x];
-        if ((pixel & AlphaMask) != 0) out[x] = pixel;
-        else Open(x, x + 1);
+      int32_t k = from + (lo - from + every - 1) / every * every;
+      if (keepOthers) Open(lo, std::min(k, hi));
+      for (; k < hi; k += every) {
+        const TkaColor pixel = destBits[shown + k * destStep];
+        if ((pixel & AlphaMask) != 0) out[k * step] = pixel;
+        else Open(k, k + 1);
+        if (keepOthers) Open(k + 1, std::min(k + every, hi));
       }
     }
     Open(hi, to);
@@ -339,7 +349,7 @@ class SlideFrame {
   const TkaPointSlide* M;
   const int32_t W, H, Res, RW, RH;
   std::vector<TkaColor> blends;
-  CellRow cellRowCache[2];
+  CellLine cellLineCache[2];
   std::vector<Span> open, nextOpen;
 };
 
