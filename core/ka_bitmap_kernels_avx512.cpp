@@ -14,6 +14,7 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "core/ka_pixel_lanes.h"
+#include "core/ka_record_lanes.h"
 
 namespace ka_bitmap::detail {
 
@@ -47,6 +48,11 @@ struct TAvx512Lanes {
   static TReg UnpackLo32(TReg a, TReg b) { return _mm512_unpacklo_epi32(a, b); }
   static TReg UnpackHi32(TReg a, TReg b) { return _mm512_unpackhi_epi32(a, b); }
   static TReg PackUs16(TReg a, TReg b) { return _mm512_packus_epi16(a, b); }
+  // Bytes, for the record kernels.
+  static TReg Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+  static TReg Sub8(TReg a, TReg b) { return _mm512_sub_epi8(a, b); }
+  // One bit per byte, set where a and b are equal.
+  static uint64_t Eq8(TReg a, TReg b) { return _mm512_cmpeq_epi8_mask(a, b); }
 };
 
 }  // namespace
@@ -64,6 +70,10 @@ void Avx512_ClearAlpha(void* Pixels, int32_t Count, uint32_t Value) {
 
 int32_t Avx512_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count) {
   return pixel_lanes::CopyShown<TAvx512Lanes>(Src, Dst, Count);
+}
+
+int32_t Avx512_RecordRun(const uint8_t* Records, int32_t Count) {
+  return record_lanes::RecordRun<TAvx512Lanes>(Records, Count);
 }
 
 }  // namespace ka_bitmap::detail

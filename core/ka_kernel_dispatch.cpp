@@ -99,8 +99,10 @@ void SetupLowLevel() {
                                                        {Sse2, detail::Sse2_CopyShown},
                                                        {Avx2, detail::Avx2_CopyShown},
                                                        {Avx512, detail::Avx512_CopyShown}});
-  RecordRunFunc = detail::Choose<TkaRecordRun>(
-      level, {{Plain, detail::RecordRun}, {Sse2, detail::Sse2_RecordRun}, {Avx2, detail::Avx2_RecordRun}});
+  RecordRunFunc = detail::Choose<TkaRecordRun>(level, {{Plain, detail::RecordRun},
+                                                       {Sse2, detail::Sse2_RecordRun},
+                                                       {Avx2, detail::Avx2_RecordRun},
+                                                       {Avx512, detail::Avx512_RecordRun}});
   FillRecordsFunc = detail::Choose<TkaFillRecords>(
       level, {{Plain, detail::FillRecords}, {Sse2, detail::Sse2_FillRecords}, {Avx2, detail::Avx2_FillRecords}});
   MoveLongwordFunc = detail::MoveLongword;

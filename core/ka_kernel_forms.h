@@ -51,6 +51,9 @@ void Avx512_FillAlpha(void* Src, int32_t Count, uint8_t Alpha);
 void Avx512_ClearAlpha(void* Src, int32_t Count, uint32_t Value);
 void Avx512_LineTransparent(PkaColor Src, PkaColor Dst, int32_t Count);
 int32_t Avx512_CopyShown(const TkaColor* Src, PkaColor Dst, int32_t Count);
+// Its record fill would go through the plain form for a quarter of the records, past every
+// wrap of A's low byte: the AVX2 form serves that level.
+int32_t Avx512_RecordRun(const uint8_t* Records, int32_t Count);
 
 // Plain forms: per colour channel (Src * a + Dst * (255 - a)) shr 8, result alpha 255; alpha 0
 // gives Dst, alpha 255 gives Src.

@@ -161,6 +161,8 @@ class SlideFrame {
         pixel = kColumns ? PixelInColumn(i, k, pixel) : Pixel(k, covers, n, pixel);
       }
     }
+    ClearLinesBefore(kColumns ? W : H);
+    run.MatrixSlideClear = true;
   }
 
   TkaColor PixelInColumn(int32_t x, int32_t y, TkaColor old) {
@@ -193,20 +195,35 @@ class SlideFrame {
   // Lines are asked for in ascending order, each with the one before it.
   const CellLine& LineOf(int32_t index) {
     CellLine& line = cellLineCache[index & 1];
-    if (line.index != index) FindRuns(index, line);
+    if (line.index != index) {
+      FindRuns(index, line);
+      ClearLinesBefore(index - 1);
+    }
     return line;
   }
 
-  // The cells of a line are a row of the matrix, where the record kernel finds runs.
+  // The cells of a line: a row of the matrix, of kCells cells.
+  TkaPointSlide* MatrixRow(int32_t index) const {
+    const int32_t row = Rotation == vrNone ? index : Rotation == vrRotate180 ? H - 1 - index
+                                                   : Rotation == vrRotate90  ? W - 1 - index
+                                                                             : index;
+    return M + ptrdiff_t(row) * (kColumns ? H : W);
+  }
+
+  // Lines before Last all zero, as the next frame's effect is to find them: each is cleared once
+  // no pixel needs it, while it is still in the cache, rather than by a pass over the matrix.
+  void ClearLinesBefore(int32_t Last) {
+    for (; clearedLines < Last; ++clearedLines)
+      std::memset(static_cast<void*>(MatrixRow(clearedLines)), 0, size_t(kColumns ? H : W) * sizeof(TkaPointSlide));
+  }
+
+  // The record kernel finds the runs along the line's row of the matrix.
   void FindRuns(int32_t index, CellLine& line) {
     line.index = index;
     line.translucent = false;
     line.runs.clear();
-    const int32_t cells = kColumns ? H : W;  // along the line, and along a row of the matrix
-    const int32_t row = Rotation == vrNone ? index : Rotation == vrRotate180 ? H - 1 - index
-                                                   : Rotation == vrRotate90  ? W - 1 - index
-                                                                             : index;
-    const TkaPointSlide* matrixRow = M + ptrdiff_t(row) * cells;
+    const int32_t cells = kColumns ? H : W;
+    const TkaPointSlide* matrixRow = MatrixRow(index);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(matrixRow);
     for (int32_t k = 0; k < cells;) {
       const int32_t first = k;
@@ -346,10 +363,11 @@ class SlideFrame {
   TkaSlotRun& run;
   const TkaColor* destBits;
   const int32_t destW, destH;
-  const TkaPointSlide* M;
+  TkaPointSlide* M;
   const int32_t W, H, Res, RW, RH;
   std::vector<TkaColor> blends;
   CellLine cellLineCache[2];
+  int32_t clearedLines = 0;
   std::vector<Span> open, nextOpen;
 };
 
@@ -379,7 +397,9 @@ void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
   // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.
-  std::memset(static_cast<void*>(Run.MatrixSlide.data()), 0, Run.MatrixSlide.size() * sizeof(TkaPointSlide));
+  if (!Run.MatrixSlideClear)
+    std::memset(static_cast<void*>(Run.MatrixSlide.data()), 0, Run.MatrixSlide.size() * sizeof(TkaPointSlide));
+  Run.MatrixSlideClear = false;
   reinterpret_cast<TkaProcSlide>(Run.Proc)(Run.MatrixSlide.data(), turned ? Run.MatrixHeight : Run.MatrixWidth,
                                            turned ? Run.MatrixWidth : Run.MatrixHeight, Percent);
   ComposeSlideFrame(Run);

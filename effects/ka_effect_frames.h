@@ -37,6 +37,7 @@ struct TkaSlotRun {
   std::vector<uint8_t> MatrixFade;      // the alpha of the frame
   std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
   std::vector<TkaPointSlide> MatrixSlide;
+  bool MatrixSlideClear = true;  // all zero, as the last frame left it
   std::unique_ptr<TkaSlideAxis> SlideColumns, SlideRows;  // made by the first slide frame
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
 };
@@ -50,7 +51,8 @@ void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
 
 // The slide frame from the matrix the effect has filled, as CalcFrameSlide composes it. PerPixel
-// takes every pixel on its own, the way the faster runs must match.
+// takes every pixel on its own, the way the faster runs must match. The runs leave the matrix
+// all zero (MatrixSlideClear) for the next frame.
 void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel = false);
 
 // Frees the working copy of the manual effects (made again when needed).

@@ -68,8 +68,8 @@ struct LevelForms {
   TkaFillAlpha fill_alpha;
   TkaClearAlpha clear_alpha;
   TkaCopyShown copy_shown;
-  TkaRecordRun record_run;  // the record kernels have no AVX-512 forms: that level takes AVX2's
-  TkaFillRecords fill_records;
+  TkaRecordRun record_run;
+  TkaFillRecords fill_records;  // no AVX-512 form: that level takes AVX2's
 };
 
 const LevelForms kVectorForms[] = {
@@ -78,7 +78,7 @@ const LevelForms kVectorForms[] = {
     {detail::TKernelLevel::Avx2, detail::Avx2_LineAlphaBlend, detail::Avx2_LineTransparent, detail::Avx2_FillAlpha,
      detail::Avx2_ClearAlpha, detail::Avx2_CopyShown, detail::Avx2_RecordRun, detail::Avx2_FillRecords},
     {detail::TKernelLevel::Avx512, detail::Avx512_LineAlphaBlend, detail::Avx512_LineTransparent,
-     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown, detail::Avx2_RecordRun,
+     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown, detail::Avx512_RecordRun,
      detail::Avx2_FillRecords},
 };
 

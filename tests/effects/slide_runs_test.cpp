@@ -1,4 +1,5 @@
-// The slide frame by runs of cells against the same frame composed pixel by pixel: random
+// The slide frame by runs of cells against the same frame composed pixel by pixel (and the matrix
+// left clear for the next frame when the composer says so): random
 // matrices made of blocks that move alike (with blocks left alone, moved out of the picture,
 // across the X = -1 / 0 wrap of the cell bits, and now and then translucent), new images with
 // pixels that are never shown, pictures smaller and larger than the frame; every rotation,
@@ -35,6 +36,7 @@ class SlideRuns : public testing::Test {
     run->MatrixWidth = l.w / res / tiles + 1;
     run->MatrixHeight = l.h / res / tiles + 1;
     run->MatrixSlide.assign(size_t(run->MatrixWidth) * run->MatrixHeight, TkaPointSlide{});
+    run->MatrixSlideClear = false;
     run->ResultImage = MakeBitmap(l.w, l.h, [&](int, int) { return TkaColor(rng()); });
     // Mostly opaque, some pixels and a block the new image never shows.
     dest = MakeBitmap(l.destW, l.destH, [&](int x, int y) {
@@ -80,6 +82,10 @@ class SlideRuns : public testing::Test {
     const std::vector<TkaColor> byRuns(run.ResultImage->Bits(), run.ResultImage->Bits() + old.size());
     ASSERT_EQ(byRuns, byPixels) << what;
     ASSERT_TRUE(std::equal(image.begin(), image.end(), dest->Bits())) << what;
+    // A matrix said to be left clear is all zero, as the next frame's effect expects it.
+    if (run.MatrixSlideClear) {
+      for (const TkaPointSlide& cell : run.MatrixSlide) ASSERT_TRUE(cell.Alpha == 0 && cell.X == 0 && cell.Y == 0) << what;
+    }
   }
 
   std::mt19937 rng{20261215};
