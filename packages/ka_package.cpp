@@ -1,10 +1,6 @@
 #include "packages/ka_package.h"
 
 #include "controls/ka_controls.h"
-#include "core/ka_bitmap.h"
-#include "core/ka_threads.h"
-#include "core/ka_utils.h"
-#include "core/ka_winapi.h"
 #include "design/ka_anidesignerform.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
@@ -12,8 +8,6 @@
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "effects/ka_grabclass.h"
-#include "vcl/forms.h"
-#include "vcl/stdctrls.h"
 
 namespace ka_package {
 
@@ -21,15 +15,12 @@ namespace {
 bool initialized = false;
 }  // namespace
 
-// Order: the platform layer (application and screen), then ka_winapi, ka_bitmap, ka_utils, ka_effect, ka_grabclass, ka_freeze, ka_ani, ka_form, ka_controls, then the design-time units.
+// Order: the foundation, then ka_effect, ka_grabclass, ka_freeze, ka_ani, ka_form, ka_controls, then
+// the design-time units.
 void Initialize() {
   if (initialized) return;
   initialized = true;
-  vcl::forms::Initialize();
-  vcl::RegisterStandardControls();
-  ka_winapi::Initialize();
-  ka_bitmap::Initialize();
-  ka_utils::Initialize();
+  InitializeFoundation();
   ka_effect::Initialize();
   ka_grabclass::Initialize();
   ka_freeze::Initialize();
@@ -49,11 +40,7 @@ void Finalize() {
   ka_freeze::Finalize();
   ka_grab::Finalize();
   ka_effect::Finalize();
-  ka_utils::Finalize();
-  ka_bitmap::Finalize();
-  ka_threads::Finalize();
-  ka_winapi::Finalize();
-  vcl::forms::Finalize();
+  FinalizeFoundation();
 }
 
 }  // namespace ka_package

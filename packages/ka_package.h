@@ -8,4 +8,8 @@ namespace ka_package {
 void Initialize();
 void Finalize();
 
+// The platform layer and graphics core only: Initialize and Finalize call these first and last.
+void InitializeFoundation();
+void FinalizeFoundation();
+
 }  // namespace ka_package

@@ -7,9 +7,15 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#ifdef KA_FOUNDATION_ONLY  // the checked build holds the foundation only
+  ka_package::InitializeFoundation();
+  const int rc = RUN_ALL_TESTS();
+  ka_package::FinalizeFoundation();
+#else
   ka_package::Initialize();
   const int rc = RUN_ALL_TESTS();
   ka_package::Finalize();
+#endif
   CoUninitialize();
   return rc;
 }

@@ -185,10 +185,15 @@ TEST(Bitmap, TopDownBmpFilesLoadWithTheirRowsInPlace) {
   TMemoryStream stream;
   b->SaveToStream(&stream);
   // Turn the file top-down: negative height, rows reversed.
+  // The info header sits at offset 14 of the file, unaligned for its type: edit it through copies.
   auto* bytes = static_cast<uint8_t*>(stream.Memory());
-  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes + sizeof(BITMAPFILEHEADER));
-  header->biHeight = -header->biHeight;
-  uint8_t* pixels = bytes + reinterpret_cast<BITMAPFILEHEADER*>(bytes)->bfOffBits;
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER header;
+  std::memcpy(&file, bytes, sizeof file);
+  std::memcpy(&header, bytes + sizeof file, sizeof header);
+  header.biHeight = -header.biHeight;
+  std::memcpy(bytes + sizeof file, &header, sizeof header);
+  uint8_t* pixels = bytes + file.bfOffBits;
   for (int row = 0; row < 2; ++row) std::swap_ranges(pixels + row * 24, pixels + row * 24 + 24, pixels + (3 - row) * 24);
   stream.SetPosition(0);
   TBitmap loaded;
