@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -135,15 +136,47 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
   dest.SetAlphaBlend(true);
 }
 
-// Out[j * W + i] = In[Source(i, j)] for every cell of a W x H matrix, visited in square blocks so
-// that the reads of a quarter turn, which stride through In, stay in the cache.
-template <class TSource>
-void GatherCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, TSource Source) {
-  constexpr int32_t kBlock = 64;
-  for (int32_t j0 = 0; j0 < H; j0 += kBlock)
-    for (int32_t i0 = 0; i0 < W; i0 += kBlock)
-      for (int32_t j = j0; j < std::min(j0 + kBlock, H); ++j)
-        for (int32_t i = i0; i < std::min(i0 + kBlock, W); ++i) Out[size_t(j) * W + i] = In[Source(i, j)];
+// Rows[k] becomes column k of the 16 x 16 block of bytes the sixteen rows held: four rounds of
+// interleaving neighbouring rows leave column c in row (c with its four bits reversed).
+void Transpose16(__m128i (&Rows)[16]) {
+  __m128i next[16];
+  const auto round = [&](auto lo, auto hi) {
+    for (int k = 0; k < 8; ++k) {
+      next[k] = lo(Rows[2 * k], Rows[2 * k + 1]);
+      next[k + 8] = hi(Rows[2 * k], Rows[2 * k + 1]);
+    }
+    std::copy(std::begin(next), std::end(next), std::begin(Rows));
+  };
+  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
+  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
+  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
+  constexpr int kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+  for (int k = 0; k < 16; ++k) next[k] = Rows[kReversed[k]];
+  std::copy(std::begin(next), std::end(next), std::begin(Rows));
+}
+
+// Out (W x H, rows of W cells) from In (W rows of H cells) turned a quarter: Out(i, j) =
+// In(row i, column j), with the rows of In taken from the last when FlipRows and its columns
+// from the last when FlipColumns. Blocks of 16 x 16 cells are turned in registers; the cells
+// past the last whole block one by one.
+void TurnCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRows, bool FlipColumns) {
+  const auto source = [=](int32_t i, int32_t j) {
+    return size_t(FlipRows ? W - 1 - i : i) * H + (FlipColumns ? H - 1 - j : j);
+  };
+  const int32_t wholeW = W / 16 * 16, wholeH = H / 16 * 16;
+  for (int32_t j0 = 0; j0 < wholeH; j0 += 16)
+    for (int32_t i0 = 0; i0 < wholeW; i0 += 16) {
+      // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
+      __m128i rows[16];
+      for (int r = 0; r < 16; ++r)
+        rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
+      Transpose16(rows);
+      for (int t = 0; t < 16; ++t)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
+    }
+  for (int32_t j = 0; j < H; ++j)
+    for (int32_t i = j < wholeH ? wholeW : 0; i < W; ++i) Out[size_t(j) * W + i] = In[source(i, j)];
 }
 
 // Out[k] = In[Count - 1 - k]: a half turn of a matrix, sixteen cells at a time.
@@ -187,9 +220,9 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
     uint8_t* fade = Run.MatrixFade.data();
     // The pattern's cell for frame cell (i, j).
     switch (rotation) {
-      case vrRotate90: GatherCells(fade, copy, W, H, [=](int32_t i, int32_t j) { return size_t(i) * H + (H - 1 - j); }); break;
+      case vrRotate90: TurnCells(fade, copy, W, H, false, true); break;
       case vrRotate180: ReverseCells(fade, copy, size_t(W) * H); break;  // (H-1-j)*W + (W-1-i)
-      case vrRotate270: GatherCells(fade, copy, W, H, [=](int32_t i, int32_t j) { return size_t(W - 1 - i) * H + j; }); break;
+      case vrRotate270: TurnCells(fade, copy, W, H, true, false); break;
       case vrNone: break;
     }
   }
@@ -204,9 +237,9 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   uint8_t* fade = Run.MatrixFade.data();
   // The mask turned into the frame's matrix first, then shifted there.
   switch (rotation) {
-    case vrRotate90: GatherCells(fade, mask, W, H, [=](int32_t i, int32_t j) { return size_t(i) * H + j; }); break;
+    case vrRotate90: TurnCells(fade, mask, W, H, false, false); break;
     case vrRotate180: ReverseCells(fade, mask, size_t(W) * H); break;  // (W-1-i) + (H-1-j)*W
-    case vrRotate270: GatherCells(fade, mask, W, H, [=](int32_t i, int32_t j) { return size_t(H - 1 - j) + size_t(i) * H; }); break;
+    case vrRotate270: TurnCells(fade, mask, W, H, false, true); break;
     case vrNone: break;
   }
   const uint8_t* shifted = rotation == vrNone ? mask : fade;

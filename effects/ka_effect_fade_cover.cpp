@@ -140,7 +140,7 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
     if (ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2) {
       static std::vector<uint8_t> padded;  // the vector form reads past the last alpha
       padded.assign(Alpha, Alpha + last + 1);
-      padded.resize(size_t(last) + 16);
+      padded.resize(size_t(last) + 32);
       Avx2_ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, padded.data());
     } else {
       ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, Alpha);

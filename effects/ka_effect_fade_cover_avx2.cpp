@@ -1,7 +1,8 @@
 // The soft shapes' frame from their cover table sixteen cells at a time with AVX2. Neighbouring
-// cells mostly lie on neighbouring shapes: where sixteen cells' indexes span fewer than sixteen,
-// one byte shuffle of the alphas from the smallest index on gives theirs; elsewhere a gather
-// fetches each. Called only where the processor has AVX2.
+// cells mostly lie on neighbouring shapes: where sixteen cells' indexes span fewer than 32 (the
+// quarter-turned matrices' diagonals step two indexes a cell), byte shuffles of the alphas from
+// the smallest index on give theirs; elsewhere a gather fetches each. Called only where the
+// processor has AVX2.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -36,10 +37,15 @@ void Avx2_ShowSoftCovered(PkaMatrixFade m, const uint16_t* Smallest, const uint1
     const int32_t final = 0xFFFF - std::min(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(index0, ones))) & 0xFFFF,
                                             _mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(index1, ones))) & 0xFFFF);
     __m128i alpha;
-    if (final - first < 16) {
+    if (final - first < 32) {
+      // Offsets of 16 and more take the next sixteen alphas (a byte shuffle reads the low four bits).
       const __m256i offset = _mm256_sub_epi16(index, _mm256_set1_epi16(static_cast<short>(first)));
       const __m128i select = _mm_packus_epi16(_mm256_castsi256_si128(offset), _mm256_extracti128_si256(offset, 1));
       alpha = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Alpha + first)), select);
+      if (final - first >= 16) {
+        const __m128i next = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Alpha + first + 16)), select);
+        alpha = _mm_blendv_epi8(alpha, next, _mm_cmpgt_epi8(select, _mm_set1_epi8(15)));
+      }
     } else {
       // Packing works within 128-bit halves: the quarter swap puts the sixteen words in order.
       const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(fetch(index0), fetch(index1)), 0xD8);

@@ -212,7 +212,7 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t Last,
                     const uint8_t* Alpha);
 // The soft shapes' frame from a family's cover table: every cell i < Count with Smallest[i] <=
-// Last set to Alpha[min(Largest[i], Last)]. The AVX2 form reads Alpha up to Alpha[Last + 15] and
+// Last set to Alpha[min(Largest[i], Last)]. The AVX2 form reads Alpha up to Alpha[Last + 31] and
 // runs only where the processor has AVX2; both give the same cells.
 void ShowSoftCovered(PkaMatrixFade Matrix, const uint16_t* Smallest, const uint16_t* Largest, size_t Count,
                      uint16_t Last, const uint8_t* Alpha);

@@ -346,15 +346,16 @@ TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
   for (const int last : {0, 1, 200, 3000, 0xFFFE}) {
     std::vector<uint16_t> smallest(cells), largest(cells);
     // Blocks of sixteen neighbouring cells whose indexes span 0 to 100 (the vector form takes the
-    // spans below sixteen one way and the others another); a fifth of the cells never covered.
-    const int spans[] = {0, 1, 14, 15, 16, 17, 100};
+    // spans below sixteen, those below 32, and the others each their own way); a fifth of the
+    // cells never covered.
+    const int spans[] = {0, 1, 14, 15, 16, 17, 30, 31, 32, 33, 100};
     for (size_t i = 0; i < cells; ++i) {
-      const int span = spans[i / 16 % 7], base = int(i / 16 * 37 % (last + 40));
+      const int span = spans[i / 16 % 11], base = int(i / 16 * 37 % (last + 40));
       const int index = base + int(i % 16 == 15 ? span : i % 16 * span / 15);
       largest[i] = uint16_t(std::min(index, 0xFFFE));
       smallest[i] = vcl::Random(5) == 0 ? 0xFFFF : uint16_t(std::clamp(index - vcl::Random(20), 0, 0xFFFE));
     }
-    std::vector<uint8_t> alpha(size_t(last) + 16);
+    std::vector<uint8_t> alpha(size_t(last) + 32);
     for (uint8_t& a : alpha) a = uint8_t(vcl::Random(256));
     Matrix plain(cells), vector(cells);
     for (size_t i = 0; i < cells; ++i) plain[i] = vector[i] = uint8_t(vcl::Random(256));
