@@ -90,4 +90,16 @@ PTypeInfo ColorTypeInfo() {
   return &info;
 }
 
+String ColorToString(TColor color) {
+  String ident;
+  if (ColorToIdent(color, ident)) return ident;
+  return L"$" + IntToHex(static_cast<uint32_t>(color), 8);
+}
+
+TColor StringToColor(const String& text) {
+  int32_t color = 0;
+  if (IdentToColor(text, color)) return color;
+  return StrToInt(text);
+}
+
 }  // namespace vcl

@@ -13,4 +13,8 @@ bool ColorToIdent(int32_t Color, String& Ident);
 bool IdentToColor(const String& Ident, int32_t& Color);
 PTypeInfo ColorTypeInfo();
 
+// The name of the colour, else "$00BBGGRR"; and back (a name or a number; EConvertError else).
+String ColorToString(TColor color);
+TColor StringToColor(const String& text);
+
 }  // namespace vcl

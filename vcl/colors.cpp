@@ -1,7 +1,5 @@
 #include "vcl/colors.h"
 
-#include "vcl/color_idents.h"
-
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -11,18 +9,6 @@ namespace vcl {
 TColor ColorToRGB(TColor color) {
   if (color < 0) return static_cast<TColor>(GetSysColor(color & 0xFF));
   return color;
-}
-
-String ColorToString(TColor color) {
-  String ident;
-  if (ColorToIdent(color, ident)) return ident;
-  return L"$" + IntToHex(static_cast<uint32_t>(color), 8);
-}
-
-TColor StringToColor(const String& text) {
-  int32_t color = 0;
-  if (IdentToColor(text, color)) return color;
-  return StrToInt(text);
 }
 
 namespace detail {

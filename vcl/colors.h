@@ -74,10 +74,6 @@ constexpr TColor clMenuBar = SystemColor(COLOR_MENUBAR);
 // A system colour resolved to its current RGB value (GetSysColor); any other value unchanged.
 TColor ColorToRGB(TColor color);
 
-// The name of the colour, else "$00BBGGRR"; and back (a name or a number; EConvertError else).
-String ColorToString(TColor color);
-TColor StringToColor(const String& text);
-
 // The 16 standard colours (the first and last eight entries of the default system palette).
 // Created once, lives for the process; callers never delete it.
 HPALETTE SystemPalette16();
