@@ -196,7 +196,7 @@ TFormDesigner::TFormDesigner(TCustomForm* Form) : form_(Form) {
 }
 
 TFormDesigner::~TFormDesigner() {
-  if (form_->Designer() == this) form_->SetDesigner(nullptr);
+  if (form_ && form_->Designer() == this) form_->SetDesigner(nullptr);
 }
 
 void TFormDesigner::AddComponent(TComponent* Component) { SetDesigningTree(Component, true); }
@@ -208,7 +208,7 @@ String TFormDesigner::UniqueName(const String& BaseName) {
   if (base.size() > 1 && (base[0] == L'T' || base[0] == L't')) base.erase(0, 1);
   for (int i = 1;; ++i) {
     const String name = base + std::to_wstring(i);
-    if (!form_->FindComponent(name) && !SameText(form_->Name(), name)) return name;
+    if (!form_ || (!form_->FindComponent(name) && !SameText(form_->Name(), name))) return name;
   }
 }
 

@@ -236,9 +236,11 @@ class TFormDesigner : public IDesigner {
   TFormDesigner& operator=(const TFormDesigner&) = delete;
 
   void Modified() override;
+  // Nil once the form is freed.
   TComponent* GetRoot() override { return form_; }
   String UniqueName(const String& BaseName) override;
   void SelectComponent(TPersistent* Instance) override;
+  void FormDestroying() override { form_ = nullptr; }
 
   int ModifiedCount() const { return modified_count_; }
   TPersistent* Selection() const { return selection_; }

@@ -33,6 +33,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomForm::~TCustomForm() {
   if (OnDestroy) OnDestroy(this);
+  if (designer_) designer_->FormDestroying();
   if (Screen) Screen->RemoveForm(this);
   // Children and owned components go while this is still a form: their destructors may ask.
   DestroyHandle();

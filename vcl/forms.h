@@ -46,6 +46,8 @@ class IDesignerHook {
  public:
   virtual ~IDesignerHook() = default;
   virtual void Modified() = 0;
+  // The designed form is being freed: a designer that outlives it must not use it again.
+  virtual void FormDestroying() {}
 };
 
 class TCustomForm : public TWinControl, public IFormFocus {

@@ -1,5 +1,6 @@
 // The design-time host as the IDE drives it: palette, component editors and their verbs,
 // property editors chosen by the most specific registration, and a form put into design state.
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "tests/vcl/stdctrls_fixture.h"
@@ -223,5 +224,13 @@ TEST_F(DesignHost, DesignerPutsTheWholeFormIntoDesignState) {
   }
   EXPECT_EQ(form.Designer(), nullptr);
 }
+
+TEST_F(DesignHost, ADesignerOutlivingItsFormForgetsIt) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  vcl::TFormDesigner designer(form.get());
+  form.reset();
+  EXPECT_EQ(designer.GetRoot(), nullptr);
+  EXPECT_EQ(designer.UniqueName(L"TButton"), L"Button1");
+}  // the designer's destructor must not reach the freed form
 
 }  // namespace
