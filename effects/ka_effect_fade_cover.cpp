@@ -3,11 +3,12 @@
 //
 // Their effects draw up to a few thousand shapes per frame, every cell several times over. Drawn
 // once for every index, the shapes of a family tell each cell which indexes set it; for these
-// families those indexes are consecutive, so a frame needs only the smallest and the largest of
-// them: a cell shows when one of the frame's indexes is among them, and the last of the frame's
-// shapes to set it is the smaller of its largest index and the frame's last. That table is kept
-// for the last few families and sizes asked for; where some cell's indexes are not consecutive,
-// or the indexes do not fit the table, the shapes are drawn one by one.
+// families those indexes are mostly consecutive, so a frame needs only the smallest and the
+// largest of them: a cell shows when one of the frame's indexes is among them, and the last of
+// the frame's shapes to set it is the smaller of its largest index and the frame's last. A few
+// cells (the diagonals of tall matrices skip some) have a second run of indexes, kept aside. That
+// table is kept for the last few families and sizes asked for; where some cell's indexes make more
+// than two runs, or the indexes do not fit the table, the shapes are drawn one by one.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -22,12 +23,20 @@ namespace {
 
 constexpr uint16_t kNoIndex = 0xFFFF;
 
+// A cell's second run of indexes.
+struct TSecondRun {
+  uint32_t cell;
+  uint16_t smallest, largest;
+};
+
 struct TShapeCover {
   TShapeFamily family = TShapeFamily::CircleCentre;
   int32_t width = 0, height = 0;
   int32_t last = -1;          // the largest index recorded; -1 when there is no table
   bool consecutive = false;   // every cell's indexes are consecutive
-  std::vector<uint16_t> smallest, largest;
+  bool twoRuns = false;       // every cell's indexes make at most two runs
+  std::vector<uint16_t> smallest, largest;  // of the first run
+  std::vector<TSecondRun> second;           // ascending by cell
 };
 
 // A few tables, so that transitions of different sizes running side by side (controls animate in
@@ -65,15 +74,26 @@ void BuildCover(TShapeCover& c, TShapeFamily Family, int32_t W, int32_t H) {
   const size_t cells = static_cast<size_t>(W) * H;
   c.smallest.assign(cells, kNoIndex);
   c.largest.assign(cells, 0);
-  c.consecutive = true;
+  std::vector<TSecondRun>().swap(c.second);
+  std::vector<int32_t> secondOf(cells, -1);  // where a cell's second run is in c.second
+  bool moreRuns = false;
   for (int32_t k = 0; k <= c.last; ++k) {
     const uint16_t index = static_cast<uint16_t>(k);
     WalkShape(Family, W, H, k, [&](size_t i) {
-      if (c.smallest[i] == kNoIndex) c.smallest[i] = c.largest[i] = index;
-      else if (c.largest[i] + 1 == index) c.largest[i] = index;
-      else if (c.largest[i] != index) c.largest[i] = index, c.consecutive = false;
+      uint16_t& largest = secondOf[i] < 0 ? c.largest[i] : c.second[size_t(secondOf[i])].largest;
+      if (c.smallest[i] == kNoIndex) {
+        c.smallest[i] = c.largest[i] = index;
+      } else if (largest + 1 == index) {
+        largest = index;
+      } else if (largest != index) {
+        if (secondOf[i] >= 0) moreRuns = true;
+        else secondOf[i] = int32_t(c.second.size()), c.second.push_back({uint32_t(i), index, index});
+      }
     });
   }
+  std::sort(c.second.begin(), c.second.end(), [](const TSecondRun& a, const TSecondRun& b) { return a.cell < b.cell; });
+  c.consecutive = c.second.empty();
+  c.twoRuns = !moreRuns;
 }
 
 const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
@@ -134,7 +154,7 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
   if (W <= 0 || H <= 0 || Last < 0) return;
   const TShapeCover& c = CoverOf(Family, W, H);
-  if (c.last >= 0 && c.consecutive) {
+  if (c.last >= 0 && c.twoRuns) {
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
     if (ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2) {
@@ -145,6 +165,9 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
     } else {
       ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, Alpha);
     }
+    // A second run reached by the frame's last index sets its cell after the first.
+    for (const TSecondRun& r : c.second)
+      if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
     if (Last <= c.last) return;
     for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
     return;

@@ -71,7 +71,7 @@ void PlainCircle(Matrix& m, int w, int h, int xc, int yc, int r, uint8_t a) {
 struct Size {
   int w, h;
 };
-const Size kSizes[] = {{1, 1}, {1, 9}, {9, 1}, {8, 6}, {13, 7}, {40, 23}, {24, 61}};
+const Size kSizes[] = {{1, 1}, {1, 9}, {9, 1}, {8, 6}, {13, 7}, {40, 23}, {24, 61}, {55, 97}};
 
 TEST(FadeDraw, LinesSetTheCellsOfTheWholeLineThatLieInside) {
   uint32_t seed = 12345;
