@@ -17,7 +17,17 @@ TkaImage::TkaImage(vcl::TComponent* AOwner) : TImage(AOwner), FSavedPicture(std:
   Picture()->OnChange = [this](vcl::TObject* Sender) { DoPictureChange(Sender); };
 }
 
-TkaImage::~TkaImage() { Picture()->OnChange = FOldPictureChange; }
+TkaImage::~TkaImage() {
+  *FAlive = false;
+  // Freed while its transition plays: the transition must not draw on this canvas again nor keep
+  // the images, which go with the waiting call.
+  if (FAnimating && FAnimation) {
+    FAnimation->CancelExecute();
+    FAnimation->SetSourceImage(nullptr);
+    FAnimation->SetDestImage(nullptr);
+  }
+  Picture()->OnChange = FOldPictureChange;
+}
 
 void TkaImage::SetAnimation(ka_ani::TkaAnimation* Value) { ka_controls::SetReference(this, FAnimation, Value); }
 
@@ -85,7 +95,6 @@ void TkaImage::DrawBackground(TkaBitmap* Bitmap) {
 void TkaImage::ExecuteAnimation() {
   // Without a parent there is nothing to play on, nor a colour to clear with.
   if (!FAnimation || !Picture()->Graphic() || FAnimating || !Parent()) return;
-  ka_controls::TFlagGuard animating(FAnimating);
   auto source = std::make_unique<TkaBitmap>();
   source->SetSize(Width(), Height());
   DrawBackground(source.get());
@@ -95,19 +104,24 @@ void TkaImage::ExecuteAnimation() {
   DrawBackground(dest.get());
   dest->DrawGraphic(Picture()->Graphic(), CalcDestRect(Picture()));
   // The images stay the image's own: the animation forgets them whatever happens (unless it was
-  // removed meanwhile, which cleared the reference).
-  struct ForgetImages {
-    ka_ani::TkaAnimation*& Animation;
-    ~ForgetImages() {
-      if (!Animation) return;
-      Animation->SetSourceImage(nullptr);
-      Animation->SetDestImage(nullptr);
+  // removed meanwhile, which cleared the reference). Freed meanwhile, the image did that itself.
+  FAnimating = true;
+  struct Playing {
+    TkaImage* Image;
+    std::shared_ptr<bool> Alive;
+    ~Playing() {
+      if (!*Alive) return;
+      Image->FAnimating = false;
+      if (!Image->FAnimation) return;
+      Image->FAnimation->SetSourceImage(nullptr);
+      Image->FAnimation->SetDestImage(nullptr);
     }
-  } forget_images{FAnimation};
+  } playing{this, FAlive};
   FAnimation->SetSourceImage(source.get());
   FAnimation->SetDestImage(dest.get());
   // The control's own canvas: the image's Canvas is the picture's bitmap.
   FAnimation->ExecuteImage(TGraphicControl::Canvas(), 0, 0);
+  if (!*playing.Alive) return;
   FSavedPicture->Assign(Picture());
 }
 

@@ -53,6 +53,9 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   // Ends the freeze and frees both images. Called while a transition of this animation plays, it
   // stops that transition first.
   void Restore();
+  // For a caller whose canvas or images are going away while ExecuteImage waits (or is about to
+  // play): the transition stops at once and the wait returns without drawing again.
+  void CancelExecute();
   // True while this animation has a control frozen; the argument is not consulted.
   bool IsControlFrozen(vcl::TControl* AControl) const;
   // Opens the animation editor (ShowDesignerProc).
@@ -107,7 +110,8 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   // waiting for it.
   int FPlayingSlot = -1;
   bool FPlaying = false;
-  // Counts the freezes lifted, so that a wait can tell that its freeze (and canvas) went away.
+  // Counts the freezes lifted and the executions cancelled, so that a wait can tell that its
+  // canvas (and images) went away.
   int FRestoreCount = 0;
   // Shared with ExecuteImage while it waits: false once the animation is destroyed, so that it
   // touches nothing of it afterwards.

@@ -87,6 +87,11 @@ void TkaAnimation::Restore() {
   ReleaseFreeze();
 }
 
+void TkaAnimation::CancelExecute() {
+  ++FRestoreCount;
+  StopTransition();
+}
+
 void TkaAnimation::ReleaseFreeze() {
   vcl::TControl* control = FFreezedControl;
   if (control) {
@@ -136,8 +141,8 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
 
   const std::shared_ptr<bool> alive = FAlive;
   const int restore_count = FRestoreCount;
-  // False once the animation is gone or its freeze was lifted (and with it Canvas, on the freeze
-  // path, and the images) by a handler run while waiting.
+  // False once the animation is gone, or its freeze was lifted or the execution cancelled (and
+  // with it Canvas and the images) by a handler run while waiting.
   const auto still_ours = [&] { return *alive && FRestoreCount == restore_count; };
 
   FPlaying = true;

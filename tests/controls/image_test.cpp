@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ka_image.h"
@@ -191,6 +192,47 @@ TEST_F(ImageTest, ATransitionThatRaisesLeavesTheImageReadyForTheNext) {
   Solid(image->Picture(), 20, 20, RGB(0, 0, 255));
   EXPECT_EQ(started, 1);
   EXPECT_EQ(image->SavedPicture()->Width(), 20);
+}
+
+// A handler run during the blocking transition may free the image: the transition stops, draws
+// nothing more on the freed control and keeps none of its images; the next one plays normally.
+TEST_F(ImageTest, AnImageFreedDuringItsTransitionEndsIt) {
+  static TkaImage* doomed = nullptr;
+  const struct {
+    const char* when;
+    bool from_start;
+  } cases[] = {{"from the start handler", true}, {"while frames play", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    doomed = new TkaImage(form.get());
+    doomed->SetBounds(120, 10, 100, 80);
+    doomed->SetParent(form.get());
+    Solid(doomed->Picture(), 20, 20, RGB(255, 0, 0));
+    doomed->SetAnimation(animation);
+    animation->SetTime(2000);
+    started = finished = 0;
+    UINT_PTR timer = 0;
+    if (c.from_start) {
+      animation->OnStart = [](vcl::TObject*) { delete std::exchange(doomed, nullptr); };
+    } else {
+      animation->OnStart = [this](vcl::TObject*) { ++started; };
+      timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { delete std::exchange(doomed, nullptr); });
+    }
+    const ULONGLONG start = GetTickCount64();
+    Solid(doomed->Picture(), 20, 20, RGB(0, 0, 255));
+    if (timer) KillTimer(nullptr, timer);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_LT(GetTickCount64() - start, 1500u) << "the transition ran on after the image was freed";
+    EXPECT_EQ(animation->SourceImage(), nullptr);
+    EXPECT_EQ(animation->DestImage(), nullptr);
+  }
+  animation->OnStart = [this](vcl::TObject*) { ++started; };
+  animation->SetTime(100);
+  image->SetAnimation(animation);
+  Solid(image->Picture(), 20, 20, RGB(255, 0, 0));
+  Solid(image->Picture(), 20, 20, RGB(0, 0, 255));
+  EXPECT_EQ(finished, 3);  // the cancelled run's, then the image's two
+  EXPECT_EQ(Pixel(form.get(), 20, 20), 0x0000FFu);
 }
 
 // An index read from a form file that the list read with it lacks names no picture; without a list
