@@ -6,6 +6,8 @@
 namespace vcl {
 
 namespace detail {
+// The control under the pointer (it was sent CM_MOUSEENTER last), nullptr when none.
+extern TControl* mouse_control;
 // The control holding the mouse, nullptr when none.
 extern TControl* capture_control;
 // The window property that names a window's control.
