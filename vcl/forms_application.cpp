@@ -1,0 +1,189 @@
+// TApplication and its message loop, TScreen with its forms and cursors, and the start-up and
+// shut-down of both.
+#include "vcl/forms.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+void UpdateMouseControl();
+
+// ---- TApplication ---------------------------------------------------------------------------
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  handle_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  DeallocateHWnd(handle_);
+}
+
+void TApplication::WndProc(TMessage& Message) {
+  Message.Result = DefWindowProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TApplication::SetTitle(const String& Value) {
+  title_ = Value;
+  SetWindowTextW(handle_, Value.c_str());
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  TranslateMessage(&Msg);
+  DispatchMessageW(&Msg);
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::Idle() {
+  UpdateMouseControl();
+  bool done = true;
+  if (OnIdle) OnIdle(this, done);
+  FreeDeviceContexts();
+  // Sleeps until input arrives, also input that a peek has already seen but left in the queue
+  // (WaitMessage would sleep through that).
+  if (done) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void TApplication::HandleMessage() {
+  MSG msg;
+  if (!ProcessMessage(msg)) Idle();
+}
+
+void TApplication::Run() {
+  if (main_form_) main_form_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::HandleException(TObject* Sender) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (OnException) OnException(Sender, e);
+    else ShowException(e);
+  } catch (...) {
+    Exception e(L"Unknown exception");
+    if (OnException) OnException(Sender, e);
+    else ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  String text;
+  if (auto* e = dynamic_cast<const Exception*>(&E)) text = e->Message();
+  else text = FromUtf8(E.what());
+  MessageBoxW(main_form_ && main_form_->HandleAllocated() ? main_form_->Handle() : nullptr, text.c_str(),
+              title_.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == main_form_) main_form_ = nullptr;
+}
+
+// ---- TScreen --------------------------------------------------------------------------------
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  HDC dc = GetDC(nullptr);
+  pixels_per_inch_ = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    HFONT status_font = CreateFontIndirectW(&metrics.lfStatusFont);
+    hint_font_.SetHandle(status_font);
+    DeleteObject(status_font);
+  }
+  hint_font_.SetColor(clInfoText);
+  static const std::pair<TCursor, const wchar_t*> stock[] = {
+      {crArrow, IDC_ARROW},   {crCross, IDC_CROSS},         {crIBeam, IDC_IBEAM},       {crSizeNESW, IDC_SIZENESW},
+      {crSizeNS, IDC_SIZENS}, {crSizeNWSE, IDC_SIZENWSE},   {crSizeWE, IDC_SIZEWE},     {crUpArrow, IDC_UPARROW},
+      {crHourGlass, IDC_WAIT}, {crNo, IDC_NO},              {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},
+      {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL}};
+  for (auto& [index, name] : stock) cursors_[index] = LoadCursorW(nullptr, name);
+  cursors_[crDefault] = LoadCursorW(nullptr, IDC_ARROW);
+  cursors_[crNone] = nullptr;
+}
+
+TScreen::~TScreen() = default;
+
+TCustomForm* TScreen::Forms(int Index) const {
+  if (Index < 0 || Index >= FormCount()) throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+  return forms_[Index];
+}
+
+TWinControl* TScreen::ActiveControl() const { return active_form_ ? active_form_->ActiveControl() : nullptr; }
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), Form), forms_.end());
+  if (active_form_ == Form) active_form_ = nullptr;
+}
+
+HCURSOR TScreen::Cursors(TCursor Index) {
+  auto it = cursors_.find(Index);
+  return it == cursors_.end() ? cursors_[crDefault] : it->second;
+}
+
+void TScreen::SetCursors(TCursor Index, HCURSOR Handle) { cursors_[Index] = Handle ? Handle : cursors_[crDefault]; }
+
+void TScreen::SetCursor(TCursor Value) {
+  if (cursor_ == Value) return;
+  cursor_ = Value;
+  if (Value != crDefault) {
+    ::SetCursor(Cursors(Value));
+    return;
+  }
+  // Back to the controls' own cursors: ask the window under the pointer to set it again.
+  POINT p;
+  GetCursorPos(&p);
+  HWND wnd = WindowFromPoint(p);
+  if (wnd && FindControl(wnd)) {
+    LRESULT hit = SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(hit, WM_MOUSEMOVE));
+  }
+}
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+namespace forms {
+
+void Initialize() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  if (!Application) Application = new TApplication(nullptr);
+  if (!Screen) Screen = new TScreen(nullptr);
+  ScreenCursors = Screen;
+  WndProcExceptionHandler = [] {
+    if (Application) Application->HandleException(nullptr);
+  };
+}
+
+void Finalize() {
+  WndProcExceptionHandler = nullptr;
+  delete Application;
+  Application = nullptr;
+  ScreenCursors = nullptr;
+  delete Screen;
+  Screen = nullptr;
+}
+
+}  // namespace forms
+
+}  // namespace vcl
