@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-#ifdef KA_FOUNDATION_ONLY  // the checked build holds the foundation only
+#ifdef KA_CHECKED  // the checked build holds the foundation only
   ka_package::InitializeFoundation();
   const int rc = RUN_ALL_TESTS();
   ka_package::FinalizeFoundation();
