@@ -1,10 +1,11 @@
 // Transition frames: one frame of every effect composed in memory (the old image copied into the
 // frame, the effect, the alpha and the blend; no paint) at 800x600 and 1920x1080, Resolution 1
 // and 4, and at 1920x1080 turned, averaged over whole 400 ms runs, as a cost of the memcpy of one
-// frame of that size; the
-// paint of a frame onto a window as a cost of BitBlt; and a real 400 ms transition on a window.
+// frame of that size; the paint of a frame onto a window as a cost of BitBlt; and a real 400 ms
+// transition on a window.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,36 @@ double Seconds() {
   return double(c.QuadPart) / double(f.QuadPart);
 }
 
+// A frame's cost varies along a run, and a run's first frame is the first to touch the frame
+// memory the start allocated (fresh pages cost a fault each): of three whole runs, the first
+// frame and the average of the others, per run.
+struct TRunFrames {
+  bench::Stats first, later;
+};
+
+bench::Stats StatsOf(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.front(), samples.back()};
+}
+
+TRunFrames PlayRuns(TkaBitmap* Source, TkaBitmap* Dest, TkaAnimationRec& Animation) {
+  std::vector<double> first, later;
+  for (int run = 0; run < 3; ++run) {
+    const int slot = StartMultiAnimation(nullptr, 0, 0, Source, Dest, &Animation, -1);
+    double t = Seconds(), rest = 0;
+    int frames = 0;
+    for (; IsAnimating(slot); ++frames) {
+      detail::DoMultiTimer();
+      const double now = Seconds();
+      if (frames == 0) first.push_back(now - t);
+      else rest += now - t;
+      t = now;
+    }
+    later.push_back(rest / std::max(1, frames - 1));
+  }
+  return {StatsOf(first), StatsOf(later)};
+}
+
 // Effects whose display name holds `only` (all when empty), unturned at Resolution 1 and 4, or
 // (Turned) at Resolution 1 in the three other rotations.
 void Frames(int w, int h, const std::string& only = {}, bool Turned = false) {
@@ -65,18 +96,13 @@ void Frames(int w, int h, const std::string& only = {}, bool Turned = false) {
       animation.SetEffect(effect);
       animation.SetResolution(setting.res);
       animation.SetRotation(setting.rotation);
-      int slot = -1;
-      const bench::Stats frame = bench::Measure(
-          [&] {
-            if (!IsAnimating(slot)) slot = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), &animation, -1);
-            detail::DoMultiTimer();
-          },
-          5, 0.02);
-      StopMultiAnimation(slot, false);
+      const TRunFrames frames = PlayRuns(source.get(), dest.get(), animation);
       const std::string name = vcl::ToUtf8(effect.substr(effect.find(L'-') + 2));
       const std::string turn = setting.rotation == vrNone ? "" : " turned " + std::to_string(90 * setting.rotation);
-      bench::Cost("frame " + size, name + " res " + std::to_string(setting.res) + turn, frame, copy,
+      bench::Cost("frame " + size, name + " res " + std::to_string(setting.res) + turn, frames.later, copy,
                   "memcpy of a frame");
+      if (&effect == &effects.front() && &setting == &settings.front())
+        bench::Cost("frame " + size, "first of a run (fresh frame memory)", frames.first, copy, "memcpy of a frame");
     }
 }
 
