@@ -153,6 +153,9 @@ class TControlCanvas : public TCanvas {
 
 // Gives back every context the control canvases hold.
 void FreeDeviceContexts();
+// Sends CM_MOUSELEAVE and CM_MOUSEENTER as the pointer moved from one control to another; the
+// application calls it when idle, as a pointer may leave without a message to the control.
+void UpdateMouseControl();
 
 class TControl : public TComponent {
   VCL_CLASS(TControl, TComponent)

@@ -14,7 +14,4 @@ extern TControl* capture_control;
 const wchar_t* ControlProp();
 }  // namespace detail
 
-// Sends CM_MOUSELEAVE and CM_MOUSEENTER as the pointer moved from one control to another.
-void UpdateMouseControl();
-
 }  // namespace vcl

@@ -11,8 +11,6 @@ namespace vcl {
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
-void UpdateMouseControl();
-
 // ---- TApplication ---------------------------------------------------------------------------
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
