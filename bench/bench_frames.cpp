@@ -45,11 +45,6 @@ struct TRunFrames {
   bench::Stats first, later;
 };
 
-bench::Stats StatsOf(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return {samples[samples.size() / 2], samples.front(), samples.back()};
-}
-
 TRunFrames PlayRuns(TkaBitmap* Source, TkaBitmap* Dest, TkaAnimationRec& Animation) {
   std::vector<double> first, later;
   for (int run = 0; run < 3; ++run) {
@@ -65,7 +60,7 @@ TRunFrames PlayRuns(TkaBitmap* Source, TkaBitmap* Dest, TkaAnimationRec& Animati
     }
     later.push_back(rest / std::max(1, frames - 1));
   }
-  return {StatsOf(first), StatsOf(later)};
+  return {bench::Summarize(first), bench::Summarize(later)};
 }
 
 // Effects whose display name holds `only` (all when empty), unturned at Resolution 1 and 4, or

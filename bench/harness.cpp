@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "packages/ka_package.h"
@@ -55,6 +56,10 @@ Stats Measure(const std::function<void()>& fn, int runs, double sampleSeconds) {
     for (long i = 0; i < batch; ++i) fn();
     samples.push_back((Now() - t0) / batch);
   }
+  return Summarize(std::move(samples));
+}
+
+Stats Summarize(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return {samples[samples.size() / 2], samples.front(), samples.back()};
 }

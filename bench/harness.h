@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vcl {
 class TForm;
@@ -24,6 +25,8 @@ void Start();
 // Calls fn until a warm-up of about 50 ms has passed, then takes `runs` samples, each the mean
 // time of as many calls as fill about `sampleSeconds`.
 Stats Measure(const std::function<void()>& fn, int runs = 7, double sampleSeconds = 0.03);
+// The median, least and greatest of samples taken some other way (seconds each).
+Stats Summarize(std::vector<double> samples);
 
 // One table row: how many times faster the case runs than the reference (reference time / case
 // time; above 1 means faster), from the medians, with the spread of the case in brackets.
