@@ -23,10 +23,15 @@ TkaImage::~TkaImage() {
   // the images, which go with the waiting call.
   if (FAnimating && FAnimation) {
     FAnimation->CancelExecute();
-    FAnimation->SetSourceImage(nullptr);
-    FAnimation->SetDestImage(nullptr);
+    ForgetImages();
   }
   Picture()->OnChange = FOldPictureChange;
+}
+
+void TkaImage::ForgetImages() {
+  if (!FAnimation) return;  // removed meanwhile, which cleared the reference
+  FAnimation->SetSourceImage(nullptr);
+  FAnimation->SetDestImage(nullptr);
 }
 
 void TkaImage::SetAnimation(ka_ani::TkaAnimation* Value) { ka_controls::SetReference(this, FAnimation, Value); }
@@ -103,8 +108,8 @@ void TkaImage::ExecuteAnimation() {
   dest->SetSize(Width(), Height());
   DrawBackground(dest.get());
   dest->DrawGraphic(Picture()->Graphic(), CalcDestRect(Picture()));
-  // The images stay the image's own: the animation forgets them whatever happens (unless it was
-  // removed meanwhile, which cleared the reference). Freed meanwhile, the image did that itself.
+  // The images stay the image's own: the animation forgets them whatever happens. Freed
+  // meanwhile, the image did that itself.
   FAnimating = true;
   struct Playing {
     TkaImage* Image;
@@ -112,9 +117,7 @@ void TkaImage::ExecuteAnimation() {
     ~Playing() {
       if (!*Alive) return;
       Image->FAnimating = false;
-      if (!Image->FAnimation) return;
-      Image->FAnimation->SetSourceImage(nullptr);
-      Image->FAnimation->SetDestImage(nullptr);
+      Image->ForgetImages();
     }
   } playing{this, FAlive};
   FAnimation->SetSourceImage(source.get());

@@ -59,6 +59,8 @@ class TkaImage : public vcl::TImage {
   void DrawBackground(ka_bitmap::TkaBitmap* Bitmap);
   // Plays the saved picture -> the present one on the control and returns when it has ended.
   void ExecuteAnimation();
+  // The animation lets go of the images ExecuteAnimation lent it.
+  void ForgetImages();
 
   bool FAnimating = false;
   // Shared with ExecuteAnimation while it waits: false once the image is freed (by a handler run
