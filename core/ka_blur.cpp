@@ -21,8 +21,7 @@ namespace ka_bitmap {
 
 namespace {
 
-// Images from this size on are worth sharing among threads, up to kMaxWorkers of them.
-constexpr int64_t kThreadedPixels = 1 << 17;
+// Large images are shared among threads, up to kMaxWorkers of them.
 constexpr int32_t kMaxWorkers = 16;
 
 // Radii up to this keep every sum below 2^32 and divide with one 32 x 32 bit multiply.
@@ -224,7 +223,7 @@ void Blur(TkaBitmap* Bitmap, int32_t Radius) {
   const detail::TkaLaneBlur lanes = detail::LaneBlurFunc;
   try {
     const int64_t pixels = static_cast<int64_t>(Bitmap->Width()) * Bitmap->Height();
-    const int32_t workers = pixels >= kThreadedPixels ? std::min(ka_threads::ProcessorCount(), kMaxWorkers) : 1;
+    const int32_t workers = ka_threads::WorkersFor(pixels, kMaxWorkers);
     if (lanes != nullptr && Radius <= detail::kLaneBlurRadiusLimit)
       lanes(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius), workers);
     else

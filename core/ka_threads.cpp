@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <vector>
 
 namespace ka_threads {
@@ -11,15 +13,23 @@ namespace ka_threads {
 namespace {
 
 struct TJob {
+  TJob(const std::function<void(int32_t, int32_t)>& Task, int32_t Count) : Task(Task), Count(Count) {}
   const std::function<void(int32_t, int32_t)>& Task;
   const int32_t Count;
   std::atomic<int32_t> Next{0};
   std::atomic<int32_t> Workers{0};
+  std::once_flag Failed;
+  std::exception_ptr Failure;
 };
 
 void RunTasks(TJob& Job) {
   const int32_t worker = Job.Workers.fetch_add(1);
-  for (int32_t i = Job.Next.fetch_add(1); i < Job.Count; i = Job.Next.fetch_add(1)) Job.Task(worker, i);
+  try {
+    for (int32_t i = Job.Next.fetch_add(1); i < Job.Count; i = Job.Next.fetch_add(1)) Job.Task(worker, i);
+  } catch (...) {
+    std::call_once(Job.Failed, [&] { Job.Failure = std::current_exception(); });
+    Job.Next = Job.Count;  // the tasks not yet begun are skipped
+  }
 }
 
 // Helper threads kept for the process, each joining the open job when woken. Slim locks and
@@ -124,6 +134,12 @@ void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_
   TJob job{Task, Count};
   Workers = std::min(Workers, Count);
   if (Workers <= 1 || !Pool().Run(job, Workers - 1)) RunTasks(job);
+  if (job.Failure) std::rethrow_exception(job.Failure);
+}
+
+int32_t WorkersFor(int64_t Pixels, int32_t Limit) {
+  constexpr int64_t kThreadedPixels = 1 << 17;
+  return Pixels >= kThreadedPixels ? std::max(1, std::min(ProcessorCount(), Limit)) : 1;
 }
 
 void Finalize() { Pool().Stop(); }

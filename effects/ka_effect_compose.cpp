@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
+#include "core/ka_threads.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 
 namespace ka_effect {
@@ -113,9 +115,12 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
   const int32_t width = dest.Width(), height = dest.Height(), frameHeight = result.Height();
   const int32_t blendWidth = std::min(width, result.Width()), blendHeight = std::min(height, frameHeight);
   constexpr int32_t kBand = 16;  // rows: three images' bands well inside the second-level cache
+  const int32_t rows = std::max(height, frameHeight);
   GdiFlush();  // GDI may still be drawing into the new image
-  ka_bitmap::detail::TEmmsGuard emms;
-  for (int32_t top = 0; top < std::max(height, frameHeight); top += kBand) {
+  ka_threads::ParallelFor((rows + kBand - 1) / kBand, FrameWorkers(int64_t(std::max(width, result.Width())) * rows),
+                          [&](int32_t, int32_t band) {
+    ka_bitmap::detail::TEmmsGuard emms;
+    const int32_t top = band * kBand;
     if (top < frameHeight) {
       const vcl::TRect rows = vcl::Rect(0, top, result.Width(), std::min(top + kBand, frameHeight));
       source.Draw(&result, rows, rows);
@@ -132,7 +137,7 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
     for (int32_t y = top; y < std::min(top + kBand, blendHeight); ++y)
       ka_bitmap::LineAlphaBlendFunc(dest.Bits() + ptrdiff_t(y) * width, result.Bits() + ptrdiff_t(y) * result.Width(),
                                     blendWidth);
-  }
+  });
   dest.SetAlphaBlend(true);
 }
 

@@ -15,18 +15,20 @@ namespace ka_effect::detail {
 // The integer DDA from (x1, y1) to (x2, y2): with len the larger of |dx| and |dy|, point m
 // (0..len) lies m steps along the major axis and floor(((m + 1) * minor - 1) / len) steps along
 // the minor one (0 when the minor distance is 0); the direction of an axis is +1 when its delta
-// is positive, else -1. Only the points inside the matrix are walked: lines of the soft and
-// rotating effects reach far beyond it.
+// is positive, else -1. Only the points inside the matrix rows Top..Bottom - 1 are walked: lines
+// of the soft and rotating effects reach far beyond the matrix, and a band of rows can be drawn
+// on its own.
 template <class Plot>
-void WalkLine(int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
-  if (Width <= 0 || Height <= 0) return;
+void WalkLineRows(int32_t Width, int32_t Top, int32_t Bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                  Plot plot) {
+  if (Width <= 0 || Top >= Bottom) return;
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
   const int64_t ix = dx < 0 ? -dx : dx;
   const int64_t iy = dy < 0 ? -dy : dy;
   const int64_t len = std::max(ix, iy);
   if (len == 0) {
-    if (x1 >= 0 && x1 < Width && y1 >= 0 && y1 < Height) plot(static_cast<size_t>(y1) * Width + x1);
+    if (x1 >= 0 && x1 < Width && y1 >= Top && y1 < Bottom) plot(static_cast<size_t>(y1) * Width + x1);
     return;
   }
   const bool x_major = ix >= iy;
@@ -34,15 +36,17 @@ void WalkLine(int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
   const int64_t sa = (x_major ? dx : dy) > 0 ? 1 : -1;
   const int64_t sb = (x_major ? dy : dx) > 0 ? 1 : -1;
   const int64_t minor = x_major ? iy : ix;
-  const int64_t da = x_major ? Width : Height, db = x_major ? Height : Width;
+  // The first and last position inside along each axis.
+  const int64_t aMin = x_major ? 0 : Top, aMax = x_major ? Width - 1 : Bottom - 1;
+  const int64_t bMin = x_major ? Top : 0, bMax = x_major ? Bottom - 1 : Width - 1;
 
   // Steps m along the major axis that stay inside.
-  int64_t lo = std::max<int64_t>(sa > 0 ? -a1 : a1 - (da - 1), 0);
-  int64_t hi = std::min(sa > 0 ? da - 1 - a1 : a1, len);
+  int64_t lo = std::max<int64_t>(sa > 0 ? aMin - a1 : a1 - aMax, 0);
+  int64_t hi = std::min(sa > 0 ? aMax - a1 : a1 - aMin, len);
   // Steps k along the minor axis that stay inside, turned into bounds on m.
-  const int64_t klo = std::max<int64_t>(sb > 0 ? -b1 : b1 - (db - 1), 0);
-  const int64_t khi = sb > 0 ? db - 1 - b1 : b1;
-  if (khi < klo) return;
+  const int64_t klo = std::max<int64_t>(sb > 0 ? bMin - b1 : b1 - bMax, 0);
+  const int64_t khi = sb > 0 ? bMax - b1 : b1 - bMin;
+  if (khi < klo || lo > hi) return;
   if (minor == 0) {
     if (klo > 0) return;
   } else {
@@ -68,6 +72,12 @@ void WalkLine(int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
       at += minor_step;
     }
   }
+}
+
+// The line through the whole Width x Height matrix.
+template <class Plot>
+void WalkLine(int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
+  if (Height > 0) WalkLineRows(Width, 0, Height, x1, y1, x2, y2, plot);
 }
 
 // The farthest a cell of the matrix lies from (xc, yc).

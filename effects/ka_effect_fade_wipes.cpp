@@ -1,17 +1,36 @@
 // "Fade" and the line wipes: ten geometries, each a hard member (covered cells 255) and a fade
 // member (covered cells MulDiv(P, 255, 100)). Every member leaves the matrix alone at 0 %.
+//
+// A geometry sets its cells in one alpha, so the order of its lines does not matter: bands of
+// rows are drawn side by side on several threads, each walking every line through its own rows.
+#include <algorithm>
 #include <cstring>
 
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
+#include "effects/ka_effect_fade_walk.h"
 
 namespace ka_effect::detail {
 
 namespace {
 
-using TGeometry = void (*)(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P, uint8_t Alpha);
+// The rows Top..Bottom - 1 a geometry draws.
+struct TRows {
+  int32_t Top, Bottom;
+};
 
-void Line(PkaMatrixFade m, int32_t W, int32_t H, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t a) {
-  FadeMatrixLine(m, W, H, x1, y1, x2, y2, a);
+using TGeometry = void (*)(PkaMatrixFade Matrix, int32_t W, int32_t H, TRows Rows, uint8_t P, uint8_t Alpha);
+
+void Line(PkaMatrixFade m, int32_t W, TRows r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t a) {
+  WalkLineRows(W, r.Top, r.Bottom, x1, y1, x2, y2, [=](size_t i) { m[i] = a; });
+}
+
+void Rect(PkaMatrixFade m, int32_t W, TRows r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t a) {
+  FillRect(m, W, r.Bottom, x1, std::max(y1, r.Top), x2, y2, a);
+}
+
+void Row(PkaMatrixFade m, int32_t W, TRows r, int32_t y, uint8_t a) {
+  if (y >= r.Top) FillRow(m, W, r.Bottom, y, a);
 }
 
 // The companion coordinate of the diagonal wipes: after every line it grows by 1 up to its limit.
@@ -20,31 +39,31 @@ void Grow(int32_t& Value, int32_t Limit) {
 }
 
 // A triangle growing from the top-left corner.
-void Diagonal(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void Diagonal(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t dx = 2 * ::MulDiv(W - 1, P, 100), dy = 2 * ::MulDiv(H - 1, P, 100);
   if (dx > dy) {
     int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, H, 0, y, x, 0, a);
+    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, y, x, 0, a);
   } else {
     int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, H, 0, y, x, 0, a);
+    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, y, x, 0, a);
   }
 }
 
 // Wipes from the bottom-left and top-right corners that meet on the main diagonal.
-void DiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void DiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t dx = Rnd(P / 100.0 * (W - 1)), dy = Rnd(P / 100.0 * (H - 1));
   if (dx > dy) {
     int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, H, 0, H - 1 - y, x, H - 1, a);
+    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, H - 1 - y, x, H - 1, a);
     y = 0;
-    for (int32_t x = W - 1; x >= W - 1 - dx; --x, Grow(y, dy)) Line(m, W, H, x, 0, W - 1, y, a);
+    for (int32_t x = W - 1; x >= W - 1 - dx; --x, Grow(y, dy)) Line(m, W, r, x, 0, W - 1, y, a);
   } else {
     int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, H, 0, H - 1 - y, x, H - 1, a);
+    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, H - 1 - y, x, H - 1, a);
     x = W - 1;
     for (int32_t y = 0; y <= dy; ++y) {
-      Line(m, W, H, x, 0, W - 1, y, a);
+      Line(m, W, r, x, 0, W - 1, y, a);
       if (x > W - 1 - dx) --x;
     }
   }
@@ -52,66 +71,67 @@ void DiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
 
 // Opens from the other diagonal towards the top-left and bottom-right corners. The second fan of
 // the wide form ends one beyond the matrix edge (column W, row H - y), as it always has.
-void DiagonalOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void DiagonalOut(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t dx = Rnd(P / 100.0 * (W - 1)), dy = Rnd(P / 100.0 * (H - 1));
   if (dx > dy) {
     int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, H, 0, y, W - 1 - x, H - 1, a);
+    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, y, W - 1 - x, H - 1, a);
     y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, H, x, 0, W, H - y, a);
+    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, x, 0, W, H - y, a);
   } else {
     int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, H, x, 0, W - 1, H - 1 - y, a);
+    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, x, 0, W - 1, H - 1 - y, a);
     x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, H, 0, y, W - 1 - x, H - 1, a);
+    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, y, W - 1 - x, H - 1, a);
   }
 }
 
-void Down(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void Down(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t last = ::MulDiv(P, H - 1, 100);
-  for (int32_t j = 0; j <= last; ++j) FillRow(m, W, H, j, a);
+  for (int32_t j = 0; j <= last; ++j) Row(m, W, r, j, a);
 }
 
 // Rows from both edges inward.
-void In(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void In(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t n = ::MulDiv(P, H / 2, 100);
-  for (int32_t j = H - 1; j >= H - 1 - n; --j) FillRow(m, W, H, j, a);
-  for (int32_t j = 0; j <= n; ++j) FillRow(m, W, H, j, a);
+  for (int32_t j = H - 1; j >= H - 1 - n; --j) Row(m, W, r, j, a);
+  for (int32_t j = 0; j <= n; ++j) Row(m, W, r, j, a);
 }
 
 // Rows from the middle outward.
-void Out(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void Out(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t n = ::MulDiv(P, H / 2, 100), cy = H / 2;
   for (int32_t j = 0; j <= n; ++j) {
-    FillRow(m, W, H, cy - j, a);
-    FillRow(m, W, H, cy + j, a);
+    Row(m, W, r, cy - j, a);
+    Row(m, W, r, cy + j, a);
   }
 }
 
 // A cross from the centre: vertical lines at columns Cx +- (DX div 4) from row Cy - DY to Cy + DY,
 // then horizontal ones at rows Cy +- (DY div 4) from column Cx - DX to Cx + DX, all of one alpha:
 // two filled bars.
-void CrossOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void CrossOut(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t dx = ::MulDiv(P, 2 * W, 100), dy = ::MulDiv(P, 2 * H, 100);
   const int32_t cx = W / 2, cy = H / 2;
-  FillRect(m, W, H, cx - dx / 4, cy - dy, cx + dx / 4, cy + dy, a);
-  FillRect(m, W, H, cx - dx, cy - dy / 4, cx + dx, cy + dy / 4, a);
+  Rect(m, W, r, cx - dx / 4, cy - dy, cx + dx / 4, cy + dy, a);
+  Rect(m, W, r, cx - dx, cy - dy / 4, cx + dx, cy + dy / 4, a);
 }
 
 // Rectangle outlines from the centre with half-sizes (Rnd(k * sx), Rnd(k * sy)), k = 0..n, all
 // of one alpha. Both half-sizes grow by at most 1 from one k to the next, so every cell of the
 // last rectangle lies on some outline: the outlines fill it.
-void RectOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
+void RectOut(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
   const int32_t n = ::MulDiv(P, W > H ? W : H, 100) / 2;
   const TAspect aspect = AspectOf(W, H);
   const int32_t x = aspect.X(n), y = aspect.Y(n), cx = W / 2, cy = H / 2;
-  FillRect(m, W, H, cx - x, cy - y, cx + x, cy + y, a);
+  Rect(m, W, r, cx - x, cy - y, cx + x, cy + y, a);
 }
 
 // A member: nothing at 0 %, else the geometry with the style's alpha.
 void Wipe(TGeometry Geometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
   if (P == 0 || W <= 0 || H <= 0) return;
-  Geometry(m, W, H, P, WipeAlpha(Style, P));
+  const uint8_t a = WipeAlpha(Style, P);
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) { Geometry(m, W, H, TRows{Top, Bottom}, P, a); });
 }
 
 // A closing member: the opening member of the same style at 100 - P, its uncovered cells shown.

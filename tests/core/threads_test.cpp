@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 #include "core/ka_threads.h"
@@ -33,6 +34,21 @@ TEST(ParallelFor, RunsEveryTaskOnceWithWorkerNumbersOfTheirOwn) {
     EXPECT_FALSE(outOfRange);
     EXPECT_FALSE(sharedNumber);
   }
+}
+
+// The first exception of a task reaches the caller; the tasks not yet begun are skipped, and the
+// helpers serve the next call.
+TEST(ParallelFor, RaisesATaskExceptionOnTheCaller) {
+  std::atomic<int> runs{0};
+  EXPECT_THROW(ka_threads::ParallelFor(100000, 4, [&](int32_t, int32_t index) {
+                 ++runs;
+                 if (index == 10) throw std::runtime_error("task 10");
+               }),
+               std::runtime_error);
+  EXPECT_LT(runs, 100000);
+  runs = 0;
+  ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
+  EXPECT_EQ(runs, 64);
 }
 
 // The package ends the helper threads on its way out; a later start-up gets new ones.

@@ -80,14 +80,16 @@ void FadeGraded(PkaMatrixFade M, int32_t W, int32_t H, uint8_t) {
     for (int x = 0; x < W; ++x) M[y * W + x] = GradedCell(x, y);
 }
 
-// On images taller than the composer works through at once, and a new image of another size: the
-// frame is the plain sequence over the whole new image (every alpha inside the tiles written from
-// its cell, key pixels cleared, then the new image drawn with its alpha over the old one).
+// On images taller than the composer works through at once (large ones on several threads), and a
+// new image of another size: the frame is the plain sequence over the whole new image (every alpha
+// inside the tiles written from its cell, key pixels cleared, then the new image drawn with its
+// alpha over the old one).
 TEST_F(Composers, FadeFrameIsTheWeightedNewImageDrawnOverTheOldOne) {
   ScopedEffect effect(L"Graded", pkFade, ToProc(FadeGraded));
   struct Case {
     int w, h, dw, dh, res, tiles;
-  } cases[] = {{70, 75, 70, 75, 1, 1}, {70, 75, 70, 75, 3, 2}, {50, 90, 64, 70, 2, 1}, {64, 70, 50, 90, 1, 3}};
+  } cases[] = {{70, 75, 70, 75, 1, 1}, {70, 75, 70, 75, 3, 2}, {50, 90, 64, 70, 2, 1},
+               {64, 70, 50, 90, 1, 3}, {600, 310, 600, 310, 1, 1}, {560, 330, 600, 300, 2, 2}};
   // Translucent new pixels (outside the tiles their own alpha counts) and key pixels.
   auto newImage = [](int x, int y) -> TkaColor {
     return (x * 3 + y) % 7 == 0 ? Key : (NewColour(x, y) & 0xFFFFFF) | uint32_t((x * 5 + y * 3) % 256) << 24;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "effects/ka_effect.h"
@@ -151,6 +153,66 @@ TEST(FadeDraw, CrossAndRectangleWipesEqualTheirLinesDrawnOneByOne) {
       rect(got.data(), w, h, static_cast<uint8_t>(p));
       ASSERT_EQ(got, expected) << "rectangle " << w << "x" << h << " at " << p;
     }
+  }
+}
+
+// The diagonal wipes, drawn line by line as their rules say, on matrices small and large enough
+// to be drawn in bands of rows on several threads.
+TEST(FadeDraw, DiagonalWipesEqualTheirLinesDrawnOneByOne) {
+  using Lines = std::function<void(Matrix&, int w, int h, int p)>;
+  const auto grow = [](int& v, int limit) { v += v < limit ? 1 : 0; };
+  const struct {
+    const wchar_t* name;
+    Lines draw;
+  } wipes[] = {
+      {L"SlideDiagonal",
+       [&](Matrix& m, int w, int h, int p) {
+         const int dx = 2 * MulDiv(w - 1, p, 100), dy = 2 * MulDiv(h - 1, p, 100);
+         int x = 0, y = 0;
+         if (dx > dy)
+           for (x = 0; x <= dx; ++x, grow(y, dy)) PlainLine(m, w, h, 0, y, x, 0, 255);
+         else
+           for (y = 0; y <= dy; ++y, grow(x, dx)) PlainLine(m, w, h, 0, y, x, 0, 255);
+       }},
+      {L"SlideDiagonalIn",
+       [&](Matrix& m, int w, int h, int p) {
+         const int dx = vcl::Round(p / 100.0 * (w - 1)), dy = vcl::Round(p / 100.0 * (h - 1));
+         int x = 0, y = 0;
+         if (dx > dy) {
+           for (x = 0; x <= dx; ++x, grow(y, dy)) PlainLine(m, w, h, 0, h - 1 - y, x, h - 1, 255);
+           y = 0;
+           for (x = w - 1; x >= w - 1 - dx; --x, grow(y, dy)) PlainLine(m, w, h, x, 0, w - 1, y, 255);
+         } else {
+           for (y = 0; y <= dy; ++y, grow(x, dx)) PlainLine(m, w, h, 0, h - 1 - y, x, h - 1, 255);
+           x = w - 1;
+           for (y = 0; y <= dy; ++y, x -= x > w - 1 - dx ? 1 : 0) PlainLine(m, w, h, x, 0, w - 1, y, 255);
+         }
+       }},
+      {L"SlideDiagonalOut",
+       [&](Matrix& m, int w, int h, int p) {
+         const int dx = vcl::Round(p / 100.0 * (w - 1)), dy = vcl::Round(p / 100.0 * (h - 1));
+         int x = 0, y = 0;
+         if (dx > dy) {
+           for (x = 0; x <= dx; ++x, grow(y, dy)) PlainLine(m, w, h, 0, y, w - 1 - x, h - 1, 255);
+           y = 0;
+           for (x = 0; x <= dx; ++x, grow(y, dy)) PlainLine(m, w, h, x, 0, w, h - y, 255);
+         } else {
+           for (y = 0; y <= dy; ++y, grow(x, dx)) PlainLine(m, w, h, x, 0, w - 1, h - 1 - y, 255);
+           x = 0;
+           for (y = 0; y <= dy; ++y, grow(x, dx)) PlainLine(m, w, h, 0, y, w - 1 - x, h - 1, 255);
+         }
+       }},
+  };
+  const Size sizes[] = {{1, 1}, {13, 7}, {24, 61}, {520, 300}, {300, 520}};
+  for (const auto& wipe : wipes) {
+    const TkaProcFade proc = ProcList->GetProcs(wipe.name)->AsFade();
+    for (const Size& s : sizes)
+      for (int p : {1, 7, 33, 50, 77, 100}) {
+        Matrix expected(static_cast<size_t>(s.w * s.h)), got(expected.size());
+        wipe.draw(expected, s.w, s.h, p);
+        proc(got.data(), s.w, s.h, static_cast<uint8_t>(p));
+        ASSERT_EQ(got, expected) << vcl::ToUtf8(wipe.name) << " " << s.w << "x" << s.h << " at " << p;
+      }
   }
 }
 
