@@ -93,12 +93,14 @@ namespace {
 
 using ka_bitmap::TkaBitmap;
 
-int32_t PixelCount(const TkaBitmap& Bitmap) { return Bitmap.Width() * Bitmap.Height(); }
-
 // Key-colour pixels of the new image get alpha 0, so they never cover the old image.
 void HideKeyColour(TkaBitmap& Dest) {
   GdiFlush();  // GDI may still be drawing into the new image
-  ka_bitmap::ClearAlphaFunc(Dest.Bits(), PixelCount(Dest), ka_bitmap::kaTransparentVar);
+  ForEachRowBand(Dest.Width(), Dest.Height(), [&](int32_t Top, int32_t Bottom) {
+    ka_bitmap::detail::TEmmsGuard emms;
+    ka_bitmap::ClearAlphaFunc(Dest.Bits() + ptrdiff_t(Top) * Dest.Width(), (Bottom - Top) * Dest.Width(),
+                              ka_bitmap::kaTransparentVar);
+  });
 }
 
 // The frame: the old image, then the new one weighted by MatrixFade (each cell a
@@ -164,37 +166,44 @@ void Transpose16(__m128i (&Rows)[16]) {
 // Out (W x H, rows of W cells) from In (W rows of H cells) turned a quarter: Out(i, j) =
 // In(row i, column j), with the rows of In taken from the last when FlipRows and its columns
 // from the last when FlipColumns. Blocks of 16 x 16 cells are turned in registers; the cells
-// past the last whole block one by one.
+// past the last whole block one by one. Bands of Out's rows are turned side by side.
 void TurnCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRows, bool FlipColumns) {
   const auto source = [=](int32_t i, int32_t j) {
     return size_t(FlipRows ? W - 1 - i : i) * H + (FlipColumns ? H - 1 - j : j);
   };
   const int32_t wholeW = W / 16 * 16, wholeH = H / 16 * 16;
-  for (int32_t j0 = 0; j0 < wholeH; j0 += 16)
-    for (int32_t i0 = 0; i0 < wholeW; i0 += 16) {
-      // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
-      __m128i rows[16];
-      for (int r = 0; r < 16; ++r)
-        rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
-      Transpose16(rows);
-      for (int t = 0; t < 16; ++t)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
-    }
-  for (int32_t j = 0; j < H; ++j)
-    for (int32_t i = j < wholeH ? wholeW : 0; i < W; ++i) Out[size_t(j) * W + i] = In[source(i, j)];
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t j0 = Top; j0 < std::min(Bottom, wholeH); j0 += 16)
+      for (int32_t i0 = 0; i0 < wholeW; i0 += 16) {
+        // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
+        __m128i rows[16];
+        for (int r = 0; r < 16; ++r)
+          rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
+        Transpose16(rows);
+        for (int t = 0; t < 16; ++t)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
+      }
+    for (int32_t j = Top; j < Bottom; ++j)
+      for (int32_t i = j < wholeH ? wholeW : 0; i < W; ++i) Out[size_t(j) * W + i] = In[source(i, j)];
+  }, 16);
 }
 
-// Out[k] = In[Count - 1 - k]: a half turn of a matrix, sixteen cells at a time.
-void ReverseCells(uint8_t* Out, const uint8_t* In, size_t Count) {
-  size_t k = 0;
-  for (; k + 16 <= Count; k += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + Count - k - 16));
-    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));  // dwords reversed
-    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));  // then words
-    v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));  // then bytes
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), v);
-  }
-  for (; k < Count; ++k) Out[k] = In[Count - 1 - k];
+// Out[k] = In[Count - 1 - k] over W x H cells: a half turn of a matrix, sixteen cells at a time,
+// bands of rows side by side.
+void ReverseCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H) {
+  const size_t count = size_t(W) * H;
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    size_t k = size_t(Top) * W;
+    const size_t end = size_t(Bottom) * W;
+    for (; k + 16 <= end; k += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + count - k - 16));
+      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));  // dwords reversed
+      v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));  // then words
+      v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));  // then bytes
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), v);
+    }
+    for (; k < end; ++k) Out[k] = In[count - 1 - k];
+  });
 }
 
 // Out[i] = Cells[i] + Shift, clamped to 0..255 (-255 <= Shift <= 255): sixteen cells at a time.
@@ -226,7 +235,7 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
     // The pattern's cell for frame cell (i, j).
     switch (rotation) {
       case vrRotate90: TurnCells(fade, copy, W, H, false, true); break;
-      case vrRotate180: ReverseCells(fade, copy, size_t(W) * H); break;  // (H-1-j)*W + (W-1-i)
+      case vrRotate180: ReverseCells(fade, copy, W, H); break;  // (H-1-j)*W + (W-1-i)
       case vrRotate270: TurnCells(fade, copy, W, H, true, false); break;
       case vrNone: break;
     }
@@ -243,12 +252,14 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   // The mask turned into the frame's matrix first, then shifted there.
   switch (rotation) {
     case vrRotate90: TurnCells(fade, mask, W, H, false, false); break;
-    case vrRotate180: ReverseCells(fade, mask, size_t(W) * H); break;  // (W-1-i) + (H-1-j)*W
+    case vrRotate180: ReverseCells(fade, mask, W, H); break;  // (W-1-i) + (H-1-j)*W
     case vrRotate270: TurnCells(fade, mask, W, H, false, true); break;
     case vrNone: break;
   }
   const uint8_t* shifted = rotation == vrNone ? mask : fade;
-  for (int32_t j = 0; j < H; ++j) AddClamped(fade + size_t(j) * W, shifted + size_t(j) * W, W, shift);
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    AddClamped(fade + size_t(Top) * W, shifted + size_t(Top) * W, (Bottom - Top) * W, shift);
+  });
   BlendThroughMatrix(Run);
 }
 

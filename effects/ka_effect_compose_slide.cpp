@@ -15,11 +15,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
+#include "core/ka_threads.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 
 namespace ka_effect::detail {
@@ -102,24 +105,63 @@ class SlideFrame {
         RW(Run.ResultImage->Width() / Run.Settings->TileCount() + 1),
         RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {}
 
-  void Compose(bool PerPixel) {
+  // Frame rows Top..Bottom - 1, pixel by pixel.
+  void ComposePixels(int32_t Top, int32_t Bottom, int32_t Width) {
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
-    const int32_t width = std::min(frame.Width(), destW), height = std::min(frame.Height(), destH);
-    if (!PerPixel && run.Settings->TileCount() == 1) return ComposeLines(frame, width, height);
     const TkaSlideAxis& rows = *run.SlideRows;
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = Top; y < Bottom; ++y) {
       const TkaSlideAxis::Cover* ys = rows.Covers.data() + rows.First[y];
       const int32_t ny = rows.First[y + 1] - rows.First[y];
       TkaColor* out = frame.Bits() + ptrdiff_t(y) * frame.Width();
-      for (int32_t x = 0; x < width && ny > 0; ++x) out[x] = Pixel(x, ys, ny, out[x]);
+      for (int32_t x = 0; x < Width && ny > 0; ++x) out[x] = Pixel(x, ys, ny, out[x]);
     }
   }
 
- private:
+  // With one tile a pixel's writers, latest first, are the cell it lies in and, on a border, the
+  // cell before it, across, then down (as LookBack takes them). Lines First..Last - 1 of the
+  // frame, of Length pixels each; the matrix lines from ClearFrom to ClearTo are this band's to
+  // clear once its lines no longer need them.
+  void ComposeLines(int32_t First, int32_t Last, int32_t Length, int32_t ClearFrom, int32_t ClearTo) {
+    ka_bitmap::TkaBitmap& frame = *run.ResultImage;
+    const TkaSlideAxis& lines = *Lines(run);
+    const ptrdiff_t step = kColumns ? frame.Width() : 1;
+    clearedLines = ClearFrom;
+    clearLimit = ClearTo;
+    for (int32_t i = First; i < Last; ++i) {
+      const TkaSlideAxis::Cover* covers = lines.Covers.data() + lines.First[i];
+      const int32_t n = lines.First[i + 1] - lines.First[i];
+      if (n == 0) continue;
+      TkaColor* out = frame.Bits() + (kColumns ? i : ptrdiff_t(i) * frame.Width());
+      if (LineByRuns(out, step, Length, covers, n)) continue;
+      for (int32_t k = 0; k < Length; ++k) {
+        TkaColor& pixel = out[k * step];
+        pixel = kColumns ? PixelInColumn(i, k, pixel) : Pixel(k, covers, n, pixel);
+      }
+    }
+    ClearLinesBefore(ClearTo);
+  }
+
   // Runs follow the rows of the effect's matrix: the frame's rows unturned and half-turned, its
   // columns quarter-turned. A line is one frame row or column; "along" runs down the line and
   // "across" names the axis on which the line lies.
   static constexpr bool kColumns = Rotation == vrRotate90 || Rotation == vrRotate270;
+  static const TkaSlideAxis* Lines(const TkaSlotRun& Run) {
+    return kColumns ? Run.SlideColumns.get() : Run.SlideRows.get();
+  }
+
+  // Lines before Last all zero, as the next frame's effect is to find them: each is cleared once
+  // no pixel needs it, while it is still in the cache, rather than by a pass over the matrix.
+  void ClearLinesBefore(int32_t Last) {
+    const int32_t to = std::min(Last, clearLimit);
+    ClearLines(clearedLines, to);
+    clearedLines = std::max(clearedLines, to);
+  }
+  void ClearLines(int32_t From, int32_t To) {
+    for (int32_t line = From; line < To; ++line)
+      std::memset(static_cast<void*>(MatrixRow(line)), 0, size_t(kColumns ? H : W) * sizeof(TkaPointSlide));
+  }
+
+ private:
   // Half-turned, and a quarter turn counter-clockwise, read the matrix rows backwards.
   static constexpr bool kBackwards = Rotation == vrRotate180 || Rotation == vrRotate270;
 
@@ -142,27 +184,6 @@ class SlideFrame {
     uint8_t alpha;
     const TkaColor pixel = Written(xs[0], ys[0], alpha);
     return alpha == 255 ? pixel : LookBack(xs, nx, ys, ny, old);
-  }
-
-  // With one tile a pixel's writers, latest first, are the cell it lies in and, on a border, the
-  // cell before it, across, then down (as LookBack takes them).
-  void ComposeLines(ka_bitmap::TkaBitmap& frame, int32_t width, int32_t height) {
-    const TkaSlideAxis& lines = kColumns ? *run.SlideColumns : *run.SlideRows;
-    const int32_t count = kColumns ? width : height, length = kColumns ? height : width;
-    const ptrdiff_t step = kColumns ? frame.Width() : 1;
-    for (int32_t i = 0; i < count; ++i) {
-      const TkaSlideAxis::Cover* covers = lines.Covers.data() + lines.First[i];
-      const int32_t n = lines.First[i + 1] - lines.First[i];
-      if (n == 0) continue;
-      TkaColor* out = frame.Bits() + (kColumns ? i : ptrdiff_t(i) * frame.Width());
-      if (LineByRuns(out, step, length, covers, n)) continue;
-      for (int32_t k = 0; k < length; ++k) {
-        TkaColor& pixel = out[k * step];
-        pixel = kColumns ? PixelInColumn(i, k, pixel) : Pixel(k, covers, n, pixel);
-      }
-    }
-    ClearLinesBefore(kColumns ? W : H);
-    run.MatrixSlideClear = true;
   }
 
   TkaColor PixelInColumn(int32_t x, int32_t y, TkaColor old) {
@@ -208,13 +229,6 @@ class SlideFrame {
                                                    : Rotation == vrRotate90  ? W - 1 - index
                                                                              : index;
     return M + ptrdiff_t(row) * (kColumns ? H : W);
-  }
-
-  // Lines before Last all zero, as the next frame's effect is to find them: each is cleared once
-  // no pixel needs it, while it is still in the cache, rather than by a pass over the matrix.
-  void ClearLinesBefore(int32_t Last) {
-    for (; clearedLines < Last; ++clearedLines)
-      std::memset(static_cast<void*>(MatrixRow(clearedLines)), 0, size_t(kColumns ? H : W) * sizeof(TkaPointSlide));
   }
 
   // The record kernel finds the runs along the line's row of the matrix.
@@ -367,9 +381,60 @@ class SlideFrame {
   const int32_t W, H, Res, RW, RH;
   std::vector<TkaColor> blends;
   CellLine cellLineCache[2];
-  int32_t clearedLines = 0;
+  int32_t clearedLines = 0, clearLimit = 0;
   std::vector<Span> open, nextOpen;
 };
+
+// The frame shared among threads. Pixel by pixel, bands of frame rows only read the matrix. By
+// runs, each band of lines reads a range of matrix lines, and its neighbours may read the lines at
+// either end of it: a band clears only the lines no other band reads, and the lines shared are
+// cleared once every band is done.
+template <TkaRotation Rotation>
+void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
+  using Frame = SlideFrame<Rotation>;
+  const ka_bitmap::TkaBitmap& frame = *Run.ResultImage;
+  const int32_t width = std::min(frame.Width(), Run.DestImage->Width());
+  const int32_t height = std::min(frame.Height(), Run.DestImage->Height());
+  if (PerPixel || Run.Settings->TileCount() != 1) {
+    ForEachRowBand(width, height, [&](int32_t Top, int32_t Bottom) {
+      ka_bitmap::detail::TEmmsGuard emms;
+      Frame(Run).ComposePixels(Top, Bottom, width);
+    });
+    return;
+  }
+  const TkaSlideAxis& lines = *Frame::Lines(Run);
+  const int32_t count = Frame::kColumns ? width : height, length = Frame::kColumns ? height : width;
+  const int32_t matrixLines = Frame::kColumns ? Run.MatrixWidth : Run.MatrixHeight;
+  struct Band {
+    int32_t first, last;  // frame lines
+    int32_t lowest = INT32_MAX, highest = -1;  // matrix lines read
+    int32_t clearFrom = 0, clearTo = 0;
+  };
+  std::vector<Band> bands;
+  const int32_t parts = std::max(1, std::min(count, FrameBands(int64_t(length) * count)));
+  for (int32_t b = 0; b < parts; ++b) {
+    Band band{int32_t(int64_t(count) * b / parts), int32_t(int64_t(count) * (b + 1) / parts)};
+    for (int32_t c = lines.First[band.first]; c < lines.First[band.last]; ++c) {
+      band.lowest = std::min(band.lowest, lines.Covers[c].cell);
+      band.highest = std::max(band.highest, lines.Covers[c].cell);
+    }
+    bands.push_back(band);
+  }
+  // Band b clears from just past the lines band b - 1 reads to just before those band b + 1 reads.
+  for (size_t b = 0; b < bands.size(); ++b) {
+    bands[b].clearFrom = b == 0 ? 0 : std::max(bands[b - 1].clearTo, bands[b - 1].highest + 1);
+    bands[b].clearTo = b + 1 == bands.size() ? matrixLines
+                                             : std::max(bands[b].clearFrom, std::min(bands[b + 1].lowest, bands[b].highest + 1));
+  }
+  ka_threads::ParallelFor(int32_t(bands.size()), FrameWorkers(int64_t(length) * count), [&](int32_t, int32_t b) {
+    ka_bitmap::detail::TEmmsGuard emms;
+    const Band& band = bands[size_t(b)];
+    Frame(Run).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
+  });
+  Frame shared(Run);
+  for (size_t b = 0; b + 1 < bands.size(); ++b) shared.ClearLines(bands[b].clearTo, bands[b + 1].clearFrom);
+  Run.MatrixSlideClear = true;
+}
 
 }  // namespace
 
@@ -381,12 +446,11 @@ void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) {
     Run.SlideRows = std::make_unique<TkaSlideAxis>(frame.Height(), Run.MatrixHeight, Res, TC, frame.Height() / TC + 1);
   }
   GdiFlush();
-  ka_bitmap::detail::TEmmsGuard emms;
   switch (Run.Settings->Rotation()) {
-    case vrNone: return SlideFrame<vrNone>(Run).Compose(PerPixel);
-    case vrRotate90: return SlideFrame<vrRotate90>(Run).Compose(PerPixel);
-    case vrRotate180: return SlideFrame<vrRotate180>(Run).Compose(PerPixel);
-    case vrRotate270: return SlideFrame<vrRotate270>(Run).Compose(PerPixel);
+    case vrNone: return ComposeShared<vrNone>(Run, PerPixel);
+    case vrRotate90: return ComposeShared<vrRotate90>(Run, PerPixel);
+    case vrRotate180: return ComposeShared<vrRotate180>(Run, PerPixel);
+    case vrRotate270: return ComposeShared<vrRotate270>(Run, PerPixel);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/ka_utils.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
 #include "vcl/extctrls.h"
@@ -161,7 +162,7 @@ void DrawMultiAnimation(int32_t AIndex) {
   const std::shared_ptr<TkaSlotRun> run = slot.Run;
   const uint8_t percent = PercentAt(slot.CurTime, run->Settings->Time());
   // The fade and bitmap composers draw the old image into the frame themselves, band by band.
-  if (!run->BitmapTransition && run->Kind != pkFade) run->SourceImage->Draw(run->ResultImage.get(), 0, 0);
+  if (!run->BitmapTransition && run->Kind != pkFade) detail::DrawInBands(*run->SourceImage, *run->ResultImage);
   Compose(*run, percent);
   if (slot.Run != run) return;  // stopped or restarted while composing: this frame is void
   if (run->Canvas) run->ResultImage->Draw(run->Canvas, run->X, run->Y);

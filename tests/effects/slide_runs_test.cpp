@@ -2,8 +2,9 @@
 // left clear for the next frame when the composer says so): random
 // matrices made of blocks that move alike (with blocks left alone, moved out of the picture,
 // across the X = -1 / 0 wrap of the cell bits, and now and then translucent), new images with
-// pixels that are never shown, pictures smaller and larger than the frame; every rotation,
-// resolutions 1 and 3, one and two tiles; and the slide effects' own matrices.
+// pixels that are never shown, pictures smaller and larger than the frame, frames small and large
+// enough to be shared among threads; every rotation, resolutions 1 and 3, one and two tiles; and
+// the slide effects' own matrices.
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -92,7 +93,8 @@ class SlideRuns : public testing::Test {
   std::unique_ptr<TkaBitmap> dest;
 };
 
-const Layout kLayouts[] = {{37, 23, 37, 23}, {37, 23, 30, 19}, {37, 23, 44, 30}, {8, 31, 8, 31}};
+// The last is large enough for the frame to be shared among threads.
+const Layout kLayouts[] = {{37, 23, 37, 23}, {37, 23, 30, 19}, {37, 23, 44, 30}, {8, 31, 8, 31}, {400, 340, 390, 350}};
 
 TEST_F(SlideRuns, RandomMatricesMatchThePixelByPixelFrame) {
   for (const Layout& l : kLayouts)
