@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ka_kernel_forms.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
 
 namespace ka_effect::detail {
@@ -105,9 +106,10 @@ const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
   return c;
 }
 
-// Sets to Alpha every cell with smallest <= Last and largest >= First (0 <= First <= Last <= 0xFFFE).
-void ShowCovered(PkaMatrixFade m, const TShapeCover& c, uint16_t First, uint16_t Last, uint8_t Alpha) {
-  const size_t cells = c.smallest.size();
+// Sets to Alpha every cell from From to To - 1 with smallest <= Last and largest >= First
+// (0 <= First <= Last <= 0xFFFE).
+void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, uint16_t First, uint16_t Last,
+                 uint8_t Alpha) {
   const __m128i last = _mm_set1_epi16(static_cast<short>(Last)), first = _mm_set1_epi16(static_cast<short>(First));
   const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
   // Unsigned a <= b is a saturating a - b of 0.
@@ -116,13 +118,13 @@ void ShowCovered(PkaMatrixFade m, const TShapeCover& c, uint16_t First, uint16_t
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.largest.data() + i));
     return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(lo, last), zero), _mm_cmpeq_epi16(_mm_subs_epu16(first, hi), zero));
   };
-  size_t i = 0;
-  for (; i + 16 <= cells; i += 16) {
+  size_t i = From;
+  for (; i + 16 <= To; i += 16) {
     const __m128i mask = _mm_packs_epi16(shows(i), shows(i + 8));
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), _mm_or_si128(_mm_and_si128(mask, alpha), _mm_andnot_si128(mask, old)));
   }
-  for (; i < cells; ++i)
+  for (; i < To; ++i)
     if (c.smallest[i] <= Last && c.largest[i] >= First) m[i] = Alpha;
 }
 
@@ -146,8 +148,12 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
   if (First > Last) return;
   const TShapeCover& c = CoverOf(Family, W, H);
   // From index 0 only the smallest index matters; a later start needs consecutive indexes.
-  if (c.last >= Last && (First == 0 || c.consecutive))
-    return ShowCovered(m, c, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+  if (c.last >= Last && (First == 0 || c.consecutive)) {
+    ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+      ShowCovered(m, c, size_t(Top) * W, size_t(Bottom) * W, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+    });
+    return;
+  }
   for (int32_t k = First; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha; });
 }
 
@@ -157,14 +163,17 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
   if (c.last >= 0 && c.twoRuns) {
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
-    if (ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2) {
-      static std::vector<uint8_t> padded;  // the vector form reads past the last alpha
+    const bool avx2 = ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2;
+    static std::vector<uint8_t> padded;  // the vector form reads past the last alpha
+    if (avx2) {
       padded.assign(Alpha, Alpha + last + 1);
       padded.resize(size_t(last) + 32);
-      Avx2_ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, padded.data());
-    } else {
-      ShowSoftCovered(m, c.smallest.data(), c.largest.data(), c.smallest.size(), last, Alpha);
     }
+    ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+      const size_t first = size_t(Top) * W, count = size_t(Bottom - Top) * W;
+      if (avx2) Avx2_ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, padded.data());
+      else ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
+    });
     // A second run reached by the frame's last index sets its cell after the first.
     for (const TSecondRun& r : c.second)
       if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];

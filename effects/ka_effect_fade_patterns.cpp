@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "vcl/sysutils.h"
 
@@ -20,6 +21,8 @@ namespace {
 // percentage are among those of a higher one. The order of a size is kept between frames
 // (one shuffle per transition instead of ever longer searches for free cells near 100 %), and
 // the generator is left in the state the shuffle leaves it in, whether it ran or was kept.
+
+uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * static_cast<uint32_t>(H); }
 
 struct TPixelOrder {
   uint32_t cells = 0;
@@ -50,12 +53,15 @@ const int32_t* PixelRanks(uint32_t Cells) {
   return found->rank.data();
 }
 
-// Sets to Alpha every cell among the first Count of the order.
-void SetFirstCells(PkaMatrixFade Matrix, uint32_t Cells, uint32_t Count, uint8_t Alpha) {
-  SetWhereKey(Matrix, PixelRanks(Cells), Cells, TKeyTest::KeyBelow, static_cast<int32_t>(Count), Alpha);
+// Sets to Alpha every cell of the W x H matrix among the first Count of the order.
+void SetFirstCells(PkaMatrixFade Matrix, int32_t W, int32_t H, uint32_t Count, uint8_t Alpha) {
+  const int32_t* rank = PixelRanks(CellsOf(W, H));
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    const size_t first = size_t(Top) * W;
+    SetWhereKey(Matrix + first, rank + first, size_t(Bottom - Top) * W, TKeyTest::KeyBelow, static_cast<int32_t>(Count),
+                Alpha);
+  });
 }
-
-uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * static_cast<uint32_t>(H); }
 
 // ---- Plasma tables, fixed ----
 
@@ -109,13 +115,13 @@ void ReleaseFadeCaches() {
 void FadeMatrixPixel(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (P == 0 || W <= 0 || H <= 0) return;
   const uint32_t cells = CellsOf(W, H);
-  SetFirstCells(Matrix, cells, static_cast<uint32_t>(Rnd(P / 100.0 * cells)), 255);
+  SetFirstCells(Matrix, W, H, static_cast<uint32_t>(Rnd(P / 100.0 * cells)), 255);
 }
 
 void FadeMatrixPixelFade(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (P == 0 || W <= 0 || H <= 0) return;
   const uint32_t cells = CellsOf(W, H);
-  SetFirstCells(Matrix, cells, static_cast<uint32_t>(Rnd(static_cast<double>(cells) * P / 100)),
+  SetFirstCells(Matrix, W, H, static_cast<uint32_t>(Rnd(static_cast<double>(cells) * P / 100)),
                 static_cast<uint8_t>(Rnd(P / 100.0 * 255)));
 }
 
@@ -141,11 +147,13 @@ void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
     column_alpha[i] = static_cast<uint8_t>(std::min(Rnd(v / 100.0 * 255), 255));
   }
   const int32_t* rank = PixelRanks(cells);
-  for (int32_t j = 0; j < H; ++j) {
-    const size_t row = static_cast<size_t>(j) * W;
-    SetWhereKey(Matrix + row, rank + row, static_cast<size_t>(W), TKeyTest::KeyBelow, static_cast<int32_t>(count), 0,
-                column_alpha.data());
-  }
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t j = Top; j < Bottom; ++j) {
+      const size_t row = static_cast<size_t>(j) * W;
+      SetWhereKey(Matrix + row, rank + row, static_cast<size_t>(W), TKeyTest::KeyBelow, static_cast<int32_t>(count), 0,
+                  column_alpha.data());
+    }
+  });
 }
 
 // Columns fill from the top down after a delay of up to 79 steps, neighbouring columns with
@@ -161,8 +169,11 @@ void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
     for (int32_t i = pass; i <= W - 1 - pass; ++i) start[i] = (start[i - 1] + 2 * start[i] + start[i + 1]) / 4;
   const int32_t steps = ::MulDiv(H + 79, P, 100) + 1;
   for (int32_t i = 0; i < W; ++i) start[i] = std::min(start[i] + steps - 1, H - 1);  // the last row set
-  for (int32_t j = 0; j < H; ++j)
-    SetWhereKey(Matrix + static_cast<size_t>(j) * W, start.data(), static_cast<size_t>(W), TKeyTest::KeyAbove, j - 1, 255);
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t j = Top; j < Bottom; ++j)
+      SetWhereKey(Matrix + static_cast<size_t>(j) * W, start.data(), static_cast<size_t>(W), TKeyTest::KeyAbove, j - 1,
+                  255);
+  });
 }
 
 // Dark plasma values turn over first. A row is a turn of one 512-cell pattern, so each row's
@@ -171,19 +182,21 @@ void FadePlasma(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (W <= 0 || H <= 0) return;
   const TPlasmaTables& t = PlasmaTables();
   const int32_t level = ::MulDiv(2 * P, 255, 100);
-  std::array<uint8_t, kPlasmaSize> pattern;
-  for (int32_t y = 0; y < H; ++y) {
-    const int32_t xx = t.sin_lut[y & (kPlasmaSize - 1)], yy = t.cos_lut[y & (kPlasmaSize - 1)];
-    for (int u = 0; u < kPlasmaSize; ++u)
-      pattern[u] = static_cast<uint8_t>(std::clamp(level - t.colors[(t.sin_lut[u] + yy) & (kPlasmaSize - 1)], 0, 255));
-    uint8_t* row = Matrix + static_cast<size_t>(y) * W;
-    for (int32_t x = 0; x < W;) {
-      const int32_t u = (x + xx) & (kPlasmaSize - 1);
-      const int32_t run = std::min(kPlasmaSize - u, W - x);
-      std::copy_n(pattern.data() + u, run, row + x);
-      x += run;
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    std::array<uint8_t, kPlasmaSize> pattern;
+    for (int32_t y = Top; y < Bottom; ++y) {
+      const int32_t xx = t.sin_lut[y & (kPlasmaSize - 1)], yy = t.cos_lut[y & (kPlasmaSize - 1)];
+      for (int u = 0; u < kPlasmaSize; ++u)
+        pattern[u] = static_cast<uint8_t>(std::clamp(level - t.colors[(t.sin_lut[u] + yy) & (kPlasmaSize - 1)], 0, 255));
+      uint8_t* row = Matrix + static_cast<size_t>(y) * W;
+      for (int32_t x = 0; x < W;) {
+        const int32_t u = (x + xx) & (kPlasmaSize - 1);
+        const int32_t run = std::min(kPlasmaSize - u, W - x);
+        std::copy_n(pattern.data() + u, run, row + x);
+        x += run;
+      }
     }
-  }
+  });
 }
 
 }  // namespace ka_effect::detail

@@ -7,6 +7,7 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
 
@@ -33,7 +34,9 @@ void ShowRow(PkaMatrixSlide Row, int32_t Count, int32_t X, int32_t Y) {
 void ProcSlideInterlace(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (Percent == 0) return;
   const int32_t offset = MulDiv(100 - Percent, Width, 100);
-  for (int32_t j = 0; j < Height; ++j) ShowRow(Matrix + ptrdiff_t(j) * Width, Width, j % 2 == 0 ? offset : -offset, j);
+  ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t j = Top; j < Bottom; ++j) ShowRow(Matrix + ptrdiff_t(j) * Width, Width, j % 2 == 0 ? offset : -offset, j);
+  });
 }
 
 // The bottom-right corner of the new image grows out of the top-left corner.
@@ -42,8 +45,11 @@ void ProcSlideCorner(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8
   const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
   // Cell (i, j) shows cell (Width - 1 - dx + i, Height - 1 - dy + j) where both lie inside.
   const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
-  for (int32_t j = std::max(0, dy - (Height - 1)); j <= std::min(dy, Height - 1); ++j)
-    ShowRow(Matrix + ptrdiff_t(j) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
+  const int32_t j1 = std::max(0, dy - (Height - 1)), j2 = std::min(dy, Height - 1);
+  ForEachRowBand(Width, j2 - j1 + 1, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t j = j1 + Top; j < j1 + Bottom; ++j)
+      ShowRow(Matrix + ptrdiff_t(j) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
+  });
 }
 
 // How far a manual effect has moved: across for the horizontal directions, down for the others.

@@ -269,6 +269,27 @@ TEST(SlideEffects, InterlaceAndCornerMatrices) {
   EXPECT_EQ(c[0].X, 98);
   EXPECT_EQ(c[101].X, 99);
   EXPECT_EQ(c[101].Y, 99);
+  // Matrices large enough to be filled in bands of rows on several threads.
+  const int W = 600, H = 300;
+  std::vector<TkaPointSlide> big(W * H);
+  interlace->AsSlide()(big.data(), W, H, 50);
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W; ++i) {
+      const TkaPointSlide& cell = big[j * W + i];
+      ASSERT_TRUE(cell.Alpha == 255 && cell.X == i + (j % 2 == 0 ? 300 : -300) && cell.Y == j) << i << ", " << j;
+    }
+  std::fill(big.begin(), big.end(), TkaPointSlide{});
+  corner->AsSlide()(big.data(), W, H, 30);
+  const int dx = MulDiv(W - 1, 30, 100), dy = MulDiv(H - 1, 30, 100);
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W; ++i) {
+      const TkaPointSlide& cell = big[j * W + i];
+      const bool shown = i <= dx && j <= dy;
+      ASSERT_EQ(cell.Alpha, shown ? 255 : 0) << i << ", " << j;
+      if (shown) {
+        ASSERT_TRUE(cell.X == W - 1 - dx + i && cell.Y == H - 1 - dy + j) << i << ", " << j;
+      }
+    }
   std::vector<TkaPointSlide> z(4 * 3, TkaPointSlide{});
   interlace->AsSlide()(z.data(), 4, 3, 0);
   corner->AsSlide()(z.data(), 4, 3, 0);

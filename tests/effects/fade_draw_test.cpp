@@ -380,14 +380,16 @@ TEST(FadeDraw, ShapeMembersEqualTheirShapesDrawnOneByOne) {
   };
   for (const auto& member : members) {
     const TkaProcFade proc = ProcList->GetProcs(member.name)->AsFade();
-    for (const Size& s : kSizes) {
-      for (int p : {0, 1, 7, 33, 50, 64, 99, 100}) {
-        Matrix expected(static_cast<size_t>(s.w * s.h)), got(expected.size());
-        member.draw(expected, s.w, s.h, p);
-        proc(got.data(), s.w, s.h, static_cast<uint8_t>(p));
-        ASSERT_EQ(got, expected) << vcl::ToUtf8(member.name) << " " << s.w << "x" << s.h << " at " << p;
-      }
-    }
+    const auto check = [&](Size s, int p) {
+      Matrix expected(static_cast<size_t>(s.w * s.h)), got(expected.size());
+      member.draw(expected, s.w, s.h, p);
+      proc(got.data(), s.w, s.h, static_cast<uint8_t>(p));
+      ASSERT_EQ(got, expected) << vcl::ToUtf8(member.name) << " " << s.w << "x" << s.h << " at " << p;
+    };
+    for (const Size& s : kSizes)
+      for (int p : {0, 1, 7, 33, 50, 64, 99, 100}) check(s, p);
+    // Large enough to be drawn in bands of rows on several threads.
+    for (int p : {7, 64}) check({520, 300}, p);
   }
 }
 

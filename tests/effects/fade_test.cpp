@@ -216,10 +216,14 @@ TEST(FadeEffects, PlasmaCellsFromItsTables) {
   // Cell (0, 0) reads colour 256 (a dark key, 0), cell (1, 0) colour 253 (14); level MulDiv(40, 255, 100) = 102.
   const Matrix m = RunEffect(L"Plasma", 2, 1, 20);
   EXPECT_EQ(m, (Matrix{102, 88}));
+  // A cell depends on its place alone: a matrix drawn in bands of rows on several threads starts
+  // with the rows of a shorter one drawn in one piece.
+  const Matrix tall = RunEffect(L"Plasma", 600, 300, 37), short_ = RunEffect(L"Plasma", 600, 200, 37);
+  EXPECT_TRUE(std::equal(short_.begin(), short_.end(), tall.begin()));
 }
 
 TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
-  for (const Size& s : {Size{33, 17}, Size{10, 10}, Size{1, 7}}) {
+  for (const Size& s : {Size{33, 17}, Size{10, 10}, Size{1, 7}, Size{520, 300}}) {
     const int cells = s.w * s.h;
     Matrix previous(static_cast<size_t>(cells));
     for (int p = 0; p <= 100; p += 5) {
