@@ -32,9 +32,25 @@ void RunTasks(TJob& Job) {
   }
 }
 
+// Waits while Busy() holds, for at most about 100 microseconds, without sleeping: the jobs of one
+// frame follow each other closely, and waking a sleeping thread costs more than a short job.
+template <class Busy>
+void SpinWhile(Busy busy) {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  const LONGLONG until = now.QuadPart + frequency.QuadPart / 10000;
+  while (busy()) {
+    for (int i = 0; i < 32; ++i) YieldProcessor();
+    QueryPerformanceCounter(&now);
+    if (now.QuadPart >= until) return;
+  }
+}
+
 // Helper threads kept for the process, each joining the open job when woken. Slim locks and
-// condition variables keep waking cheap (no kernel object per call); one job runs at a time, and a
-// caller that finds the pool busy runs its tasks alone.
+// condition variables keep waking cheap (no kernel object per call), and threads look out for the
+// next job or for the end of the helpers' work a moment before they sleep; one job runs at a
+// time, and a caller that finds the pool busy runs its tasks alone.
 class TPool {
  public:
   // Runs Job on the calling thread and up to Helpers pool threads; false when the pool is busy.
@@ -51,6 +67,7 @@ class TPool {
     }
     Open = &Job;
     Wanted = std::min<int32_t>(Helpers, static_cast<int32_t>(Threads.size()));
+    ++Posted;
     ReleaseSRWLockExclusive(&Lock);
     WakeAllConditionVariable(&Wake);
 
@@ -60,6 +77,9 @@ class TPool {
     AcquireSRWLockExclusive(&Lock);
     Open = nullptr;
     Wanted = 0;
+    ReleaseSRWLockExclusive(&Lock);
+    SpinWhile([&] { return Active.load() > 0; });
+    AcquireSRWLockExclusive(&Lock);
     while (Active > 0) SleepConditionVariableSRW(&Done, &Lock, INFINITE, 0);
     ReleaseSRWLockExclusive(&Lock);
     return true;
@@ -68,6 +88,7 @@ class TPool {
   void Stop() {
     AcquireSRWLockExclusive(&Lock);
     Stopping = true;
+    ++Posted;
     std::vector<HANDLE> threads;
     threads.swap(Threads);
     ReleaseSRWLockExclusive(&Lock);
@@ -90,6 +111,12 @@ class TPool {
   void Serve() {
     AcquireSRWLockExclusive(&Lock);
     for (;;) {
+      if (!Stopping && Wanted == 0) {
+        const uint32_t seen = Posted;
+        ReleaseSRWLockExclusive(&Lock);
+        SpinWhile([&] { return Posted.load() == seen; });
+        AcquireSRWLockExclusive(&Lock);
+      }
       while (!Stopping && Wanted == 0) SleepConditionVariableSRW(&Wake, &Lock, INFINITE, 0);
       if (Stopping) break;
       --Wanted;
@@ -107,8 +134,10 @@ class TPool {
   CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT, Done = CONDITION_VARIABLE_INIT;
   std::vector<HANDLE> Threads;
   TJob* Open = nullptr;
-  int32_t Wanted = 0;  // helpers still to join the open job
-  int32_t Active = 0;  // helpers inside it
+  // Changed under the lock; the atomics are also read without it while threads spin.
+  int32_t Wanted = 0;                // helpers still to join the open job
+  std::atomic<int32_t> Active{0};    // helpers inside it
+  std::atomic<uint32_t> Posted{0};   // jobs opened, and stops, so far
   bool Stopping = false;
 };
 

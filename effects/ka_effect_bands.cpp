@@ -10,22 +10,20 @@ namespace {
 
 // Frames are mostly memory traffic: past four threads they only crowd each other.
 constexpr int32_t kMaxFrameWorkers = 4;
-// Bands per thread.
-constexpr int32_t kBandsPerWorker = 2;
 
 }  // namespace
 
 int32_t FrameWorkers(int64_t Cells) { return ka_threads::WorkersFor(Cells, kMaxFrameWorkers); }
-
-int32_t FrameBands(int64_t Cells) { return FrameWorkers(Cells) * kBandsPerWorker; }
 
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t, int32_t)>& Draw,
                     int32_t Align) {
   if (Width <= 0 || Height <= 0) return;
   const int64_t cells = int64_t(Width) * Height;
   Align = std::max(Align, 1);
-  const int32_t rows = ((Height + FrameBands(cells) - 1) / FrameBands(cells) + Align - 1) / Align * Align;
-  ka_threads::ParallelFor((Height + rows - 1) / rows, FrameWorkers(cells), [&](int32_t, int32_t band) {
+  // One band per thread: each band of a wipe walks every line, so fewer bands walk less.
+  const int32_t workers = FrameWorkers(cells);
+  const int32_t rows = ((Height + workers - 1) / workers + Align - 1) / Align * Align;
+  ka_threads::ParallelFor((Height + rows - 1) / rows, workers, [&](int32_t, int32_t band) {
     Draw(band * rows, std::min(Height, band * rows + rows));
   });
 }

@@ -10,13 +10,10 @@ namespace ka_effect::detail {
 
 // How many threads a frame's work over Cells pixels (or matrix cells) is shared among.
 int32_t FrameWorkers(int64_t Cells);
-// How many bands such work is cut into: a few per thread, so that bands that cost more than
-// others even out.
-int32_t FrameBands(int64_t Cells);
 
-// Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once, side by
-// side on FrameWorkers(Width * Height) threads; each band must write only its own rows. Every band
-// but the last is a multiple of Align rows high.
+// Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once, one band
+// for each of FrameWorkers(Width * Height) threads; each band must write only its own rows.
+// Every band but the last is a multiple of Align rows high.
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t Top, int32_t Bottom)>& Draw,
                     int32_t Align = 1);
 

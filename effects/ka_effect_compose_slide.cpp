@@ -411,7 +411,7 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
     int32_t clearFrom = 0, clearTo = 0;
   };
   std::vector<Band> bands;
-  const int32_t parts = std::max(1, std::min(count, FrameBands(int64_t(length) * count)));
+  const int32_t parts = std::max(1, std::min(count, FrameWorkers(int64_t(length) * count)));
   for (int32_t b = 0; b < parts; ++b) {
     Band band{int32_t(int64_t(count) * b / parts), int32_t(int64_t(count) * (b + 1) / parts)};
     for (int32_t c = lines.First[band.first]; c < lines.First[band.last]; ++c) {

@@ -47,16 +47,21 @@ void WalkLineRows(int32_t Width, int32_t Top, int32_t Bottom, int32_t x1, int32_
   const int64_t klo = std::max<int64_t>(sb > 0 ? bMin - b1 : b1 - bMax, 0);
   const int64_t khi = sb > 0 ? bMax - b1 : b1 - bMin;
   if (khi < klo || lo > hi) return;
+  // Every operand below is at least 0; most fit 32 bits, whose division is several times faster
+  // (a band of rows walks thousands of lines per frame).
+  const auto divide = [](int64_t a, int64_t b) {
+    return (a | b) >> 32 == 0 ? int64_t(uint32_t(a) / uint32_t(b)) : a / b;
+  };
   if (minor == 0) {
     if (klo > 0) return;
   } else {
-    lo = std::max(lo, (klo * len + minor) / minor - 1);
-    hi = std::min(hi, (khi + 1) * len / minor - 1);
+    lo = std::max(lo, divide(klo * len + minor, minor) - 1);
+    hi = std::min(hi, divide((khi + 1) * len, minor) - 1);
   }
   if (lo > hi) return;
 
   const int64_t first = (lo + 1) * minor - 1;
-  const int64_t k = minor == 0 ? 0 : first / len;
+  const int64_t k = minor == 0 ? 0 : divide(first, len);
   int64_t rem = minor == 0 ? 0 : first - k * len;
   const int64_t x = x_major ? a1 + sa * lo : b1 + sb * k;
   const int64_t y = x_major ? b1 + sb * k : a1 + sa * lo;
