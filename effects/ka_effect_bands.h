@@ -17,7 +17,7 @@ int32_t FrameWorkers(int64_t Cells);
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t Top, int32_t Bottom)>& Draw,
                     int32_t Align = 1);
 
-// From drawn by its own mode onto To at (0, 0), band by band.
-void DrawInBands(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To);
+// From drawn by its own mode onto another bitmap To at (X, Y), by bands of To's rows.
+void DrawInBands(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To, int32_t X = 0, int32_t Y = 0);
 
 }  // namespace ka_effect::detail

@@ -58,42 +58,39 @@ int32_t Travel(const TkaBitmap* Frame, TkaRotation Rotation, uint8_t Percent) {
   return MulDiv(vertical ? Frame->Height() : Frame->Width(), Percent, 100);
 }
 
+// The new image drawn over the frame where it has travelled to, with its alpha.
+void DrawTravelled(TkaBitmap* Frame, TkaBitmap* NewImage, TkaRotation Rotation, int32_t Pos) {
+  const int32_t W = Frame->Width(), H = Frame->Height();
+  NewImage->SetAlphaBlend(true);
+  switch (Rotation) {
+    case vrNone: return DrawInBands(*NewImage, *Frame, Pos - W, 0);
+    case vrRotate90: return DrawInBands(*NewImage, *Frame, 0, H - Pos);
+    case vrRotate180: return DrawInBands(*NewImage, *Frame, W - Pos, 0);
+    case vrRotate270: return DrawInBands(*NewImage, *Frame, 0, Pos - H);
+  }
+}
+
 // The new image slides in over the still old image.
 void ProcManualSlide(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
-  const int32_t W = SourceImage->Width(), H = SourceImage->Height();
-  const int32_t Pos = Travel(SourceImage, Animation->Rotation(), Percent);
-  DestImage->SetAlphaBlend(true);
-  switch (Animation->Rotation()) {
-    case vrNone: return DestImage->Draw(SourceImage, Pos - W, 0);
-    case vrRotate90: return DestImage->Draw(SourceImage, 0, H - Pos);
-    case vrRotate180: return DestImage->Draw(SourceImage, W - Pos, 0);
-    case vrRotate270: return DestImage->Draw(SourceImage, 0, Pos - H);
-  }
+  DrawTravelled(SourceImage, DestImage, Animation->Rotation(), Travel(SourceImage, Animation->Rotation(), Percent));
 }
 
 // The new image pushes the old one out. Moves up and left read each row ahead of the write within
 // the frame itself; moves down and right go through a copy.
 void ProcManualPush(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
-  const int32_t W = SourceImage->Width(), H = SourceImage->Height();
   const TkaRotation rotation = Animation->Rotation();
   const int32_t Pos = Travel(SourceImage, rotation, Percent);
   if (rotation == vrNone || rotation == vrRotate270) {
     TkaBitmap& temp = Scratch();
     temp.Assign(SourceImage);
-    if (rotation == vrNone) temp.Draw(SourceImage, Pos, 0);
-    else temp.Draw(SourceImage, 0, Pos);
+    if (rotation == vrNone) DrawInBands(temp, *SourceImage, Pos, 0);
+    else DrawInBands(temp, *SourceImage, 0, Pos);
   } else if (rotation == vrRotate90) {
     SourceImage->Draw(SourceImage, 0, -Pos);
   } else {
     SourceImage->Draw(SourceImage, -Pos, 0);
   }
-  DestImage->SetAlphaBlend(true);
-  switch (rotation) {
-    case vrNone: return DestImage->Draw(SourceImage, Pos - W, 0);
-    case vrRotate90: return DestImage->Draw(SourceImage, 0, H - Pos);
-    case vrRotate180: return DestImage->Draw(SourceImage, W - Pos, 0);
-    case vrRotate270: return DestImage->Draw(SourceImage, 0, Pos - H);
-  }
+  DrawTravelled(SourceImage, DestImage, rotation, Pos);
 }
 
 // The new image, blurred with a radius that shrinks from 9 to 0 as the transition runs.
