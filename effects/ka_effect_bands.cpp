@@ -28,15 +28,19 @@ void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int3
   });
 }
 
+void DrawRows(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To, int32_t X, int32_t Y, int32_t Top, int32_t Bottom) {
+  // The rows that show rows of From.
+  const int64_t top = std::max<int64_t>({Top, Y, 0});
+  const int64_t bottom = std::min<int64_t>({Bottom, int64_t(Y) + From.Height(), To.Height()});
+  if (top >= bottom) return;
+  ka_bitmap::detail::TEmmsGuard emms;
+  const int32_t rows = int32_t(bottom - top), first = int32_t(top - Y);
+  From.Draw(&To, vcl::Bounds(X, int32_t(top), From.Width(), rows), vcl::Rect(0, first, From.Width(), first + rows));
+}
+
 void DrawInBands(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To, int32_t X, int32_t Y) {
-  ForEachRowBand(From.Width(), To.Height(), [&](int32_t Top, int32_t Bottom) {
-    // The band's rows that show rows of From.
-    const int64_t top = std::max<int64_t>(Top, Y), bottom = std::min<int64_t>(Bottom, int64_t(Y) + From.Height());
-    if (top >= bottom) return;
-    ka_bitmap::detail::TEmmsGuard emms;
-    const int32_t rows = int32_t(bottom - top), first = int32_t(top - Y);
-    From.Draw(&To, vcl::Bounds(X, int32_t(top), From.Width(), rows), vcl::Rect(0, first, From.Width(), first + rows));
-  });
+  ForEachRowBand(From.Width(), To.Height(),
+                 [&](int32_t Top, int32_t Bottom) { DrawRows(From, To, X, Y, Top, Bottom); });
 }
 
 }  // namespace ka_effect::detail

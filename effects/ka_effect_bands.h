@@ -17,6 +17,9 @@ int32_t FrameWorkers(int64_t Cells);
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t Top, int32_t Bottom)>& Draw,
                     int32_t Align = 1);
 
+// The rows Top..Bottom - 1 of another bitmap To as drawing From onto it at (X, Y), by From's own
+// mode, leaves them.
+void DrawRows(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To, int32_t X, int32_t Y, int32_t Top, int32_t Bottom);
 // From drawn by its own mode onto another bitmap To at (X, Y), by bands of To's rows.
 void DrawInBands(ka_bitmap::TkaBitmap& From, ka_bitmap::TkaBitmap& To, int32_t X = 0, int32_t Y = 0);
 

@@ -58,39 +58,72 @@ int32_t Travel(const TkaBitmap* Frame, TkaRotation Rotation, uint8_t Percent) {
   return MulDiv(vertical ? Frame->Height() : Frame->Width(), Percent, 100);
 }
 
-// The new image drawn over the frame where it has travelled to, with its alpha.
-void DrawTravelled(TkaBitmap* Frame, TkaBitmap* NewImage, TkaRotation Rotation, int32_t Pos) {
+// Where the new image lies over the frame once it has travelled Pos.
+vcl::TPoint NewImagePlace(const TkaBitmap* Frame, TkaRotation Rotation, int32_t Pos) {
   const int32_t W = Frame->Width(), H = Frame->Height();
-  NewImage->SetAlphaBlend(true);
   switch (Rotation) {
-    case vrNone: return DrawInBands(*NewImage, *Frame, Pos - W, 0);
-    case vrRotate90: return DrawInBands(*NewImage, *Frame, 0, H - Pos);
-    case vrRotate180: return DrawInBands(*NewImage, *Frame, W - Pos, 0);
-    case vrRotate270: return DrawInBands(*NewImage, *Frame, 0, Pos - H);
+    case vrRotate90: return vcl::Point(0, H - Pos);
+    case vrRotate180: return vcl::Point(W - Pos, 0);
+    case vrRotate270: return vcl::Point(0, Pos - H);
+    case vrNone: break;
   }
+  return vcl::Point(Pos - W, 0);
 }
 
 // The new image slides in over the still old image.
 void ProcManualSlide(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
-  DrawTravelled(SourceImage, DestImage, Animation->Rotation(), Travel(SourceImage, Animation->Rotation(), Percent));
+  const vcl::TPoint at =
+      NewImagePlace(SourceImage, Animation->Rotation(), Travel(SourceImage, Animation->Rotation(), Percent));
+  DestImage->SetAlphaBlend(true);
+  DrawInBands(*DestImage, *SourceImage, at.X, at.Y);
+}
+
+// Copy gets the size, the modes and (when Rows) the pixels of Image; false when it cannot take
+// that size (an empty image).
+bool CopyImage(const TkaBitmap& Image, TkaBitmap& Copy, bool Rows) {
+  Copy.SetSize(Image.Width(), Image.Height());
+  if (Copy.Width() != Image.Width() || Copy.Height() != Image.Height()) return false;
+  Copy.SetTransparent(Image.Transparent());
+  Copy.SetAlphaBlend(Image.AlphaBlend());
+  if (Rows) std::copy(Image.Bits(), Image.Bits() + ptrdiff_t(Image.Width()) * Image.Height(), Copy.Bits());
+  return true;
+}
+
+// Rows Top..Bottom - 1 of Image copied into Copy, which has its size.
+void CopyRows(const TkaBitmap& Image, TkaBitmap& Copy, int32_t Top, int32_t Bottom) {
+  std::copy(Image.Bits() + ptrdiff_t(Top) * Image.Width(), Image.Bits() + ptrdiff_t(Bottom) * Image.Width(),
+            Copy.Bits() + ptrdiff_t(Top) * Image.Width());
 }
 
 // The new image pushes the old one out. Moves up and left read each row ahead of the write within
-// the frame itself; moves down and right go through a copy.
+// the frame itself; moves down and right go through a copy. Moves across stay within rows, so a
+// band of rows moves the old image and draws the new one on its own.
 void ProcManualPush(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation, uint8_t Percent) {
   const TkaRotation rotation = Animation->Rotation();
   const int32_t Pos = Travel(SourceImage, rotation, Percent);
-  if (rotation == vrNone || rotation == vrRotate270) {
-    TkaBitmap& temp = Scratch();
-    temp.Assign(SourceImage);
-    if (rotation == vrNone) DrawInBands(temp, *SourceImage, Pos, 0);
-    else DrawInBands(temp, *SourceImage, 0, Pos);
-  } else if (rotation == vrRotate90) {
-    SourceImage->Draw(SourceImage, 0, -Pos);
-  } else {
-    SourceImage->Draw(SourceImage, -Pos, 0);
+  const int32_t X = rotation == vrNone ? Pos : rotation == vrRotate180 ? -Pos : 0;
+  const int32_t Y = rotation == vrRotate270 ? Pos : rotation == vrRotate90 ? -Pos : 0;
+  TkaBitmap& temp = Scratch();
+  GdiFlush();  // GDI may still be drawing into the frame
+  const bool throughCopy = X > 0 || Y > 0;
+  if (throughCopy && !CopyImage(*SourceImage, temp, Y != 0)) return;
+  const vcl::TPoint at = NewImagePlace(SourceImage, rotation, Pos);
+  DestImage->SetAlphaBlend(true);
+  if (Y == 0) {
+    ForEachRowBand(SourceImage->Width(), SourceImage->Height(), [&](int32_t Top, int32_t Bottom) {
+      if (throughCopy) {
+        CopyRows(*SourceImage, temp, Top, Bottom);
+        DrawRows(temp, *SourceImage, X, 0, Top, Bottom);
+      } else {
+        DrawRows(*SourceImage, *SourceImage, X, 0, Top, Bottom);
+      }
+      DrawRows(*DestImage, *SourceImage, at.X, at.Y, Top, Bottom);
+    });
+    return;
   }
-  DrawTravelled(SourceImage, DestImage, rotation, Pos);
+  if (throughCopy) temp.Draw(SourceImage, X, Y);
+  else SourceImage->Draw(SourceImage, X, Y);
+  DrawInBands(*DestImage, *SourceImage, at.X, at.Y);
 }
 
 // The new image, blurred with a radius that shrinks from 9 to 0 as the transition runs.
@@ -101,20 +134,35 @@ void ProcManualBlur(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRe
 }
 
 // The old image slides away and uncovers the still new image. The new image's flags are set
-// before it is copied, so key-colour areas are transparent from the first frame on.
+// before it is copied, so key-colour areas are transparent from the first frame on. A band of
+// rows copies the new image into the buffer, draws the old image moved onto it and draws it back
+// onto the frame; moves up and down read the old image's rows of other bands, so there every band
+// fills the buffer before any draws back.
 void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec* Animation,
                          uint8_t Percent) {
-  const int32_t Pos = Travel(SourceImage, Animation->Rotation(), Percent);
+  const TkaRotation rotation = Animation->Rotation();
+  const int32_t Pos = Travel(SourceImage, rotation, Percent);
   DestImage->SetAlphaBlend(true);
   TkaBitmap& buffer = Scratch();
-  buffer.Assign(DestImage);
-  switch (Animation->Rotation()) {
-    case vrNone: SourceImage->Draw(&buffer, -Pos, 0); break;
-    case vrRotate90: SourceImage->Draw(&buffer, 0, -Pos); break;
-    case vrRotate180: SourceImage->Draw(&buffer, Pos, 0); break;
-    case vrRotate270: SourceImage->Draw(&buffer, 0, Pos); break;
+  if (!CopyImage(*DestImage, buffer, false)) return;
+  const int32_t X = rotation == vrNone ? -Pos : rotation == vrRotate180 ? Pos : 0;
+  const int32_t Y = rotation == vrRotate90 ? -Pos : rotation == vrRotate270 ? Pos : 0;
+  const int32_t W = buffer.Width();
+  GdiFlush();  // GDI may still be drawing into the new image
+  const auto fill = [&](int32_t Top, int32_t Bottom) {
+    CopyRows(*DestImage, buffer, Top, Bottom);
+    DrawRows(*SourceImage, buffer, X, Y, Top, Bottom);
+  };
+  const auto drawBack = [&](int32_t Top, int32_t Bottom) { DrawRows(buffer, *SourceImage, 0, 0, Top, Bottom); };
+  if (Y == 0) {
+    ForEachRowBand(W, buffer.Height(), [&](int32_t Top, int32_t Bottom) {
+      fill(Top, Bottom);
+      drawBack(Top, Bottom);
+    });
+  } else {
+    ForEachRowBand(W, buffer.Height(), fill);
+    ForEachRowBand(W, buffer.Height(), drawBack);
   }
-  buffer.Draw(SourceImage, 0, 0);
 }
 
 }  // namespace

@@ -309,33 +309,36 @@ TEST_F(Composers, SlideEffectsStartingAtZeroEndWithTheNewImage) {
     }
 }
 
-// The manual effects at 25 % on a 20 x 12 picture: Pos is 5 across, 3 down.
+// The manual effects at 25 %: Pos is a quarter across or down (5 and 3 on a 20 x 12 picture), on
+// a small picture and on one large enough to be drawn in bands of rows on several threads.
 TEST_F(Composers, ManualEffectsAtAQuarter) {
-  const int W = 20, H = 12, PX = 5, PY = 3;
-  using Want = std::function<TkaColor(int, int)>;
-  struct Case {
-    const wchar_t* effect;
-    TkaRotation rotation;
-    Want want;
-  } cases[] = {
-      {L"Slide", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x, y); }},
-      {L"Slide", vrRotate90, [&](int x, int y) { return y >= H - PY ? NewColour(x, y - (H - PY)) : OldColour(x, y); }},
-      {L"Slide", vrRotate180, [&](int x, int y) { return x >= W - PX ? NewColour(x - (W - PX), y) : OldColour(x, y); }},
-      {L"Slide", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y); }},
-      {L"Push", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x - PX, y); }},
-      {L"Push", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y - (H - PY)); }},
-      {L"Push", vrRotate180, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x - (W - PX), y); }},
-      {L"Push", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y - PY); }},
-      {L"SlideBack", vrNone, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x, y); }},
-      {L"SlideBack", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y); }},
-      {L"SlideBack", vrRotate180, [&](int x, int y) { return x >= PX ? OldColour(x - PX, y) : NewColour(x, y); }},
-      {L"SlideBack", vrRotate270, [&](int x, int y) { return y >= PY ? OldColour(x, y - PY) : NewColour(x, y); }},
-  };
-  for (const Case& c : cases) {
-    auto animation = Animation(c.effect);
-    animation->SetRotation(c.rotation);
-    Played p(animation.get(), W, H, 5);
-    EXPECT_EQ(FirstColourDiff(*p.target, c.want), "") << c.effect << " rotation " << c.rotation;
+  for (const auto& [W, H] : {std::pair{20, 12}, std::pair{600, 360}}) {
+    const int PX = W / 4, PY = H / 4;
+    using Want = std::function<TkaColor(int, int)>;
+    struct Case {
+      const wchar_t* effect;
+      TkaRotation rotation;
+      Want want;
+    } cases[] = {
+        {L"Slide", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x, y); }},
+        {L"Slide", vrRotate90, [&](int x, int y) { return y >= H - PY ? NewColour(x, y - (H - PY)) : OldColour(x, y); }},
+        {L"Slide", vrRotate180, [&](int x, int y) { return x >= W - PX ? NewColour(x - (W - PX), y) : OldColour(x, y); }},
+        {L"Slide", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y); }},
+        {L"Push", vrNone, [&](int x, int y) { return x < PX ? NewColour(x + W - PX, y) : OldColour(x - PX, y); }},
+        {L"Push", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y - (H - PY)); }},
+        {L"Push", vrRotate180, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x - (W - PX), y); }},
+        {L"Push", vrRotate270, [&](int x, int y) { return y < PY ? NewColour(x, y + H - PY) : OldColour(x, y - PY); }},
+        {L"SlideBack", vrNone, [&](int x, int y) { return x < W - PX ? OldColour(x + PX, y) : NewColour(x, y); }},
+        {L"SlideBack", vrRotate90, [&](int x, int y) { return y < H - PY ? OldColour(x, y + PY) : NewColour(x, y); }},
+        {L"SlideBack", vrRotate180, [&](int x, int y) { return x >= PX ? OldColour(x - PX, y) : NewColour(x, y); }},
+        {L"SlideBack", vrRotate270, [&](int x, int y) { return y >= PY ? OldColour(x, y - PY) : NewColour(x, y); }},
+    };
+    for (const Case& c : cases) {
+      auto animation = Animation(c.effect);
+      animation->SetRotation(c.rotation);
+      Played p(animation.get(), W, H, 5);
+      EXPECT_EQ(FirstColourDiff(*p.target, c.want), "") << c.effect << " rotation " << c.rotation << ", " << W << "x" << H;
+    }
   }
 }
 
