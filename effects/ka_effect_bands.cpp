@@ -8,8 +8,9 @@ namespace ka_effect::detail {
 
 namespace {
 
-// Frames are mostly memory traffic: past four threads they only crowd each other.
-constexpr int32_t kMaxFrameWorkers = 4;
+// The shape walks are bound by computing and keep gaining up to eight threads; the steps bound by
+// memory traffic gain less, but lose nothing.
+constexpr int32_t kMaxFrameWorkers = 8;
 
 }  // namespace
 
