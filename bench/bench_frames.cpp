@@ -2,7 +2,8 @@
 // frame, the effect, the alpha and the blend; no paint) at 800x600 and 1920x1080, Resolution 1
 // and 4, and at 1920x1080 turned, averaged over whole 400 ms runs, as a cost of the memcpy of one
 // frame of that size; the paint of a frame onto a window as a cost of BitBlt; and a real 400 ms
-// transition on a window.
+// transition on a window. The engine shares a large frame among up to eight threads (one row says
+// how many processors it may use here); the memcpy is one thread's.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "bench/harness.h"
 #include "core/ka_bitmap.h"
+#include "core/ka_threads.h"
 #include "effects/ka_effect.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -146,6 +148,7 @@ void RealTransition(vcl::TForm& form, int w, int h) {
 // bench_frames [EFFECT]: with an effect name (or part of one), only that effect's full-HD frames.
 int main(int argc, char** argv) {
   bench::Start();
+  std::printf("%-14s %-46s %9d\n", "frame threads", "processors the engine may use", ka_threads::ProcessorCount());
   if (argc > 1) {
     Frames(1920, 1080, argv[1]);
     Frames(1920, 1080, argv[1], true);

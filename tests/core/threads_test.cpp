@@ -36,19 +36,25 @@ TEST(ParallelFor, RunsEveryTaskOnceWithWorkerNumbersOfTheirOwn) {
   }
 }
 
-// The first exception of a task reaches the caller; the tasks not yet begun are skipped, and the
-// helpers serve the next call.
+// The first exception of a task reaches the caller, from the caller's thread or a helper's; the
+// tasks not yet begun are skipped (on one thread, every task after it), and the helpers serve the
+// next call.
 TEST(ParallelFor, RaisesATaskExceptionOnTheCaller) {
-  std::atomic<int> runs{0};
-  EXPECT_THROW(ka_threads::ParallelFor(100000, 4, [&](int32_t, int32_t index) {
-                 ++runs;
-                 if (index == 10) throw std::runtime_error("task 10");
-               }),
-               std::runtime_error);
-  EXPECT_LT(runs, 100000);
-  runs = 0;
-  ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
-  EXPECT_EQ(runs, 64);
+  for (const int32_t workers : {1, 4}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    std::atomic<int> runs{0};
+    EXPECT_THROW(ka_threads::ParallelFor(1000, workers, [&](int32_t, int32_t index) {
+                   ++runs;
+                   if (index == 10) throw std::runtime_error("task 10");
+                 }),
+                 std::runtime_error);
+    if (workers == 1) {
+      EXPECT_EQ(runs, 11);
+    }
+    runs = 0;
+    ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
+    EXPECT_EQ(runs, 64);
+  }
 }
 
 // The package ends the helper threads on its way out; a later start-up gets new ones.
