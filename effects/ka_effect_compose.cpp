@@ -107,7 +107,8 @@ void HideKeyColour(TkaBitmap& Dest) {
 // Resolution-sized block, the matrix repeated TileCount times across and down) and its key colour
 // hidden, blended over it. Each pixel is drawn from the old image, its new alpha written, its key
 // cleared and the new pixel blended in that order, as whole-image steps would; done band by band,
-// so that a band of the images is still in the cache for the next step.
+// so that a band of the images is still in the cache for the next step, the bands shared among
+// threads (each writes only its own rows).
 void BlendThroughMatrix(TkaSlotRun& Run) {
   TkaBitmap& source = *Run.SourceImage;
   TkaBitmap& dest = *Run.DestImage;
