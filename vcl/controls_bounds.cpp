@@ -7,29 +7,32 @@ namespace vcl {
 
 // ---- Size constraints -----------------------------------------------------------------------
 
+namespace {
+
+// Sets the minimum or (Maximum) the maximum of a pair of limits to Value, at least 0; a maximum
+// (0 is none) left below the minimum moves the other limit to the one set. False when Value is
+// that limit already.
+bool SetLimit(int& Min, int& Max, bool Maximum, int Value) {
+  int& limit = Maximum ? Max : Min;
+  if (Value == limit) return false;
+  limit = std::max(0, Value);
+  if (Max > 0 && Max < Min) (Maximum ? Min : Max) = limit;
+  return true;
+}
+
+}  // namespace
+
 void TSizeConstraints::SetMinWidth(int Value) {
-  if (Value == min_width_) return;
-  min_width_ = std::max(0, Value);
-  if (max_width_ > 0 && max_width_ < min_width_) max_width_ = min_width_;
-  Changed();
+  if (SetLimit(min_width_, max_width_, false, Value)) Changed();
 }
 void TSizeConstraints::SetMaxWidth(int Value) {
-  if (Value == max_width_) return;
-  max_width_ = std::max(0, Value);
-  if (max_width_ > 0 && max_width_ < min_width_) min_width_ = max_width_;
-  Changed();
+  if (SetLimit(min_width_, max_width_, true, Value)) Changed();
 }
 void TSizeConstraints::SetMinHeight(int Value) {
-  if (Value == min_height_) return;
-  min_height_ = std::max(0, Value);
-  if (max_height_ > 0 && max_height_ < min_height_) max_height_ = min_height_;
-  Changed();
+  if (SetLimit(min_height_, max_height_, false, Value)) Changed();
 }
 void TSizeConstraints::SetMaxHeight(int Value) {
-  if (Value == max_height_) return;
-  max_height_ = std::max(0, Value);
-  if (max_height_ > 0 && max_height_ < min_height_) min_height_ = max_height_;
-  Changed();
+  if (SetLimit(min_height_, max_height_, true, Value)) Changed();
 }
 
 void TSizeConstraints::Assign(TPersistent* Source) {

@@ -89,6 +89,25 @@ TEST(Layout, AnchorsAndConstraints) {
   EXPECT_EQ(s->BoundsRect(), Rect(0, 0, 30, 25));
 }
 
+// A limit is never negative, and a maximum (0 is none) set or left below its minimum pulls the
+// other limit to the one just set.
+TEST(SizeConstraints, CrossingLimitsFollowTheOneSet) {
+  vcl::TSizeConstraints c(nullptr);
+  c.SetMinWidth(40);
+  c.SetMaxWidth(20);
+  EXPECT_EQ(c.MinWidth(), 20);
+  EXPECT_EQ(c.MaxWidth(), 20);
+  c.SetMinWidth(35);
+  EXPECT_EQ(c.MaxWidth(), 35);
+  c.SetMaxHeight(10);
+  c.SetMinHeight(30);
+  EXPECT_EQ(c.MaxHeight(), 30);
+  c.SetMaxHeight(0);  // no maximum: the minimum stays
+  EXPECT_EQ(c.MinHeight(), 30);
+  c.SetMinHeight(-5);
+  EXPECT_EQ(c.MinHeight(), 0);
+}
+
 TEST(Messages, ChangesAreAnnouncedAndInheritedByChildren) {
   Listener parent(nullptr);
   auto* child = new Listener(&parent);
