@@ -67,7 +67,10 @@ class TFont : public TGraphicsObject {
   void SetHandle(HFONT font);
   const String& Name() const { return face_.name; }
   void SetName(const String& name);
-  // Character height in pixels, negative as in LOGFONT (a positive value is the cell height).
+  // Character height in pixels, negative as in LOGFONT (a positive value is the cell height),
+  // clamped to -MaxHeight .. MaxHeight: the system takes seconds to measure text in larger fonts,
+  // and no screen shows them.
+  static constexpr int32_t MaxHeight = 4096;
   int32_t Height() const { return face_.height; }
   void SetHeight(int32_t height);
   // Size in points at PixelsPerInch.

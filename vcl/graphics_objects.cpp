@@ -1,4 +1,6 @@
 // Fonts, pens and brushes: settings plus a GDI object made from them on demand.
+#include <algorithm>
+
 #include "vcl/graphics.h"
 
 namespace vcl {
@@ -95,7 +97,9 @@ void TFont::SetHandle(HFONT font) {
 void TFont::SetName(const String& name) {
   if (!name.empty()) Update(this, face_.name, name, &TFont::Changed);
 }
-void TFont::SetHeight(int32_t height) { Update(this, face_.height, height, &TFont::Changed); }
+void TFont::SetHeight(int32_t height) {
+  Update(this, face_.height, std::clamp(height, -MaxHeight, MaxHeight), &TFont::Changed);
+}
 int32_t TFont::Size() const { return -MulDiv(face_.height, 72, pixels_per_inch_); }
 void TFont::SetSize(int32_t points) { SetHeight(-MulDiv(points, pixels_per_inch_, 72)); }
 void TFont::SetColor(TColor color) {

@@ -41,12 +41,31 @@ class TFiler : public TObject {
   TComponent* root_ = nullptr;
 };
 
+namespace detail {
+class ReadLedger;
+
+// A reference read from a form file, written into its property once the component it names is
+// known. Collection items on the way are kept by collection and ID, not by address: a later value
+// of the same collection property frees them.
+struct QueuedReference {
+  TComponent* holder;  // the component whose properties hold it
+  std::vector<std::pair<TCollection*, int>> items;  // outermost first
+  TObject* instance;
+  const TPropInfo* prop;
+  String name;
+  // What the reference is written into; nullptr when a collection item on the way is gone.
+  TObject* Instance() const;
+};
+}  // namespace detail
+
 // Reads a component tree. Every component read has csLoading from its creation until its Loaded,
 // and csReading while its own properties are read. References to components are resolved once
 // the whole tree is read, in the order they were read (references to a root not yet loaded
 // wait for it), then Loaded runs on every component in reading order. A malformed file raises
 // EReadError naming the line; unknown classes EClassNotFound; a bad property EReadError
-// "Error reading <path>: <what>". On failure, what the reader created is freed.
+// "Error reading <path>: <what>". On failure, wherever it comes (also in reference fix-up or
+// Loaded), every component the read created is freed, and a given root gets back its name and the
+// plain values (numbers, names, strings) the file set on it.
 class TReader : public TFiler {
   VCL_CLASS(TReader, TFiler)
  public:
@@ -76,11 +95,6 @@ class TReader : public TFiler {
   bool EndOfList() const;
 
  private:
-  struct Fixup {
-    TObject* instance;
-    const TPropInfo* prop;
-    String name;
-  };
   struct Cursor {
     const formtext::Value* values;
     size_t count;
@@ -94,7 +108,8 @@ class TReader : public TFiler {
   void ReadCollection(TCollection* collection, const formtext::Value& value);
   const formtext::Value& NextValue(formtext::Value::Kind kind, const wchar_t* what);
   [[noreturn]] void PropertyError(const String& what) const;
-  void FixupReferences();
+  // Resolves what can be resolved now; returns the references to roots not loaded yet.
+  std::vector<detail::QueuedReference> FixupReferences();
   static void SetLoadingFlags(TComponent* c, bool on);
 
   TStream* stream_;
@@ -102,7 +117,10 @@ class TReader : public TFiler {
   TComponent* owner_ = nullptr;
   TComponent* parent_ = nullptr;
   std::vector<TComponent*> loaded_;
-  std::vector<Fixup> fixups_;
+  std::vector<detail::QueuedReference> fixups_;
+  detail::ReadLedger* ledger_ = nullptr;
+  TComponent* holder_ = nullptr;
+  std::vector<std::pair<TCollection*, int>> items_;
   // The property being read, for DefineProperties and error messages.
   String prop_path_;
   String prop_name_;

@@ -1,5 +1,7 @@
 // TReader: builds a component tree from the text form format and resolves its references,
 // also those to roots loaded later.
+#include <algorithm>
+
 #include "vcl/streaming.h"
 #include "vcl/streaming_detail.h"
 
@@ -54,36 +56,33 @@ TComponent* ResolveReference(TComponent* root, const String& name) {
 }
 
 // References to roots that were not loaded yet: resolved when a later root finishes loading,
-// dropped when the root that holds them is freed.
+// dropped when the root or the component that holds them is freed.
 class TPendingReferences : public TComponent {
   VCL_CLASS(TPendingReferences, TComponent)
  public:
   TPendingReferences() : TComponent(nullptr) {}
 
-  struct Item {
-    TComponent* root;
-    TObject* instance;
-    const TPropInfo* prop;
-    String name;
-  };
-
-  void Add(Item item) {
-    FreeNotification(item.root);
-    items_.push_back(std::move(item));
+  void Add(TComponent* root, detail::QueuedReference ref) {
+    FreeNotification(root);
+    FreeNotification(ref.holder);
+    items_.push_back({root, std::move(ref)});
   }
 
   // After loaded_root has been read: what names it (or any other root now known) is resolved.
   void ResolveAll(TComponent* loaded_root) {
     for (size_t i = 0; i < items_.size();) {
-      const String& name = items_[i].name;
+      const String& name = items_[i].ref.name;
       const size_t dot = name.find(L'.');
       TComponent* target = SameText(name.substr(0, dot), loaded_root->Name())
                                ? (dot == String::npos ? loaded_root : FindNested(loaded_root, name.substr(dot + 1)))
                                : ResolveReference(items_[i].root, name);
-      if (target && target->InheritsFrom(items_[i].prop->PropType()->ClassType)) {
+      TObject* instance = items_[i].ref.Instance();
+      if (!instance) {
+        items_.erase(items_.begin() + i);
+      } else if (target && target->InheritsFrom(items_[i].ref.prop->PropType()->ClassType)) {
         const Item item = items_[i];
         items_.erase(items_.begin() + i);
-        item.prop->SetObject(item.instance, target);
+        item.ref.prop->SetObject(instance, target);
       } else {
         ++i;
       }
@@ -94,10 +93,14 @@ class TPendingReferences : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove)
-      std::erase_if(items_, [AComponent](const Item& item) { return item.root == AComponent; });
+      std::erase_if(items_, [AComponent](const Item& item) { return item.root == AComponent || item.ref.holder == AComponent; });
   }
 
  private:
+  struct Item {
+    TComponent* root;
+    detail::QueuedReference ref;
+  };
   std::vector<Item> items_;
 };
 
@@ -106,7 +109,123 @@ TPendingReferences& PendingReferences() {
   return pending;
 }
 
+// The object that holds the last of the dotted parts (Font of Font.Height).
+TPersistent* PropertyOwner(TPersistent* instance, const std::vector<String>& parts) {
+  TPersistent* target = instance;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const TPropInfo* info = GetPropInfo(target, parts[i]);
+    if (!info || info->Kind() != tkClass) throw EReadError(L"Property " + parts[i] + L" does not exist");
+    target = dynamic_cast<TPersistent*>(info->GetObject(target));
+    if (!target) throw EReadError(L"Property " + parts[i] + L" has no object to read into");
+  }
+  return target;
+}
+
+// The plain values of a given root's own properties that a file sets, put back when its read fails.
+class SavedRootValues {
+ public:
+  SavedRootValues(TPersistent* root, const std::vector<formtext::Property>& props) {
+    for (const formtext::Property& p : props) {
+      try {
+        const std::vector<String> parts = SplitDotted(p.name);
+        TPersistent* target = PropertyOwner(root, parts);
+        const TPropInfo* info = GetPropInfo(target, parts.back());
+        if (!info || !info->HasSetter()) continue;
+        Saved saved;
+        saved.target = target;
+        saved.info = info;
+        switch (info->Kind()) {
+          case tkInteger:
+          case tkEnumeration:
+          case tkSet:
+            saved.ord = info->GetOrd(target);
+            break;
+          case tkFloat:
+            saved.number = info->GetFloat(target);
+            break;
+          case tkString:
+            saved.text = info->GetStr(target);
+            break;
+          case tkClass:  // references may name what the read freed; collections and parts are read in place
+          case tkMethod:
+            continue;
+        }
+        saved_.push_back(std::move(saved));
+      } catch (const Exception&) {  // the read will report it
+      }
+    }
+  }
+
+  // Latest first; a value that cannot go back stays as read.
+  void Restore() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      try {
+        switch (it->info->Kind()) {
+          case tkFloat: it->info->SetFloat(it->target, it->number); break;
+          case tkString: it->info->SetStr(it->target, it->text); break;
+          case tkClass:
+          case tkMethod:
+            break;
+          default: it->info->SetOrd(it->target, it->ord); break;
+        }
+      } catch (const Exception&) {
+      }
+    }
+  }
+
+ private:
+  struct Saved {
+    TPersistent* target = nullptr;
+    const TPropInfo* info = nullptr;
+    int64_t ord = 0;
+    double number = 0;
+    String text;
+  };
+  std::vector<Saved> saved_;
+};
+
 }  // namespace
+
+namespace detail {
+
+TObject* QueuedReference::Instance() const {
+  for (const auto& [collection, id] : items)
+    if (!collection->FindItemID(id)) return nullptr;
+  return instance;
+}
+
+// The components a read has created, in creation order, without those freed since.
+class ReadLedger : public TComponent {
+  VCL_CLASS(ReadLedger, TComponent)
+ public:
+  ReadLedger() : TComponent(nullptr) {}
+
+  void Add(TComponent* c) {
+    FreeNotification(c);
+    created_.push_back(c);
+  }
+  bool Alive(TComponent* c) const { return std::find(created_.begin(), created_.end(), c) != created_.end(); }
+
+  // Latest first, so that what a component brought along (its children, its pages) goes before it.
+  void FreeAll() {
+    while (!created_.empty()) {
+      TComponent* c = created_.back();
+      created_.pop_back();
+      delete c;
+    }
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) std::erase(created_, AComponent);
+  }
+
+ private:
+  std::vector<TComponent*> created_;
+};
+
+}  // namespace detail
 
 // --- TReader ---
 
@@ -130,6 +249,14 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   root_ = owner_ = parent_ = Root;
   loaded_.clear();
   fixups_.clear();
+  detail::ReadLedger ledger;
+  Restorer restore(ledger_, holder_);
+  ledger_ = &ledger;
+  std::vector<TComponent*> before;
+  for (int i = 0; i < Root->ComponentCount(); ++i) before.push_back(Root->Components(i));
+  const String old_name = Root->Name();
+  SavedRootValues saved(Root, tree.properties);
+  std::vector<detail::QueuedReference> unresolved;
   try {
     SetLoadingFlags(Root, true);
     loaded_.push_back(Root);
@@ -138,21 +265,44 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     Root->ReadState(this);
     current_ = nullptr;
     Root->SetStateFlag(csReading, false);
-    FixupReferences();
-    for (TComponent* c : loaded_) c->Loaded();
+    unresolved = FixupReferences();
+    // A Loaded may free another component read.
+    for (TComponent* c : loaded_)
+      if (c == Root || ledger.Alive(c)) c->Loaded();
   } catch (...) {
-    for (TComponent* c : loaded_) SetLoadingFlags(c, false);
+    current_ = nullptr;
     loaded_.clear();
-    if (created) delete Root;
+    fixups_.clear();
+    ledger.FreeAll();
+    if (created) {
+      delete Root;
+      throw;
+    }
+    // Also what the components read made in the root, so that the root is left as it was.
+    auto made_here = [&] {
+      for (int i = Root->ComponentCount() - 1; i >= 0; --i)
+        if (std::find(before.begin(), before.end(), Root->Components(i)) == before.end()) return Root->Components(i);
+      return static_cast<TComponent*>(nullptr);
+    };
+    while (TComponent* extra = made_here()) delete extra;
+    saved.Restore();
+    SetLoadingFlags(Root, false);
+    try {
+      Root->SetName(old_name);
+    } catch (...) {  // keeps the name read; the read's own error is the one to report
+    }
     throw;
   }
   loaded_.clear();
+  for (detail::QueuedReference& ref : unresolved) PendingReferences().Add(Root, std::move(ref));
   PendingReferences().ResolveAll(Root);
   return Root;
 }
 
 void TReader::ReadData(TComponent* Instance) {
   const formtext::Object& node = *current_;
+  Restorer restore_holder(holder_);
+  holder_ = Instance;
   for (const formtext::Property& p : node.properties) {
     try {
       ReadProperty(Instance, p);
@@ -174,33 +324,24 @@ void TReader::ReadComponent(const formtext::Object& node) {
   if (!cls) throw EClassNotFound(Format(L"Line %d: Class %s not found", node.line, node.class_name));
   if (!cls->InheritsFrom(TComponent::StaticClass()))
     throw EReadError(Format(L"Line %d: %s is not a component class", node.line, node.class_name));
+  // On failure the root's read frees it with everything else read.
   TComponent* c = cls->Create(owner_);
-  const size_t loaded_mark = loaded_.size();
-  const size_t fixup_mark = fixups_.size();
+  ledger_->Add(c);
+  SetLoadingFlags(c, true);
+  loaded_.push_back(c);
   try {
-    SetLoadingFlags(c, true);
-    loaded_.push_back(c);
-    try {
-      if (!node.name.empty()) c->SetName(node.name);
-    } catch (Exception& e) {
-      e.SetMessage(Format(L"Line %d: %s", node.line, e.Message()));
-      throw;
-    }
-    if (c->HasParent() && parent_) c->SetParentComponent(parent_);
-    {
-      Restorer restore(current_);
-      current_ = &node;
-      c->ReadState(this);
-    }
-    c->SetStateFlag(csReading, false);
-  } catch (...) {
-    // What this component brought along goes with it; survivors owned elsewhere are no longer loading.
-    for (size_t i = loaded_mark + 1; i < loaded_.size(); ++i) SetLoadingFlags(loaded_[i], false);
-    loaded_.resize(loaded_mark);
-    fixups_.resize(fixup_mark);
-    delete c;
+    if (!node.name.empty()) c->SetName(node.name);
+  } catch (Exception& e) {
+    e.SetMessage(Format(L"Line %d: %s", node.line, e.Message()));
     throw;
   }
+  if (c->HasParent() && parent_) c->SetParentComponent(parent_);
+  {
+    Restorer restore(current_);
+    current_ = &node;
+    c->ReadState(this);
+  }
+  c->SetStateFlag(csReading, false);
 }
 
 void TReader::ReadProperties(TPersistent* instance, const std::vector<formtext::Property>& props) {
@@ -209,13 +350,7 @@ void TReader::ReadProperties(TPersistent* instance, const std::vector<formtext::
 
 void TReader::ReadProperty(TPersistent* instance, const formtext::Property& prop) {
   const std::vector<String> parts = SplitDotted(prop.name);
-  TPersistent* target = instance;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    const TPropInfo* info = GetPropInfo(target, parts[i]);
-    if (!info || info->Kind() != tkClass) throw EReadError(L"Property " + parts[i] + L" does not exist");
-    target = dynamic_cast<TPersistent*>(info->GetObject(target));
-    if (!target) throw EReadError(L"Property " + parts[i] + L" has no object to read into");
-  }
+  TPersistent* target = PropertyOwner(instance, parts);
   const String& name = parts.back();
   if (const TPropInfo* info = GetPropInfo(target, name)) {
     ReadPropValue(target, *info, prop.value);
@@ -244,7 +379,7 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& info, const 
     if (!type->ClassType->InheritsFrom(TComponent::StaticClass()) || v.kind != Value::Ident) invalid();
     if (!info.HasSetter()) PropertyError(L"Property " + info.Name() + L" is read-only");
     if (SameText(v.text, L"nil")) info.SetObject(instance, nullptr);
-    else fixups_.push_back({instance, &info, v.text});
+    else fixups_.push_back({holder_, items_, instance, &info, v.text});
     return;
   }
   if (!info.HasSetter()) PropertyError(L"Property " + info.Name() + L" is read-only");
@@ -310,25 +445,34 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& info, const 
 void TReader::ReadCollection(TCollection* collection, const Value& v) {
   UpdateBlock(*collection, [&] {
     collection->Clear();
-    for (const auto& item_props : v.collection_items) ReadProperties(collection->Add(), item_props);
+    for (const auto& item_props : v.collection_items) {
+      TCollectionItem* item = collection->Add();
+      Restorer restore(items_);
+      items_.emplace_back(collection, item->ID());
+      ReadProperties(item, item_props);
+    }
   });
 }
 
-void TReader::FixupReferences() {
-  for (const Fixup& f : fixups_) {
+std::vector<detail::QueuedReference> TReader::FixupReferences() {
+  std::vector<detail::QueuedReference> unresolved;
+  for (const detail::QueuedReference& f : fixups_) {
+    TObject* instance = f.Instance();
+    if (!instance) continue;  // a later value of its collection property freed the item
     TComponent* target = ResolveReference(root_, f.name);
     if (!target) {
-      PendingReferences().Add({root_, f.instance, f.prop, f.name});
+      unresolved.push_back(f);
       continue;
     }
     try {
-      f.prop->SetObject(f.instance, target);
+      f.prop->SetObject(instance, target);
     } catch (Exception& e) {
       e.SetMessage(Format(L"Error reading %s: %s", f.prop->Name(), e.Message()));
       throw;
     }
   }
   fixups_.clear();
+  return unresolved;
 }
 
 void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) {

@@ -52,6 +52,7 @@ void TBlob::DefineProperties(TFiler* Filer) {
 void TPointItem::DefinePublished(TPropertyTable& t) {
   t.Property(L"X", &TPointItem::X, &TPointItem::SetX).Default(0);
   t.Property(L"Label", &TPointItem::Label, &TPointItem::SetLabel);
+  t.Property(L"Link", &TPointItem::Link, &TPointItem::SetLink);
 }
 
 TWidget::TWidget(TComponent* AOwner)
@@ -83,6 +84,7 @@ void TWidget::Loaded() {
   TComponent::Loaded();
   ++loaded_calls;
   link_resolved_at_loaded = link_ != nullptr;
+  if (caption_ == L"fail in Loaded") throw EInvalidOperation(L"Loaded failed");
 }
 
 void TWidget::GetChildren(TGetChildProc Proc, TComponent*) {
@@ -107,6 +109,6 @@ void TWidget::DefinePublished(TPropertyTable& t) {
   t.Event(L"OnPing", &TWidget::OnPing);
 }
 
-void RegisterFixtureClasses() { RegisterClasses({TWidget::StaticClass(), TBox::StaticClass()}); }
+void RegisterFixtureClasses() { RegisterClasses({TWidget::StaticClass(), TBox::StaticClass(), TGadget::StaticClass()}); }
 
 }  // namespace formfile_test

@@ -40,6 +40,8 @@ class TBlob : public TPersistent {
   void DefineProperties(TFiler* Filer) override;
 };
 
+class TWidget;
+
 class TPointItem : public TCollectionItem {
   VCL_CLASS(TPointItem, TCollectionItem)
  public:
@@ -48,11 +50,14 @@ class TPointItem : public TCollectionItem {
   void SetX(int32_t v) { x_ = v; }
   const String& Label() const { return label_; }
   void SetLabel(const String& v) { label_ = v; }
+  TWidget* Link() const { return link_; }
+  void SetLink(TWidget* v) { link_ = v; }
   static void DefinePublished(TPropertyTable& t);
 
  private:
   int32_t x_ = 0;
   String label_;
+  TWidget* link_ = nullptr;
 };
 
 class TWidget : public TComponent {
@@ -98,6 +103,7 @@ class TWidget : public TComponent {
   bool link_resolved_at_loaded = false;
   bool caption_set_while_loading = false;
 
+  // Raises EInvalidOperation when the caption is "fail in Loaded".
   void Loaded() override;
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
@@ -127,6 +133,13 @@ class TBox : public TWidget {
  public:
   using TWidget::TWidget;
   TComponent* GetChildOwner() override { return this; }
+};
+
+// A component of another kind, for references of the wrong class.
+class TGadget : public TComponent {
+  VCL_CLASS(TGadget, TComponent)
+ public:
+  using TComponent::TComponent;
 };
 
 void RegisterFixtureClasses();

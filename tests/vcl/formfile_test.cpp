@@ -239,18 +239,76 @@ TEST_F(FormFile, DamagedFilesRaiseClearErrorsAndLeakNothing) {
   EXPECT_EQ(TWidget::live, before);
 }
 
-TEST_F(FormFile, FailureInsideAnExistingRootLeavesItUsable) {
+TEST_F(FormFile, FailedReadLeavesAGivenRootAsItWas) {
+  // Each fails after some components were read: in a later sibling, in reference fix-up, in Loaded.
+  const String head = L"object Form1: TWidget\r\n  object A: TBox\r\n    object Inner: TWidget\r\n    end\r\n  end\r\n";
+  struct Case {
+    String tail;
+    const wchar_t* message;
+  } cases[] = {
+      {L"  object X: TNoSuchClass\r\n  end\r\nend", L"Class TNoSuchClass not found"},
+      {L"  object B: TWidget\r\n    Count = x\r\n  end\r\nend", L"Invalid property value"},
+      {L"  object G: TGadget\r\n  end\r\n  object B: TWidget\r\n    Link = G\r\n  end\r\nend", L"Error reading Link"},
+      {L"  object B: TWidget\r\n    Link = Form1\r\n    Caption = 'fail in Loaded'\r\n  end\r\nend", L"Loaded failed"},
+      {L"  Caption = 'fail in Loaded'\r\n  Count = 5\r\n  Style.Size = 20\r\nend", L"Loaded failed"},
+  };
   auto* root = new TWidget(nullptr);
+  root->SetName(L"Kept");
+  root->SetCount(2);
+  auto* own = new TWidget(root);
+  own->SetName(L"Own");
   const int before = TWidget::live;
-  EXPECT_THROW(ReadText(L"object Form1: TWidget\r\n  object A: TWidget\r\n  end\r\n  object B: TWidget\r\n    Bad = 1\r\n  end\r\nend",
-                        root),
-               EReadError);
-  // A was read before the damage; B was freed. Nothing stays marked as loading.
-  EXPECT_EQ(TWidget::live, before + 1);
-  EXPECT_EQ(root->FindComponent(L"B"), nullptr);
-  for (TComponent* c : {static_cast<TComponent*>(root), root->FindComponent(L"A")})
-    EXPECT_FALSE(c->ComponentState().Contains(csLoading));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.tail));
+    try {
+      ReadText(head + c.tail, root);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(c.message), String::npos) << ToUtf8(e.Message());
+    }
+    EXPECT_EQ(TWidget::live, before);
+    ASSERT_EQ(root->ComponentCount(), 1);
+    EXPECT_EQ(root->Components(0), own);
+    EXPECT_EQ(root->Name(), L"Kept");
+    EXPECT_EQ(root->Caption(), L"");
+    EXPECT_EQ(root->Count(), 2);
+    EXPECT_EQ(root->Style()->Size(), 8);
+    EXPECT_FALSE(root->ComponentState().Contains(csLoading));
+    EXPECT_FALSE(root->ComponentState().Contains(csReading));
+  }
+  // The root still reads a good file.
+  ReadText(L"object Form1: TWidget\r\n  object A: TWidget\r\n  end\r\nend", root);
+  EXPECT_EQ(root->ComponentCount(), 2);
   delete root;
+}
+
+TEST_F(FormFile, QueuedReferencesDoNotOutliveTheirItems) {
+  const int before = TWidget::live;
+  // A second value of the collection property frees the item whose reference waits for fix-up.
+  TComponent* root = ReadText(
+      L"object Form1: TWidget\r\n  Points = <\r\n    item\r\n      Link = W\r\n    end>\r\n  Points = <\r\n    item\r\n"
+      L"      X = 1\r\n    end\r\n    item\r\n      Link = W\r\n    end>\r\n  object W: TWidget\r\n  end\r\nend");
+  TOwnedCollection* points = static_cast<TWidget*>(root)->Points();
+  ASSERT_EQ(points->Count(), 2);
+  EXPECT_EQ(static_cast<TPointItem*>(points->Items(0))->Link(), nullptr);
+  EXPECT_EQ(static_cast<TPointItem*>(points->Items(1))->Link(), root->FindComponent(L"W"));
+  delete root;
+
+  // References waiting for another root are dropped with their item or their component.
+  TComponent* a = ReadText(
+      L"object FormA: TWidget\r\n  Points = <\r\n    item\r\n      Link = FormB.Thing\r\n    end>\r\n"
+      L"  object W: TWidget\r\n    Link = FormB.Thing\r\n  end\r\nend");
+  static_cast<TWidget*>(a)->Points()->Clear();
+  static_cast<TWidget*>(a)->Points()->Add();
+  delete a->FindComponent(L"W");
+  TComponent* b = nullptr;
+  const int id = RegisterFindGlobalComponentProc([&](const String& n) { return SameText(n, L"FormB") ? b : nullptr; });
+  b = ReadText(L"object FormB: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend");
+  UnregisterFindGlobalComponentProc(id);
+  EXPECT_EQ(static_cast<TPointItem*>(static_cast<TWidget*>(a)->Points()->Items(0))->Link(), nullptr);
+  delete b;
+  delete a;
+  EXPECT_EQ(TWidget::live, before);
 }
 
 TEST_F(FormFile, ReadsFromAnRcDataResourceAndByClassName) {
