@@ -20,6 +20,7 @@
 #include <any>
 #include <functional>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -436,6 +437,9 @@ class TComponent : public TPersistent {
   String GetNamePath() override { return name_; }
   // Name (not stored: the form file's object line holds it) and Tag.
   static void DefinePublished(TPropertyTable& t);
+  // Left and Top, where the designer shows a non-visual component's icon: kept as read and
+  // written back; they mean nothing at run time. Controls publish Left and Top of their own.
+  void DefineProperties(TFiler* Filer) override;
 
   // Event-handler names of this component's event properties, as a form file names them.
   String EventHandlerName(const String& PropName) const;
@@ -473,6 +477,7 @@ class TComponent : public TPersistent {
 
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
+  std::optional<int32_t> design_left_, design_top_;
   std::vector<TComponent*> free_notifies_;
   String name_;
   intptr_t tag_ = 0;

@@ -3,13 +3,8 @@
 namespace vcl {
 
 namespace {
-struct ColorName {
-  TColor color;
-  const wchar_t* name;
-};
-
 // Aliases (clLtGray, clDkGray) are read but never written: their first names come first.
-const ColorName kColorNames[] = {
+const TIdentMapEntry kColorNames[] = {
     {clBlack, L"clBlack"},
     {clMaroon, L"clMaroon"},
     {clGreen, L"clGreen"},
@@ -67,23 +62,9 @@ const ColorName kColorNames[] = {
 };
 }  // namespace
 
-bool ColorToIdent(int32_t Color, String& Ident) {
-  for (const ColorName& c : kColorNames)
-    if (c.color == Color) {
-      Ident = c.name;
-      return true;
-    }
-  return false;
-}
+bool ColorToIdent(int32_t Color, String& Ident) { return IntToIdent(Color, Ident, kColorNames); }
 
-bool IdentToColor(const String& Ident, int32_t& Color) {
-  for (const ColorName& c : kColorNames)
-    if (SameText(c.name, Ident)) {
-      Color = c.color;
-      return true;
-    }
-  return false;
-}
+bool IdentToColor(const String& Ident, int32_t& Color) { return IdentToInt(Ident, Color, kColorNames); }
 
 PTypeInfo ColorTypeInfo() {
   static const TTypeInfo info = TTypeInfo::Integer(L"TColor", INT32_MIN, INT32_MAX, ColorToIdent, IdentToColor);

@@ -69,11 +69,22 @@ constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crSizeWE = -9;
 constexpr TCursor crUpArrow = -10;
 constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
 constexpr TCursor crNo = -18;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
+constexpr TCursor crSize = crSizeAll;
+// Cursor names in form files (Cursor = crHandPoint); other numbers stay numbers.
+bool CursorToIdent(int32_t Cursor, String& Ident);
+bool IdentToCursor(const String& Ident, int32_t& Cursor);
+PTypeInfo CursorTypeInfo();
 
 // Minimum and maximum sizes of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -167,6 +178,10 @@ class TControl : public TComponent {
   static void DefinePublished(TPropertyTable& t);
   bool IsColorStored() const { return !parent_color_; }
   bool IsFontStored() const { return !parent_font_; }
+  // What the designer writes besides the published values (ExplicitLeft, ExplicitTop,
+  // ExplicitWidth, ExplicitHeight, IsControl, DesignSize): kept as read and written back; they
+  // mean nothing at run time.
+  void DefineProperties(TFiler* Filer) override;
   bool IsShowHintStored() const { return !parent_show_hint_; }
 
   // The message chain: WindowProc starts as WndProc; replace it to see (and pass on) every
@@ -333,6 +348,12 @@ class TControl : public TComponent {
   String hint_;
   bool show_hint_ = false, parent_show_hint_ = true;
   TCursor cursor_ = crDefault;
+  struct DesignerValues {
+    std::optional<int32_t> explicit_bounds[4];
+    std::optional<bool> is_control;
+    std::optional<TPoint> design_size;
+  };
+  DesignerValues designer_;
   TBiDiMode bidi_mode_ = bdLeftToRight;
   TAlign align_ = alNone;
   TAnchors anchors_{akLeft, akTop};

@@ -17,7 +17,7 @@ void TControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"Top", &TControl::Top, &TControl::SetTop);
   t.Property(L"Width", &TControl::Width, &TControl::SetWidth);
   t.Property(L"Height", &TControl::Height, &TControl::SetHeight);
-  t.Property(L"Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+  t.Property(L"Cursor", &TControl::Cursor, &TControl::SetCursor).Type(CursorTypeInfo()).Default(crDefault);
   t.Property(L"Hint", &TControl::Hint, &TControl::SetHint);
   t.Property(L"Align", &TControl::Align, &TControl::SetAlign).Default(alNone).Protected();
   t.Property(L"Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}).Protected();

@@ -126,7 +126,7 @@ void RegisterStandardControls() {
                    TScrollBox::StaticClass(), TGroupBox::StaticClass(), TBitBtn::StaticClass(),
                    TSpeedButton::StaticClass(), TPaintBox::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                   TColorDialog::StaticClass()});
+                   TColorDialog::StaticClass(), TTimer::StaticClass()});
 }
 
 }  // namespace vcl

@@ -72,6 +72,21 @@ class TCustomForm : public TWinControl, public IFormFocus {
   void SetWindowState(TWindowState Value);
   bool AutoScroll() const { return auto_scroll_; }
   void SetAutoScroll(bool Value) { auto_scroll_ = Value; }
+  // The screen resolution the form was designed at. With Scaled, a form read from a form file at
+  // another resolution than the screen's is scaled to the screen's (its client size, the
+  // positions and sizes of its controls and the font heights) and takes the screen's.
+  int32_t PixelsPerInch() const;
+  void SetPixelsPerInch(int32_t Value) { pixels_per_inch_ = Value; }
+  bool IsPixelsPerInchStored() const { return pixels_per_inch_.has_value(); }
+  bool Scaled() const { return scaled_; }
+  void SetScaled(bool Value) { scaled_ = Value; }
+  // Kept as read and written back; no meaning at run time here.
+  bool OldCreateOrder() const { return old_create_order_.value_or(false); }
+  void SetOldCreateOrder(bool Value) { old_create_order_ = Value; }
+  bool IsOldCreateOrderStored() const { return old_create_order_.has_value(); }
+  // TextHeight, which the designer writes into every form file: kept as read (scaled with the form).
+  void DefineProperties(TFiler* Filer) override;
+  void ReadState(TReader* Reader) override;
   // The MDI client window; this library makes none, so it is 0.
   HWND ClientHandle() const { return nullptr; }
 
@@ -150,6 +165,10 @@ class TCustomForm : public TWinControl, public IFormFocus {
   TWinControl* active_control_ = nullptr;
   TWinControl* focused_control_ = nullptr;
   IDesignerHook* designer_ = nullptr;
+  std::optional<int32_t> pixels_per_inch_;
+  bool scaled_ = true;
+  std::optional<bool> old_create_order_;
+  std::optional<int32_t> text_height_;
 };
 
 class TForm : public TCustomForm {

@@ -17,6 +17,17 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
   t.Property(L"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight).Stored(false).Protected();
   t.Property(L"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth).Stored(false).Protected();
   t.Property(L"ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont).Default(false).Protected();
+  t.Property(L"OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
+      .Stored(&TCustomForm::IsOldCreateOrderStored)
+      .Protected();
+  // Refused below the smallest resolution a form could have been designed at, which would scale it
+  // up without bound.
+  static const TTypeInfo ppi_type = TTypeInfo::Integer(L"Integer", 36, INT32_MAX);
+  t.Property(L"PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+      .Type(&ppi_type)
+      .Stored(&TCustomForm::IsPixelsPerInchStored)
+      .Protected();
+  t.Property(L"Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true).Protected();
   t.Event(L"OnActivate", &TCustomForm::OnActivate).Protected();
   t.Event(L"OnClose", &TCustomForm::OnClose).Protected();
   t.Event(L"OnCloseQuery", &TCustomForm::OnCloseQuery).Protected();
@@ -34,7 +45,7 @@ void TForm::DefinePublished(TPropertyTable& t) {
         L"DoubleBuffered", L"Enabled", L"Font", L"FormStyle", L"ParentFont", L"Position", L"ShowHint", L"Visible",
         L"WindowState", L"OnActivate", L"OnClick", L"OnClose", L"OnCloseQuery", L"OnCreate", L"OnDblClick",
         L"OnDeactivate", L"OnDestroy", L"OnHide", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnPaint",
-        L"OnResize", L"OnShow"})
+        L"OnResize", L"OnShow", L"OldCreateOrder", L"Scaled", L"PixelsPerInch"})
     t.Publish(name);
 }
 

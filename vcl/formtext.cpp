@@ -77,6 +77,9 @@ class Parser {
     Object obj;
     obj.line = line_;
     const String keyword = Ident(L"'object'");
+    if (SameText(keyword, L"inherited"))
+      Fail(L"'inherited' found: form inheritance is not supported, the form must be stored whole as 'object'");
+    if (SameText(keyword, L"inline")) Fail(L"'inline' found: frames are not supported");
     if (!SameText(keyword, L"object")) Fail(L"'object' expected but '" + keyword + L"' found");
     String first = Ident(L"name");
     if (Peek() == L':') {
@@ -96,7 +99,8 @@ class Parser {
         Ident(L"'end'");
         return obj;
       }
-      if (PeekWord(L"object")) obj.children.push_back(ParseObject(depth + 1));
+      if (PeekWord(L"object") || PeekWord(L"inherited") || PeekWord(L"inline"))
+        obj.children.push_back(ParseObject(depth + 1));
       else if (pos_ >= s_.size()) Fail(L"'end' expected but end of file found");
       else obj.properties.push_back(ParseProperty(depth));
     }

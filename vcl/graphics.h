@@ -55,6 +55,10 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 VCL_ENUM(TFontPitch, L"fpDefault", L"fpVariable", L"fpFixed")
 
 using TFontCharset = uint8_t;
+// Charset names in form files (Font.Charset = DEFAULT_CHARSET); numbers without a name stay numbers.
+bool CharsetToIdent(int32_t Charset, String& Ident);
+bool IdentToCharset(const String& Ident, int32_t& Charset);
+PTypeInfo CharsetTypeInfo();
 
 class TFont : public TGraphicsObject {
   VCL_CLASS(TFont, TGraphicsObject)

@@ -10,6 +10,24 @@ namespace vcl {
 void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
 void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
 
+void TComponent::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  DefineKeptInteger(Filer, L"Left", design_left_);
+  DefineKeptInteger(Filer, L"Top", design_top_);
+}
+
+void DefineKeptInteger(TFiler* Filer, const String& Name, std::optional<int32_t>& Value) {
+  Filer->DefineProperty(
+      Name, [&Value](TReader* reader) { Value = reader->ReadInteger(); },
+      [&Value](TWriter* writer) { writer->WriteInteger(*Value); }, Value.has_value());
+}
+
+void DefineKeptBoolean(TFiler* Filer, const String& Name, std::optional<bool>& Value) {
+  Filer->DefineProperty(
+      Name, [&Value](TReader* reader) { Value = reader->ReadBoolean(); },
+      [&Value](TWriter* writer) { writer->WriteBoolean(*Value); }, Value.has_value());
+}
+
 void TStrings::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       L"Strings",

@@ -165,6 +165,11 @@ class TWriter : public TFiler {
   std::vector<formtext::Value> value_stack_;
 };
 
+// A value that a form file may hold and that is kept as read: written back only when it was read
+// (or set).
+void DefineKeptInteger(TFiler* Filer, const String& Name, std::optional<int32_t>& Value);
+void DefineKeptBoolean(TFiler* Filer, const String& Name, std::optional<bool>& Value);
+
 // Whole trees from and to streams, files and resources.
 TComponent* ReadComponent(TStream* Stream, TComponent* Root = nullptr);
 void WriteComponent(TStream* Stream, TComponent* Root);

@@ -16,6 +16,24 @@ TTypeInfo TTypeInfo::Enumeration(const String& name, std::vector<String> names) 
   return t;
 }
 
+bool IntToIdent(int32_t Int, String& Ident, std::span<const TIdentMapEntry> Map) {
+  for (const TIdentMapEntry& e : Map)
+    if (e.Value == Int) {
+      Ident = e.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToInt(const String& Ident, int32_t& Int, std::span<const TIdentMapEntry> Map) {
+  for (const TIdentMapEntry& e : Map)
+    if (SameText(e.Name, Ident)) {
+      Int = e.Value;
+      return true;
+    }
+  return false;
+}
+
 TTypeInfo TTypeInfo::Integer(const String& name, int64_t min, int64_t max, TIntToIdent to_ident, TIdentToInt from_ident) {
   TTypeInfo t;
   t.Kind = tkInteger;

@@ -28,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "vcl/classes.h"
 
@@ -41,6 +42,16 @@ using PTypeInfo = const TTypeInfo*;
 // Names an integer value of a type that has identifiers (colours: clRed); false when none.
 using TIntToIdent = bool (*)(int32_t value, String& ident);
 using TIdentToInt = bool (*)(const String& ident, int32_t& value);
+
+// One name of an integer value. In a map, the first entry of a value is the name written; later
+// ones with the same value are read only (aliases).
+struct TIdentMapEntry {
+  int32_t Value;
+  const wchar_t* Name;
+};
+bool IntToIdent(int32_t Int, String& Ident, std::span<const TIdentMapEntry> Map);
+// Case-insensitive.
+bool IdentToInt(const String& Ident, int32_t& Int, std::span<const TIdentMapEntry> Map);
 
 // What the table knows of a property's type.
 class TTypeInfo {

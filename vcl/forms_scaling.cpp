@@ -1,0 +1,88 @@
+// A form's design resolution: what the designer writes of it, and the scaling of a form read at
+// another resolution than the screen's.
+#include <algorithm>
+
+#include "vcl/forms.h"
+#include "vcl/streaming.h"
+
+namespace vcl {
+
+namespace {
+
+// Value * M / D rounded as MulDiv rounds (halves away from zero), in 64 bits and kept in range.
+int32_t ScaleValue(int64_t value, int32_t m, int32_t d) {
+  const int64_t product = value * m;
+  const int64_t half = d / 2;
+  const int64_t scaled = product >= 0 ? (product + half) / d : (product - half) / d;
+  return static_cast<int32_t>(std::clamp<int64_t>(scaled, INT32_MIN, INT32_MAX));
+}
+
+void ScaleFont(TFont* font, int32_t m, int32_t d) { font->SetHeight(ScaleValue(font->Height(), m, d)); }
+
+// Runs f with the alignment of container held back, so that no anchored control moves while
+// its parent's size and its own are scaled one after the other.
+template <class F>
+void WithoutAlign(TWinControl* container, F f) {
+  if (!container) return f();
+  container->DisableAlign();
+  try {
+    f();
+  } catch (...) {
+    container->EnableAlign();
+    throw;
+  }
+  container->EnableAlign();
+}
+
+void ScaleChildren(TWinControl* parent, int32_t m, int32_t d);
+
+// The control's position and size (its edges scaled, so that neighbours stay neighbours) and its
+// own font, then what it contains.
+void ScaleControl(TControl* c, int32_t m, int32_t d) {
+  auto* container = dynamic_cast<TWinControl*>(c);
+  WithoutAlign(container, [&] {
+    const int32_t x = ScaleValue(c->Left(), m, d);
+    const int32_t y = ScaleValue(c->Top(), m, d);
+    const int32_t w = c->ControlStyle().Contains(csFixedWidth)
+                          ? c->Width()
+                          : ScaleValue(int64_t(c->Left()) + c->Width(), m, d) - x;
+    const int32_t h = c->ControlStyle().Contains(csFixedHeight)
+                          ? c->Height()
+                          : ScaleValue(int64_t(c->Top()) + c->Height(), m, d) - y;
+    c->SetBounds(x, y, w, h);
+    if (!c->ParentFont()) ScaleFont(c->Font(), m, d);
+    if (container) ScaleChildren(container, m, d);
+  });
+}
+
+void ScaleChildren(TWinControl* parent, int32_t m, int32_t d) {
+  for (int i = 0; i < parent->ControlCount(); ++i) ScaleControl(parent->Controls(i), m, d);
+}
+
+int32_t ScreenResolution() { return Screen ? Screen->PixelsPerInch() : 96; }
+
+}  // namespace
+
+int32_t TCustomForm::PixelsPerInch() const { return pixels_per_inch_.value_or(ScreenResolution()); }
+
+void TCustomForm::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  DefineKeptInteger(Filer, L"TextHeight", text_height_);
+}
+
+void TCustomForm::ReadState(TReader* Reader) {
+  inherited::ReadState(Reader);
+  const int32_t m = ScreenResolution();
+  if (!scaled_ || !pixels_per_inch_ || *pixels_per_inch_ == m) return;
+  const int32_t d = *pixels_per_inch_;
+  WithoutAlign(this, [&] {
+    ScaleFont(Font(), m, d);
+    const TRect client = ClientRect();
+    SetClientSize(ScaleValue(client.Right, m, d), ScaleValue(client.Bottom, m, d));
+    ScaleChildren(this, m, d);
+  });
+  if (text_height_) text_height_ = ScaleValue(*text_height_, m, d);
+  pixels_per_inch_ = m;
+}
+
+}  // namespace vcl
