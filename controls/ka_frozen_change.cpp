@@ -1,24 +1,39 @@
 #include "controls/ka_frozen_change.h"
 
+#include "core/ka_free_watch.h"
+
 namespace ka_controls {
 
-void FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const std::function<void()>& Change,
+bool FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const std::function<void()>& Change,
                   std::optional<bool> ForceUpdate) {
   if (!Animation) {
     Change();
-    return;
+    return true;
   }
+  // Laying the freeze and playing serve messages: a handler (the animation's OnStart or OnFinish,
+  // a timer, a click) may free the control or the animation meanwhile.
+  const ka_utils::TFreeWatch control(Control), animation(Animation);
   if (ForceUpdate) Animation->SetForceControlUpdate(false);
   Animation->FreezeControl(Control, vcl::Rect(0, 0, Control->Width(), Control->Height()), nullptr);
+  if (control.Gone()) return false;
+  if (animation.Gone()) {
+    Change();
+    return !control.Gone();
+  }
   if (ForceUpdate) Animation->SetForceControlUpdate(*ForceUpdate);
+  // An animation freed meanwhile lifted its freeze itself.
+  const auto restore = [&] {
+    if (!animation.Gone()) Animation->Restore();
+  };
   try {
     Change();
-    Animation->Execute();
+    if (!animation.Gone()) Animation->Execute();
   } catch (...) {
-    Animation->Restore();
+    restore();
     throw;
   }
-  Animation->Restore();
+  restore();
+  return !control.Gone();
 }
 
 }  // namespace ka_controls

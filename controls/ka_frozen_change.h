@@ -13,8 +13,9 @@ namespace ka_controls {
 
 // Without Animation only Change runs. ForceUpdate (the page containers): the animation's
 // ForceControlUpdate is off while the control is captured and takes that value afterwards.
-// The freeze is lifted also when Change or the transition raises.
-void FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const std::function<void()>& Change,
+// The freeze is lifted also when Change or the transition raises. False when a handler run
+// meanwhile freed Control: the caller must then touch nothing of it.
+bool FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const std::function<void()>& Change,
                   std::optional<bool> ForceUpdate = std::nullopt);
 
 }  // namespace ka_controls

@@ -5,6 +5,7 @@
 
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
+#include "core/ka_free_watch.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
 
@@ -44,11 +45,11 @@ class TkaPageAccess : public vcl::TStrings {
     // The notebook's removal notice takes the page out of the list and shifts the index.
     if (Index != Notebook->FPageIndex) {
       delete page;
-    } else {
-      Notebook->AnimatedChange([&] {
-        delete page;
-        if (PageList->Count() > 0) Notebook->ShowPage(std::min(Index, PageList->Count() - 1));
-      });
+    } else if (!Notebook->AnimatedChange([&] {
+                 delete page;
+                 if (PageList->Count() > 0) Notebook->ShowPage(std::min(Index, PageList->Count() - 1));
+               })) {
+      return;  // the notebook, and this list with it, was freed during the transition
     }
     Notebook->DesignerModified();
   }
@@ -62,7 +63,9 @@ class TkaPageAccess : public vcl::TStrings {
     page->SetCaption(S);
     PageList->Insert(Index, AsEntry(page));
     if (Index <= Notebook->FPageIndex) ++Notebook->FPageIndex;
+    const ka_utils::TFreeWatch notebook(Notebook);
     Notebook->SetPageIndex(Index);
+    if (notebook.Gone()) return;  // freed during the transition, and this list with it
     Notebook->DesignerModified();
   }
   // A real move: the page at CurIndex goes to NewIndex, the ones between close up.
@@ -210,8 +213,8 @@ void TkaNoteBook::SetPageIndex(int32_t Value) {
   AnimatedChange([&] { ShowPage(Value); });
 }
 
-void TkaNoteBook::AnimatedChange(const std::function<void()>& Change) {
-  FrozenChange(IsDesigning(this) ? nullptr : FAnimation, this, Change, FForceControlUpdate);
+bool TkaNoteBook::AnimatedChange(const std::function<void()>& Change) {
+  return FrozenChange(IsDesigning(this) ? nullptr : FAnimation, this, Change, FForceControlUpdate);
 }
 
 void TkaNoteBook::ShowPage(int32_t Value) {

@@ -91,8 +91,9 @@ class TkaNoteBook : public vcl::TCustomControl {
   friend class TkaPageAccess;
   // The page switch itself (no transition).
   void ShowPage(int32_t Value);
-  // Change as one transition of Animation, outside design time.
-  void AnimatedChange(const std::function<void()>& Change);
+  // Change as one transition of Animation, outside design time. False when the notebook was freed
+  // by a handler run during the transition.
+  bool AnimatedChange(const std::function<void()>& Change);
 
   bool FForceControlUpdate = false;
   vcl::TStrings* FAccess = nullptr;

@@ -51,13 +51,11 @@ void TkaPanel::SetBGDrawType(TkaBGDrawType Value) {
 void TkaPanel::SetBGImageIndex(int32_t Value) {
   const auto state = ComponentState();
   const bool animate = !state.Contains(vcl::csDesigning) && !state.Contains(vcl::csLoading);
-  FrozenChange(animate ? FBGChangeAnimation : nullptr, this, [&] { FBGImageIndex = Value; });
-  Repaint();
+  if (FrozenChange(animate ? FBGChangeAnimation : nullptr, this, [&] { FBGImageIndex = Value; })) Repaint();
 }
 
 void TkaPanel::ColorChange(vcl::TColor AColor) {
-  FrozenChange(FBGChangeAnimation, this, [&] { SetColor(AColor); });
-  Repaint();
+  if (FrozenChange(FBGChangeAnimation, this, [&] { SetColor(AColor); })) Repaint();
 }
 
 void TkaPanel::ExecuteAnimation() {

@@ -53,8 +53,7 @@ void TkaPngImagePanel::ExecuteAnimation() {
 void TkaPngImagePanel::SetImageIndex(int Value) {
   const vcl::TComponentState state = ComponentState();
   const bool animate = !state.Contains(vcl::csDesigning) && !state.Contains(vcl::csLoading);
-  FrozenChange(animate ? FChangeImageAnimation : nullptr, this, [&] { FImageIndex = Value; });
-  Repaint();
+  if (FrozenChange(animate ? FChangeImageAnimation : nullptr, this, [&] { FImageIndex = Value; })) Repaint();
 }
 
 void TkaPngImagePanel::SetAutoSize(bool Value) {

@@ -62,11 +62,15 @@ TkaAnimationList::~TkaAnimationList() {
 }
 
 void TkaAnimationList::Insert(TkaAnimation* Item) {
+  // An animation is in one list, once: the list frees it, so a second entry would free it twice.
+  if (!Item || Item->FParent == this) return;
+  if (Item->FParent) Item->FParent->Remove(Item);
   Item->FParent = this;
   FAnimationList.Add(Item);
 }
 
 void TkaAnimationList::Remove(TkaAnimation* Item) {
+  if (!Item || Item->FParent != this) return;
   Item->FParent = nullptr;
   FAnimationList.Remove(Item);
 }

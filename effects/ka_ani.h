@@ -46,9 +46,9 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   void FreezeControlClient(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* ASourceImage);
   // Plays the transition on the freeze window; nothing without a freeze window of this animation.
   void Execute();
-  // Plays SourceImage -> DestImage on Canvas at (X, Y) and returns when it has ended. With a
-  // freeze and no DestImage, the frozen control's new look is captured first. Nothing while this
-  // animation is already playing.
+  // Plays SourceImage -> DestImage on Canvas at (X, Y) (nil: without painting) and returns when it
+  // has ended. With a freeze and no DestImage, the frozen control's new look is captured first.
+  // Nothing while this animation is already playing.
   void ExecuteImage(vcl::TCanvas* Canvas, int X, int Y);
   // Ends the freeze and frees both images. Called while a transition of this animation plays, it
   // stops that transition first.
@@ -125,7 +125,10 @@ class TkaAnimationList : public vcl::TComponent {
   // Frees its animations, last first.
   ~TkaAnimationList() override;
 
+  // An animation belongs to one list: inserting moves it out of the list it was in; inserting it
+  // again, or nil, changes nothing.
   void Insert(TkaAnimation* Item);
+  // Nothing for an animation that is not in this list.
   void Remove(TkaAnimation* Item);
   // EListError for an index out of range.
   TkaAnimation* GetItem(int Index) const;

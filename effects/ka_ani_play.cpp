@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_freeze.h"
@@ -56,13 +57,24 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
   FFreezeRect = frozen;
   FSourceImage = given.release();
   control->FreeNotification(this);
+  // Laying the freeze serves messages: a handler may free this animation or the control (which
+  // releases the freeze through Notification).
+  const std::shared_ptr<bool> alive = FAlive;
+  const ka_utils::TFreeWatch frozen_control(control);
+  vcl::TCanvas* canvas = nullptr;
   try {
     // Nil when another animation froze the control already: this one then lays no window.
-    FFreezeCanvas = ka_freeze::FreezeControlProc(control, FFreezeRect, FSourceImage);
+    canvas = ka_freeze::FreezeControlProc(control, FFreezeRect, FSourceImage);
   } catch (...) {
-    ReleaseFreeze();
+    if (*alive) ReleaseFreeze();
     throw;
   }
+  if (!*alive) {
+    // The window laid for a freed animation goes with it.
+    if (canvas && !frozen_control.Gone()) ka_freeze::UnFreezeControlProc(control, false);
+    return;
+  }
+  if (FFreezedControl == control) FFreezeCanvas = canvas;
 }
 
 void TkaAnimation::FreezeControlClient(vcl::TControl* AControl, const TRect& ARect,
@@ -171,7 +183,8 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   FState = asExecuting;
   PlayTransition(Canvas, X, Y);
   if (!*alive) return;
-  if (FRestoreCount == restore_count && FDestImage) FDestImage->Draw(Canvas, X, Y);
+  // A nil canvas plays without painting, as the slot does.
+  if (FRestoreCount == restore_count && FDestImage && Canvas) FDestImage->Draw(Canvas, X, Y);
   FState = asNormal;
   if (OnFinish) OnFinish(this);
 }
@@ -182,7 +195,7 @@ void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y) {
   const std::shared_ptr<bool> alive = FAlive;
   const int slot = ka_effect::StartMultiAnimation(Canvas, X, Y, FSourceImage, FDestImage, this, -1);
   FPlayingSlot = slot;
-  while (ka_effect::IsAnimating(slot) && *alive && FPlayingSlot == slot) vcl::Application->HandleMessage();
+  ka_effect::detail::WaitWhile([&] { return *alive && FPlayingSlot == slot && ka_effect::IsAnimating(slot); });
   if (*alive && FPlayingSlot == slot) FPlayingSlot = -1;  // the slot may serve others from now on
 }
 

@@ -34,6 +34,10 @@ std::array<TkaMultiAniRec, MaxAni + 1> MultiAniArray;
 
 vcl::TTimer* MultiTimer = nullptr;
 
+// Blocking waits now serving messages: a slot that stops while one waits wakes the thread, so a
+// wait (or an idle loop nested in a handler) sleeping for the next message re-checks at once.
+int BlockingWaits = 0;
+
 bool ValidIndex(int32_t AIndex) { return AIndex >= 0 && AIndex <= MaxAni; }
 
 bool HasPixels(const TkaBitmap* Bitmap) {
@@ -212,6 +216,7 @@ void StopMultiAnimation(int32_t AIndex, bool DrawLastFrame) {
   struct TimerUpdate {
     ~TimerUpdate() { UpdateTimer(); }
   } update;
+  if (BlockingWaits > 0) PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
   if (DrawLastFrame && run->Canvas && run->Canvas->HandleAllocated()) {
     run->DestImage->SetAlphaBlend(true);
     run->DestImage->Draw(run->ResultImage.get(), 0, 0);
@@ -224,10 +229,8 @@ bool IsAnimating(int32_t AIndex) { return ValidIndex(AIndex) && MultiAniArray[AI
 void ExecuteAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* ASourceImage,
                       TkaBitmap* ADestImage, TkaAnimationRec* AAnimation) {
   const int32_t i = StartMultiAnimation(ACanvas, AX, AY, ASourceImage, ADestImage, AAnimation, -1);
-  while (IsAnimating(i)) {
-    if (!vcl::Application) return StopMultiAnimation(i, true);
-    vcl::Application->HandleMessage();
-  }
+  if (IsAnimating(i) && !vcl::Application) return StopMultiAnimation(i, true);
+  detail::WaitWhile([i] { return IsAnimating(i); });
 }
 
 namespace detail {
@@ -252,6 +255,21 @@ void DoMultiTimer() {
 }
 
 vcl::TTimer* GetMultiTimer() { return MultiTimer; }
+
+void WaitWhile(const std::function<bool()>& Waiting) {
+  ++BlockingWaits;
+  struct Leave {
+    ~Leave() { --BlockingWaits; }
+  } leave;
+  // Messages only: the application's idle handling would sleep until the next input even when a
+  // handler ended the transition, and OnIdle does not run between the ticks of a transition.
+  while (Waiting() && vcl::Application) {
+    vcl::Application->ProcessMessages();
+    if (!Waiting()) return;
+    // Until the next message (a tick, input, or the wake of a stopped slot), a tick at most.
+    MsgWaitForMultipleObjectsEx(0, nullptr, TimerInterval, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
 
 float SlotCurTime(int32_t AIndex) { return ValidIndex(AIndex) ? MultiAniArray[AIndex].CurTime : 0; }
 bool SlotReserved(int32_t AIndex) { return ValidIndex(AIndex) && MultiAniArray[AIndex].Reserved; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
@@ -91,6 +92,10 @@ namespace detail {
 void DoMultiTimer();
 // The shared timer (runs exactly while some slot runs).
 vcl::TTimer* GetMultiTimer();
+// The blocking wait of a transition: serves the message queue, without the application's idle
+// handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the
+// sleep between messages at once.
+void WaitWhile(const std::function<bool()>& Waiting);
 // The reading of the performance counter that TkaTimer uses; tests put a clock of their own here
 // (nullptr restores the real one).
 using TkaCounterReader = int64_t (*)();

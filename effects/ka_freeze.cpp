@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
+#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -240,8 +241,14 @@ TkaLockControl* LayPopup(vcl::TControl* AControl, const TRect& ARect, ka_bitmap:
 vcl::TCanvas* FreezeControlProc(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* AFrozenImage) {
   if (!AControl || !FreezeList || FindItem(AControl)) return nullptr;
   const bool popup = !AControl->Parent();
+  // Laying a child window serves messages: a handler may free the control meanwhile.
+  const ka_utils::TFreeWatch control(AControl);
   TkaLockControl* window =
       popup ? LayPopup(AControl, ARect, AFrozenImage) : LayChildWindow(AControl, ARect, AFrozenImage);
+  if (control.Gone()) {
+    delete window;
+    return nullptr;
+  }
   auto item = std::make_unique<TFreezeItem>(AControl, window);
   window->FreeNotification(AControl);
   if (popup) {

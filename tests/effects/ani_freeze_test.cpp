@@ -2,6 +2,7 @@
 // direct path on a canvas.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ani_fixture.h"
@@ -206,5 +207,93 @@ TEST(AnimationDirect, MissingOrEmptyImagesPlayNothingAndFireNoEvent) {
     animation.ExecuteImage(target.Canvas(), 0, 0);
     animation.Execute();  // nothing frozen
     EXPECT_EQ(events, 0);
+  }
+}
+
+// A nil canvas plays every frame without painting any, the last one included.
+TEST(AnimationDirect, ANilCanvasPlaysWithoutPainting) {
+  TkaBitmap before, after;
+  before.SetSize(16, 16);
+  after.SetSize(16, 16);
+  TkaAnimation animation(nullptr);
+  animation.SetEffect(L"[ FADE ] - Fade");
+  animation.SetTime(60);
+  animation.SetSourceImage(&before);
+  animation.SetDestImage(&after);
+  int events = 0;
+  animation.OnStart = animation.OnFinish = [&](vcl::TObject*) { ++events; };
+  animation.ExecuteImage(nullptr, 0, 0);
+  EXPECT_EQ(events, 2);
+  ka_effect::ExecuteAnimation(nullptr, 0, 0, &before, &after, &animation);
+  animation.SetSourceImage(nullptr);
+  animation.SetDestImage(nullptr);
+}
+
+// The blocking wait serves messages without the application's idle handling; an idle handler run
+// by a message loop nested in a handler (as a modal dialog's is) that ends the transition lets the
+// wait return at once, not at the next input (a timer standing for it comes after 3 s).
+TEST(AnimationDirect, ATransitionEndedFromOnIdleReturnsAtOnce) {
+  TkaBitmap before, after;
+  before.SetSize(32, 32);
+  after.SetSize(32, 32);
+  vcl::TBitmap target;
+  target.SetSize(32, 32);
+  TkaAnimation animation(nullptr);
+  animation.SetEffect(L"[ FADE ] - Fade");
+  animation.SetTime(5000);
+  const auto stop_running = [] {
+    for (int i = 0; i <= ka_effect::MaxAni; ++i)
+      if (ka_effect::IsAnimating(i)) ka_effect::StopMultiAnimation(i, false);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> play, end;
+  } cases[] = {
+      {"ExecuteImage ended by CancelExecute", [&] { animation.ExecuteImage(target.Canvas(), 0, 0); },
+       [&] { animation.CancelExecute(); }},
+      {"ExecuteAnimation ended by StopMultiAnimation",
+       [&] { ka_effect::ExecuteAnimation(target.Canvas(), 0, 0, &before, &after, &animation); }, stop_running},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    animation.SetSourceImage(&before);
+    animation.SetDestImage(&after);
+    bool nested = false, ended = false, idle_outside_nested = false;
+    ULONGLONG ended_at = 0;
+    vcl::Application->OnIdle = [&](vcl::TObject*, bool&) {
+      if (!nested) {
+        idle_outside_nested = true;
+        return;
+      }
+      if (ended) return;
+      ended = true;
+      ended_at = GetTickCount64();
+      c.end();
+    };
+    vcl::TTimer nested_loop(nullptr), next_input(nullptr);
+    nested_loop.SetInterval(60);
+    nested_loop.SetOnTimer([&](vcl::TObject*) {
+      nested_loop.SetEnabled(false);
+      nested = true;
+      while (!ended) vcl::Application->HandleMessage();
+      nested = false;
+    });
+    bool input_came = false;
+    next_input.SetInterval(3000);
+    next_input.SetOnTimer([&](vcl::TObject*) {
+      next_input.SetEnabled(false);
+      input_came = true;
+    });
+    nested_loop.SetEnabled(true);
+    next_input.SetEnabled(true);
+    c.play();
+    const ULONGLONG returned_at = GetTickCount64();
+    vcl::Application->OnIdle = nullptr;
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(idle_outside_nested) << "OnIdle ran between the ticks of the transition";
+    EXPECT_FALSE(input_came) << "the wait slept until the next input";
+    EXPECT_LT(returned_at - ended_at, 1000u);
+    animation.SetSourceImage(nullptr);
+    animation.SetDestImage(nullptr);
   }
 }

@@ -122,6 +122,32 @@ TEST(AnimationList, MembershipFollowsInsertRemoveAndTheParentComponent) {
   delete a;
 }
 
+// An animation is in one list once: inserting it again changes nothing, inserting it into another
+// list moves it there, and removing it from a list it is not in leaves it where it is; each list
+// then frees exactly its own.
+TEST(AnimationList, AnAnimationBelongsToOneListOnce) {
+  Watcher watcher;
+  auto* first = new TkaAnimationList(nullptr);
+  auto* second = new TkaAnimationList(nullptr);
+  auto* a = new TkaAnimation(nullptr);
+  watcher.Watch(a);
+  first->Insert(a);
+  first->Insert(a);
+  EXPECT_EQ(first->Count(), 1);
+  second->Insert(a);
+  EXPECT_EQ(first->Count(), 0);
+  EXPECT_EQ(second->Count(), 1);
+  EXPECT_EQ(a->Parent(), second);
+  first->Remove(a);
+  EXPECT_EQ(a->Parent(), second);
+  first->Insert(nullptr);
+  EXPECT_EQ(first->Count(), 0);
+  delete first;
+  EXPECT_EQ(watcher.removed, 0);
+  delete second;
+  EXPECT_EQ(watcher.removed, 1);
+}
+
 TEST(AnimationList, DestroyingTheListDestroysItsAnimationsAndTheirOwnerForgetsThem) {
   vcl::TComponent owner(nullptr);
   Watcher watcher;
