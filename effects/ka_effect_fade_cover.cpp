@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ka_assert.h"
 #include "core/ka_kernel_forms.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
@@ -81,6 +82,7 @@ void BuildCover(TShapeCover& c, TShapeFamily Family, int32_t W, int32_t H) {
   for (int32_t k = 0; k <= c.last; ++k) {
     const uint16_t index = static_cast<uint16_t>(k);
     WalkShape(Family, W, H, k, [&](size_t i) {
+      KA_ASSERT(i < cells);
       uint16_t& largest = secondOf[i] < 0 ? c.largest[i] : c.second[size_t(secondOf[i])].largest;
       if (c.smallest[i] == kNoIndex) {
         c.smallest[i] = c.largest[i] = index;
@@ -118,6 +120,7 @@ void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, 
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.largest.data() + i));
     return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(lo, last), zero), _mm_cmpeq_epi16(_mm_subs_epu16(first, hi), zero));
   };
+  KA_ASSERT(From <= To && To <= c.smallest.size() && To <= c.largest.size());
   size_t i = From;
   for (; i + 16 <= To; i += 16) {
     const __m128i mask = _mm_packs_epi16(shows(i), shows(i + 8));
@@ -164,19 +167,17 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
     const bool avx2 = ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2;
-    static std::vector<uint8_t> padded;  // the vector form reads past the last alpha
-    if (avx2) {
-      padded.assign(Alpha, Alpha + last + 1);
-      padded.resize(size_t(last) + 32);
-    }
     ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
       const size_t first = size_t(Top) * W, count = size_t(Bottom - Top) * W;
-      if (avx2) Avx2_ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, padded.data());
+      KA_ASSERT(first + count <= c.smallest.size());
+      if (avx2) Avx2_ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
       else ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
     });
     // A second run reached by the frame's last index sets its cell after the first.
-    for (const TSecondRun& r : c.second)
+    for (const TSecondRun& r : c.second) {
+      KA_ASSERT(r.cell < c.smallest.size());
       if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
+    }
     if (Last <= c.last) return;
     for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
     return;

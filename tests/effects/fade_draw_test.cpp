@@ -396,11 +396,34 @@ TEST(FadeDraw, ShapeMembersEqualTheirShapesDrawnOneByOne) {
 }  // namespace
 
 // The soft shapes' frame from a cover table: the AVX2 form against the plain one, on cells never
-// covered, covered before, at and after the frame's last index, over runs with a ragged tail.
+// covered, covered before, at and after the frame's last index, over runs with a ragged tail; the
+// alphas end where readable memory ends, so a load past the last one faults.
 #include "core/ka_kernel_forms.h"
 #include "effects/ka_effect_fade_walk.h"
 
 namespace {
+
+// Bytes whose last one is the last readable byte: the page after them is no-access.
+class EndOfMemory {
+ public:
+  explicit EndOfMemory(size_t Size) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    const size_t page = info.dwPageSize, pages = (Size + page - 1) / page + 1;
+    base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, pages * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    DWORD old = 0;
+    VirtualProtect(base_ + (pages - 1) * page, page, PAGE_NOACCESS, &old);
+    data_ = base_ + (pages - 1) * page - Size;
+  }
+  ~EndOfMemory() { VirtualFree(base_, 0, MEM_RELEASE); }
+  EndOfMemory(const EndOfMemory&) = delete;
+  EndOfMemory& operator=(const EndOfMemory&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* base_ = nullptr;
+  uint8_t* data_ = nullptr;
+};
 
 TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
   if (ka_bitmap::detail::ProcessorLevel() < ka_bitmap::detail::TKernelLevel::Avx2)
@@ -419,8 +442,8 @@ TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
       largest[i] = uint16_t(std::min(index, 0xFFFE));
       smallest[i] = vcl::Random(5) == 0 ? 0xFFFF : uint16_t(std::clamp(index - vcl::Random(20), 0, 0xFFFE));
     }
-    std::vector<uint8_t> alpha(size_t(last) + 32);
-    for (uint8_t& a : alpha) a = uint8_t(vcl::Random(256));
+    EndOfMemory alpha(size_t(last) + 1);
+    for (int k = 0; k <= last; ++k) alpha.data()[k] = uint8_t(vcl::Random(256));
     Matrix plain(cells), vector(cells);
     for (size_t i = 0; i < cells; ++i) plain[i] = vector[i] = uint8_t(vcl::Random(256));
     detail::ShowSoftCovered(plain.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
