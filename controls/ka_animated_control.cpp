@@ -1,6 +1,7 @@
 // The transition of a control's own look in a reserved slot.
 #include "controls/ka_animated_control.h"
 
+#include "core/ka_utils.h"
 #include "effects/ka_effect.h"
 
 namespace ka_controls {
@@ -48,6 +49,23 @@ bool TkaLookTransition::Start(vcl::TCanvas* Canvas, int32_t X, int32_t Y) {
   const int32_t slot =
       ka_effect::StartMultiAnimation(Canvas, X, Y, FSourceImage.get(), FDestImage.get(), FAnimation, FAniIndex);
   return ka_effect::IsAnimating(slot);
+}
+
+void PaintBuffered(vcl::TControl* Control, vcl::TCanvas* Canvas, bool Buffered,
+                   const std::function<void(vcl::TCanvas* Target)>& Draw) {
+  if (!Buffered || Control->ControlState().Contains(vcl::csPaintCopy)) return Draw(Canvas);
+  RECT part{0, 0, Control->Width(), Control->Height()};
+  RECT clip{};
+  if (GetClipBox(Canvas->Handle(), &clip) != ERROR && !IntersectRect(&part, &part, &clip)) return;
+  if (IsRectEmpty(&part)) return;
+  ka_bitmap::TkaBitmap buffer;
+  buffer.SetSize(part.right - part.left, part.bottom - part.top);
+  const HDC dc = buffer.Canvas()->Handle();
+  SetViewportOrgEx(dc, -part.left, -part.top, nullptr);
+  ka_utils::GetParentImage(Control, buffer.Canvas());
+  Draw(buffer.Canvas());
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  buffer.Draw(Canvas, part.left, part.top);
 }
 
 void SetOpaque(vcl::TControl* Control, bool Opaque) {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/ka_bitmap.h"
@@ -93,6 +94,15 @@ class TkaLookTransition {
 
 // See-through controls: csOpaque is on only while the control paints through a buffer of its own.
 void SetOpaque(vcl::TControl* Control, bool Opaque);
+
+// Draw onto Canvas, or, when Buffered, onto a bitmap that first takes the parent's image and is
+// then copied onto Canvas in one piece. The bitmap covers only the part of the control being
+// painted (Canvas's clip box), in the control's coordinates, so a huge control needs no buffer of
+// its whole size. A control being painted into another's parent image (csPaintCopy) draws
+// straight onto the canvas it is given: asking for its own parent image again would paint every
+// control below it once more for each buffered one above.
+void PaintBuffered(vcl::TControl* Control, vcl::TCanvas* Canvas, bool Buffered,
+                   const std::function<void(vcl::TCanvas* Target)>& Draw);
 
 // The pointer tracking of a pressed control while the pointer is captured: it tells itself
 // CM_MOUSELEAVE when the point (X, Y) leaves 0..Width x 0..Height (edges included) while hot, and

@@ -53,11 +53,7 @@ void TkaButtonLabel::CreateButtonImage(TCanvas* C, bool AActive, bool AChecked) 
 void TkaButtonLabel::Paint() {
   if (!FDoubleBuffered) return CreateButtonImage(Canvas(), FMouseIn, FChecked);
   if (Width() <= 0 || Height() <= 0) return;
-  vcl::TBitmap buffer;
-  buffer.SetSize(Width(), Height());
-  ka_utils::GetParentImage(this, buffer.Canvas());
-  CreateButtonImage(buffer.Canvas(), FMouseIn, FChecked);
-  Canvas()->Draw(0, 0, &buffer);
+  PaintBuffered(this, Canvas(), true, [&](vcl::TCanvas* Target) { CreateButtonImage(Target, FMouseIn, FChecked); });
 }
 
 template <class Change>

@@ -25,18 +25,32 @@ void DrawBlurredText(TCanvas* Canvas, const TRect& ARect, const String& Text, ui
                      int32_t ShadowDistance, uint32_t ShadowColor, int32_t BlurRadius,
                      std::initializer_list<TPoint> Stamps) {
   const int32_t radius = std::max(BlurRadius, 0);
+  // The blurred text in Canvas's coordinates, and the part of it that can show: what lies in the
+  // clip box or within the blur's reach of it (a huge label paints a small part at a time).
+  const TRect whole = vcl::Bounds(ARect.Left + ShadowDistance - radius, ARect.Top + ShadowDistance - radius,
+                                  detail::GrownBy(ka_utils::RectWidth(ARect), radius),
+                                  detail::GrownBy(ka_utils::RectHeight(ARect), radius));
+  TRect part = whole;
+  RECT clip{};
+  if (GetClipBox(Canvas->Handle(), &clip) != ERROR) {
+    InflateRect(&clip, radius, radius);
+    part = vcl::Rect(std::max<int32_t>(whole.Left, clip.left), std::max<int32_t>(whole.Top, clip.top),
+                     std::min<int32_t>(whole.Right, clip.right), std::min<int32_t>(whole.Bottom, clip.bottom));
+  }
   TkaBitmap B;
-  B.SetSize(detail::GrownBy(ka_utils::RectWidth(ARect), radius), detail::GrownBy(ka_utils::RectHeight(ARect), radius));
+  B.SetSize(std::max(ka_utils::RectWidth(part), 0), std::max(ka_utils::RectHeight(part), 0));
   if (!B.Empty()) {
     PrepareSilhouette(B, Canvas);
+    const int32_t dx = whole.Left - part.Left, dy = whole.Top - part.Top;
+    const int32_t w = ka_utils::RectWidth(whole), h = ka_utils::RectHeight(whole);
     for (TPoint stamp : Stamps) {
-      TRect r = vcl::Rect(radius + stamp.X, radius + stamp.Y, B.Width() - radius + stamp.X, B.Height() - radius + stamp.Y);
+      TRect r = vcl::Rect(dx + radius + stamp.X, dy + radius + stamp.Y, dx + w - radius + stamp.X, dy + h - radius + stamp.Y);
       ka_utils::DrawText(B.Canvas(), Text, r, Flags);
     }
     GdiFlush();
     ka_bitmap::Blur(&B, radius);
     detail::ColourByRed(&B, ShadowColor);
-    B.Draw(Canvas, ARect.Left + ShadowDistance - radius, ARect.Top + ShadowDistance - radius);
+    B.Draw(Canvas, part.Left, part.Top);
   }
   Canvas->Brush()->SetStyle(vcl::bsClear);
   TRect r = ARect;

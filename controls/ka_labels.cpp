@@ -82,17 +82,11 @@ void TkaCustomEffectLabel::Paint() {
   Canvas()->SetFont(Font());
   Canvas()->Font()->SetColor(TextColor());
   const String text = GetLabelText();
-  if (FDoubleBuffered) {
-    TkaBitmap buffer;
-    buffer.SetSize(Width(), Height());
-    ka_utils::GetParentImage(this, buffer.Canvas());
+  PaintBuffered(this, Canvas(), FDoubleBuffered, [&](vcl::TCanvas* Target) {
     // The buffered path draws in the font's own colour.
-    buffer.Canvas()->SetFont(Font());
-    DrawEffect(buffer.Canvas(), Width(), Height(), text);
-    buffer.Draw(Canvas()->Handle(), 0, 0);
-  } else {
-    DrawEffect(Canvas(), Width(), Height(), text);
-  }
+    if (Target != Canvas()) Target->SetFont(Font());
+    DrawEffect(Target, Width(), Height(), text);
+  });
 }
 
 void TkaCustomEffectLabel::DrawLabelToBitMap(TkaBitmap* ABitMap, const String& AText) {

@@ -13,16 +13,6 @@ void MakeReflection(ka_bitmap::TkaBitmap* B, ka_pngimage::TkaPngImage* Png, bool
   B->SetAlphaBlend(true);
 }
 
-void PaintBuffered(vcl::TControl* Control, vcl::TCanvas* Canvas, bool Buffered,
-                   const std::function<void(vcl::TCanvas* Target)>& Draw) {
-  if (!Buffered) return Draw(Canvas);
-  ka_bitmap::TkaBitmap buffer;
-  buffer.SetSize(Control->Width(), Control->Height());
-  ka_utils::GetParentImage(Control, buffer.Canvas());
-  Draw(buffer.Canvas());
-  buffer.Draw(Canvas, 0, 0);
-}
-
 void DrawDesignOutline(vcl::TCanvas* Canvas, int Width, int Height) {
   Canvas->Pen()->SetStyle(vcl::psDash);
   Canvas->Brush()->SetStyle(vcl::bsClear);

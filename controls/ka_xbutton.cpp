@@ -73,25 +73,18 @@ void TkaXButton::Notification(vcl::TComponent* AComponent, vcl::TOperation Opera
 
 void TkaXButton::Paint() {
   if (Width() <= 0 || Height() <= 0) return;
-  TCanvas* target = Canvas();
-  std::unique_ptr<TkaBitmap> buffer;
-  if (FDoubleBuffered) {
-    buffer = std::make_unique<TkaBitmap>();
-    buffer->SetSize(Width(), Height());
-    ka_utils::GetParentImage(this, buffer->Canvas());
-    target = buffer->Canvas();
-  }
-  if (ComponentState().Contains(vcl::csDesigning) && !FImageNormal->Graphic()) {
-    target->Pen()->SetStyle(vcl::psDash);
-    target->Brush()->SetStyle(vcl::bsClear);
-    target->Rectangle(0, 0, Width(), Height());
-  }
-  if (TGraphic* graphic = CurGraphic()) {
-    graphic->SetTransparent(FTransparent);
-    // Every picture stands where the normal one does, at its own size.
-    target->Draw((Width() - FImageNormal->Width()) / 2, (Height() - FImageNormal->Height()) / 2, graphic);
-  }
-  if (buffer) buffer->Draw(Canvas(), 0, 0);
+  PaintBuffered(this, Canvas(), FDoubleBuffered, [&](TCanvas* target) {
+    if (ComponentState().Contains(vcl::csDesigning) && !FImageNormal->Graphic()) {
+      target->Pen()->SetStyle(vcl::psDash);
+      target->Brush()->SetStyle(vcl::bsClear);
+      target->Rectangle(0, 0, Width(), Height());
+    }
+    if (TGraphic* graphic = CurGraphic()) {
+      graphic->SetTransparent(FTransparent);
+      // Every picture stands where the normal one does, at its own size.
+      target->Draw((Width() - FImageNormal->Width()) / 2, (Height() - FImageNormal->Height()) / 2, graphic);
+    }
+  });
 }
 
 void TkaXButton::DrawLook(TkaBitmap* Image) {

@@ -53,7 +53,7 @@ bool Intersect(const TRect& A, const TRect& B) {
 }
 
 void PaintParentBackground(vcl::TWinControl* Parent, HDC DC, int32_t X, int32_t Y) {
-  SetViewportOrgEx(DC, X, Y, nullptr);
+  OffsetViewportOrgEx(DC, X, Y, nullptr);
   IntersectClipRect(DC, 0, 0, Parent->ClientWidth(), Parent->ClientHeight());
   const WPARAM dc = reinterpret_cast<WPARAM>(DC);
   auto* form = dynamic_cast<vcl::TCustomForm*>(Parent);
@@ -67,6 +67,8 @@ void PaintParentBackground(vcl::TWinControl* Parent, HDC DC, int32_t X, int32_t 
 
 }  // namespace
 
+// Dest's origin stays where Control's top-left corner is: a buffer of a part of the control moves
+// it, and everything is drawn relative to it.
 void GetParentImage(TControl* Control, vcl::TCanvas* Dest) {
   if (Control == nullptr || Control->Parent() == nullptr) return;
   vcl::TWinControl* parent = Control->Parent();
@@ -83,7 +85,7 @@ void GetParentImage(TControl* Control, vcl::TCanvas* Dest) {
       if (!Intersect(sibling->BoundsRect(), self) || !sibling->Visible()) continue;
       AsPaintCopy(sibling, [&] {
         WithSavedDC(dc, [&] {
-          SetViewportOrgEx(dc, sibling->Left() + X, sibling->Top() + Y, nullptr);
+          OffsetViewportOrgEx(dc, sibling->Left() + X, sibling->Top() + Y, nullptr);
           IntersectClipRect(dc, 0, 0, sibling->Width(), sibling->Height());
           sibling->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
         });

@@ -163,8 +163,8 @@ void TControl::Repaint() {
     HDC dc = GetDC(parent_->Handle());
     int save = SaveDC(dc);
     try {
-      MoveWindowOrg(dc, left_, top_);
-      IntersectClipRect(dc, 0, 0, width_, height_);
+      // PaintControls moves the origin to each control itself: only the clip is set here.
+      IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
       parent_->PaintControls(dc, this);
     } catch (...) {
       RestoreDC(dc, save);

@@ -117,3 +117,20 @@ TEST_F(PaintTest, GraphicControlsPaintOnlyWhenVisibleAndThroughWmPaintWithADc) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque graphic control repaints itself, and the controls above it, straight onto its place
+// in the parent's window, without the parent repainting what lies under it.
+TEST_F(PaintTest, AnOpaqueGraphicControlRepaintsInItsPlace) {
+  red->SetControlStyle(red->ControlStyle() + vcl::TControlStyle{vcl::csOpaque});
+  red->fill = vcl::clBlack;
+  red->Repaint();
+  vcl::FreeDeviceContexts();
+  Picture screen(200, 150);
+  Screenshot(screen);
+  EXPECT_EQ(screen.at(65, 75), Rgb(vcl::clBlack));
+  EXPECT_EQ(screen.at(100, 100), Rgb(vcl::clLime)) << "the control above it";
+}
+
+}  // namespace
