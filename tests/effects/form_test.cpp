@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ani_fixture.h"
@@ -347,6 +349,33 @@ TEST_F(AnimatedForm, ComponentRemovedDuringTheShowTransitionStopsIt) {
   HideForm();  // the window lives on without the component
   ShowForm();
   EXPECT_EQ(show_starts, 1);
+}
+
+// The show or the hide animation freed by its own OnStart or OnFinish: the transition ends, no
+// freeze stays, and the form shows and hides on without it.
+TEST_F(AnimatedForm, AnAnimationFreedByItsOwnHandlerEndsItsTransition) {
+  SystemAnswers system(false, true);
+  component->InitFormHandle();
+  static TkaAnimation** doomed = nullptr;
+  for (const bool at_show : {true, false}) {
+    for (const bool at_finish : {false, true}) {
+      SCOPED_TRACE(std::string(at_show ? "show" : "hide") + " animation freed from " +
+                   (at_finish ? "OnFinish" : "OnStart"));
+      doomed = at_show ? &show : &hide;
+      // Reads nothing of its own closure after the delete: the closure is the animation's.
+      (at_finish ? (*doomed)->OnFinish : (*doomed)->OnStart) = [](vcl::TObject*) {
+        delete std::exchange(*doomed, nullptr);
+      };
+      ShowForm();
+      HideForm();
+      EXPECT_EQ(*doomed, nullptr) << "the handler did not run";
+      ShowForm();
+      EXPECT_TRUE(ShowsColor(form, vcl::clRed));
+      HideForm();
+      if (at_show) component->SetShowAnimation(show = NewAnimation(&show_starts));
+      else component->SetHideAnimation(hide = NewAnimation(&hide_starts));
+    }
+  }
 }
 
 TEST_F(AnimatedForm, AnotherSubclasserAboveTheHookSurvivesAndTheChainNeverLoops) {
