@@ -24,6 +24,11 @@ struct TkaSlideAxis {
 // Everything a start reads or allocates, kept until the run ends. A frame holds the run it is
 // composing, so a stop or a new start reached from inside that frame frees nothing it uses.
 struct TkaSlotRun {
+  TkaSlotRun() = default;
+  TkaSlotRun(const TkaSlotRun&) = delete;
+  TkaSlotRun& operator=(const TkaSlotRun&) = delete;
+  // Gives the frame and the matrices back to the frame pool (ka_effect_pool.h).
+  ~TkaSlotRun();
   ka_bitmap::TkaBitmap* SourceImage = nullptr;  // not owned, only read
   ka_bitmap::TkaBitmap* DestImage = nullptr;    // not owned, its alpha rewritten by the frames
   vcl::TCanvas* Canvas = nullptr;               // not owned; nil paints nothing

@@ -12,6 +12,7 @@
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_pool.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 
@@ -33,6 +34,8 @@ struct TkaMultiAniRec {
 std::array<TkaMultiAniRec, MaxAni + 1> MultiAniArray;
 
 vcl::TTimer* MultiTimer = nullptr;
+// Lets the frame memory go once no slot has run for a while (ka_effect_pool.h).
+vcl::TTimer* QuietTimer = nullptr;
 
 // Blocking waits now serving messages: a slot that stops while one waits wakes the thread, so a
 // wait (or an idle loop nested in a handler) sleeping for the next message re-checks at once.
@@ -58,7 +61,11 @@ bool TimerEnabled() {
 void UpdateTimer() {
   const bool running = TimerEnabled();
   if (MultiTimer) MultiTimer->SetEnabled(running);
-  if (!running) detail::FreeManualScratch();
+  if (QuietTimer) {
+    // Restarted by every stop, so the interval counts from the last run's end.
+    QuietTimer->SetEnabled(false);
+    QuietTimer->SetEnabled(!running);
+  }
 }
 
 // The start's settings, through the setters so that no later division meets a zero.
@@ -118,21 +125,21 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   run->Canvas = ACanvas;
   run->X = AX;
   run->Y = AY;
-  run->ResultImage = std::make_unique<TkaBitmap>();
-  run->ResultImage->SetSize(ASourceImage->Width(), ASourceImage->Height());
+  run->ResultImage = detail::TakeFrame(ASourceImage->Width(), ASourceImage->Height());
 
   const int32_t Res = run->Settings->Resolution(), TC = run->Settings->TileCount();
   const int32_t W = run->MatrixWidth = ASourceImage->Width() / Res / TC + 1;
   const int32_t H = run->MatrixHeight = ASourceImage->Height() / Res / TC + 1;
   const size_t cells = size_t(W) * H;
   if (run->BitmapTransition) {
-    run->MatrixFade.assign(cells, 0);
+    run->MatrixFade = detail::TakeBytes(cells);
+    run->CopyMatrixFade = detail::TakeBytes(cells);
     LoadBitmapMask(*run, AAnimation->Bitmap());
   } else if (run->Kind == pkFade) {
-    run->MatrixFade.assign(cells, 0);
-    if (run->Settings->Rotation() != vrNone) run->CopyMatrixFade.assign(cells, 0);
+    run->MatrixFade = detail::TakeBytes(cells);
+    if (run->Settings->Rotation() != vrNone) run->CopyMatrixFade = detail::TakeBytes(cells);
   } else if (run->Kind == pkSlide) {
-    run->MatrixSlide.assign(cells, TkaPointSlide{});
+    run->MatrixSlide = detail::TakeSlides(cells);
   }
   return run;
 }
@@ -281,15 +288,26 @@ void InitializeSlots() {
   MultiTimer->SetEnabled(false);
   MultiTimer->SetInterval(TimerInterval);
   MultiTimer->SetOnTimer([](vcl::TObject*) { DoMultiTimer(); });
+  QuietTimer = new vcl::TTimer(nullptr);
+  QuietTimer->SetEnabled(false);
+  QuietTimer->SetInterval(kQuietRelease);
+  QuietTimer->SetOnTimer([](vcl::TObject*) {
+    QuietTimer->SetEnabled(false);
+    ReleaseFrameMemory();
+  });
+  OpenFramePool(true);
 }
 
 // Running slots are not stopped (their images may be gone by now); their runs are let go with
 // the timer, so nothing draws again.
 void FinalizeSlots() {
   vcl::FreeAndNil(MultiTimer);
+  vcl::FreeAndNil(QuietTimer);
   for (TkaMultiAniRec& slot : MultiAniArray) slot.Run.reset();
-  FreeManualScratch();
+  OpenFramePool(false);
 }
+
+vcl::TTimer* GetQuietTimer() { return QuietTimer; }
 
 }  // namespace detail
 

@@ -96,6 +96,9 @@ vcl::TTimer* GetMultiTimer();
 // handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the
 // sleep between messages at once.
 void WaitWhile(const std::function<bool()>& Waiting);
+// The timer that frees the frame memory kept between runs (runs while no slot runs, until it has
+// fired once).
+vcl::TTimer* GetQuietTimer();
 // The reading of the performance counter that TkaTimer uses; tests put a clock of their own here
 // (nullptr restores the real one).
 using TkaCounterReader = int64_t (*)();

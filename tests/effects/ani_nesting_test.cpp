@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ani_fixture.h"
+#include "effects/ka_effect_pool.h"
 #include "tests/common/gui_resources.h"
 
 using namespace ani_test;
@@ -178,6 +179,8 @@ TEST(AnimationResources, TenThousandAnimationsWithFreezesLeaveNothingBehind) {
   };
   for (int i = 0; i < 300; ++i) round(i);  // warms the caches up
   ReserveWindowDCs();  // windows painted at once take window DCs the system keeps
+  // Frame memory kept from earlier transitions goes after a quiet while, maybe during the rounds.
+  ka_effect::detail::ReleaseFrameMemory();
   const DWORD gdi = GdiObjects(), user = UserObjects();
   const int slots = FreeSlots();
   for (int i = 0; i < 10000; ++i) round(i);

@@ -1,0 +1,41 @@
+// Unit ka_effect, private: frame memory kept between runs. A run's frame and matrices go back to
+// a pool when the run ends and serve the next run of the same size: fresh pages cost a fault each
+// on first touch, which made every run's first frame many times dearer than the others.
+//
+// Bounds: the pool keeps at most kFramePoolBytes (three full-HD frames); a run that finds nothing
+// of its size empties it first. Everything the effects keep between frames (this pool, the shape
+// cover tables, the pixel orders, the manual effects' working copy) is let go once no slot has
+// run for kQuietRelease ms, or at once by ReleaseFrameMemory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/ka_bitmap.h"
+#include "effects/ka_effect.h"
+
+namespace ka_effect::detail {
+
+inline constexpr size_t kFramePoolBytes = size_t(3) * 1920 * 1080 * 4;
+inline constexpr uint32_t kQuietRelease = 3000;
+
+// A Width x Height frame with every pixel zero and the flags of a new bitmap.
+std::unique_ptr<ka_bitmap::TkaBitmap> TakeFrame(int32_t Width, int32_t Height);
+// Count zero cells.
+std::vector<uint8_t> TakeBytes(size_t Count);
+std::vector<TkaPointSlide> TakeSlides(size_t Count);
+// Back to the pool (the oldest memory there gives way beyond the bound).
+void GiveBack(std::unique_ptr<ka_bitmap::TkaBitmap> Frame);
+void GiveBack(std::vector<uint8_t>&& Cells);
+void GiveBack(std::vector<TkaPointSlide>&& Cells);
+
+// The bytes the pool holds now.
+size_t PooledBytes();
+// Frees the pool and every cache the effects keep between frames.
+void ReleaseFrameMemory();
+// While closed (before the unit's start-up and after its end) nothing is kept.
+void OpenFramePool(bool Open);
+
+}  // namespace ka_effect::detail
