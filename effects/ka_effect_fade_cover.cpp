@@ -6,16 +6,23 @@
 // families those indexes are mostly consecutive, so a frame needs only the smallest and the
 // largest of them: a cell shows when one of the frame's indexes is among them, and the last of
 // the frame's shapes to set it is the smaller of its largest index and the frame's last. A few
-// cells (the diagonals of tall matrices skip some) have a second run of indexes, kept aside. That
-// table is kept for the last few families and sizes asked for; where some cell's indexes make more
-// than two runs, or the indexes do not fit the table, the shapes are drawn one by one.
+// cells (the diagonals of tall matrices skip some) have a second run of indexes, kept aside. Where
+// some cell's indexes make more than two runs, or the indexes do not fit the table, the shapes are
+// drawn one by one.
+//
+// The tables of the families and sizes asked for last are kept, at most two full-HD frames' worth
+// of them (a table takes four bytes a cell, one frame's worth at full HD and Resolution 1), or the
+// one table in use where that alone is larger; they go with the other frame memory once no
+// transition has run for a while.
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <list>
 #include <vector>
 
 #include "core/ka_assert.h"
 #include "core/ka_kernel_forms.h"
+#include "core/ka_threads.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
 
@@ -41,11 +48,14 @@ struct TShapeCover {
   std::vector<TSecondRun> second;           // ascending by cell
 };
 
-// A few tables, so that transitions of different sizes running side by side (controls animate in
-// slots of their own) do not rebuild them every frame; the oldest one gives way.
-constexpr int kCovers = 4;
-TShapeCover covers[kCovers];
-int next_cover = 0;
+// Several tables, so that transitions of different sizes running side by side (controls animate in
+// slots of their own) do not rebuild them every frame; the least recently used gives way.
+constexpr size_t kCoverBytes = size_t(2) * 1920 * 1080 * 4;
+std::list<TShapeCover> covers;  // the most recently used first
+
+size_t BytesOf(const TShapeCover& c) {
+  return (c.smallest.capacity() + c.largest.capacity()) * sizeof(uint16_t) + c.second.capacity() * sizeof(TSecondRun);
+}
 
 // The largest index any member of the family asks for (larger circles lie beyond the matrix).
 int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
@@ -74,38 +84,69 @@ void BuildCover(TShapeCover& c, TShapeFamily Family, int32_t W, int32_t H) {
     return;
   }
   const size_t cells = static_cast<size_t>(W) * H;
-  c.smallest.assign(cells, kNoIndex);
-  c.largest.assign(cells, 0);
+  c.smallest.resize(cells);
+  c.largest.resize(cells);
   std::vector<TSecondRun>().swap(c.second);
-  std::vector<int32_t> secondOf(cells, -1);  // where a cell's second run is in c.second
+  std::vector<int32_t> secondOf(cells);  // where a cell's second run is in its band's list
+  // Bands of rows are recorded on several threads: each walks every shape in order through its
+  // own rows only, so a cell sees its indexes in the order one walk of the whole matrix shows them.
+  struct TBand {
+    std::vector<TSecondRun> second;
+    bool moreRuns = false;
+  };
+  const int32_t workers = FrameWorkers(int64_t(cells));
+  const int32_t rows = (H + workers - 1) / workers;
+  std::vector<TBand> bands(size_t((H + rows - 1) / rows));
+  ka_threads::ParallelFor(int32_t(bands.size()), workers, [&](int32_t, int32_t b) {
+    TBand& band = bands[size_t(b)];
+    const int32_t top = b * rows, bottom = std::min(H, top + rows);
+    const size_t from = size_t(top) * W, to = size_t(bottom) * W;
+    std::fill(c.smallest.begin() + ptrdiff_t(from), c.smallest.begin() + ptrdiff_t(to), kNoIndex);
+    std::fill(c.largest.begin() + ptrdiff_t(from), c.largest.begin() + ptrdiff_t(to), 0);
+    std::fill(secondOf.begin() + ptrdiff_t(from), secondOf.begin() + ptrdiff_t(to), -1);
+    for (int32_t k = 0; k <= c.last; ++k) {
+      const uint16_t index = static_cast<uint16_t>(k);
+      WalkShape(Family, W, H, k, [&](size_t i) {
+        KA_ASSERT(i >= from && i < to);
+        uint16_t& largest = secondOf[i] < 0 ? c.largest[i] : band.second[size_t(secondOf[i])].largest;
+        if (c.smallest[i] == kNoIndex) {
+          c.smallest[i] = c.largest[i] = index;
+        } else if (largest + 1 == index) {
+          largest = index;
+        } else if (largest != index) {
+          if (secondOf[i] >= 0) band.moreRuns = true;
+          else secondOf[i] = int32_t(band.second.size()), band.second.push_back({uint32_t(i), index, index});
+        }
+      }, top, bottom);
+    }
+  });
   bool moreRuns = false;
-  for (int32_t k = 0; k <= c.last; ++k) {
-    const uint16_t index = static_cast<uint16_t>(k);
-    WalkShape(Family, W, H, k, [&](size_t i) {
-      KA_ASSERT(i < cells);
-      uint16_t& largest = secondOf[i] < 0 ? c.largest[i] : c.second[size_t(secondOf[i])].largest;
-      if (c.smallest[i] == kNoIndex) {
-        c.smallest[i] = c.largest[i] = index;
-      } else if (largest + 1 == index) {
-        largest = index;
-      } else if (largest != index) {
-        if (secondOf[i] >= 0) moreRuns = true;
-        else secondOf[i] = int32_t(c.second.size()), c.second.push_back({uint32_t(i), index, index});
-      }
-    });
+  for (TBand& band : bands) {
+    std::sort(band.second.begin(), band.second.end(),
+              [](const TSecondRun& a, const TSecondRun& b) { return a.cell < b.cell; });
+    c.second.insert(c.second.end(), band.second.begin(), band.second.end());
+    moreRuns = moreRuns || band.moreRuns;
   }
-  std::sort(c.second.begin(), c.second.end(), [](const TSecondRun& a, const TSecondRun& b) { return a.cell < b.cell; });
   c.consecutive = c.second.empty();
   c.twoRuns = !moreRuns;
 }
 
 const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
-  for (const TShapeCover& c : covers)
-    if (c.family == Family && c.width == W && c.height == H) return c;
-  TShapeCover& c = covers[next_cover];
-  next_cover = (next_cover + 1) % kCovers;
-  BuildCover(c, Family, W, H);
-  return c;
+  for (auto c = covers.begin(); c != covers.end(); ++c)
+    if (c->family == Family && c->width == W && c->height == H) {
+      covers.splice(covers.begin(), covers, c);
+      return covers.front();
+    }
+  // Room is made before the new table is built, so the bound holds at the peak too.
+  size_t held = size_t(W) * H * 2 * sizeof(uint16_t);
+  for (const TShapeCover& c : covers) held += BytesOf(c);
+  while (!covers.empty() && held > kCoverBytes) {
+    held -= BytesOf(covers.back());
+    covers.pop_back();
+  }
+  covers.emplace_front();
+  BuildCover(covers.front(), Family, W, H);
+  return covers.front();
 }
 
 // Sets to Alpha every cell from From to To - 1 with smallest <= Last and largest >= First
@@ -129,10 +170,6 @@ void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, 
   }
   for (; i < To; ++i)
     if (c.smallest[i] <= Last && c.largest[i] >= First) m[i] = Alpha;
-}
-
-void ReleaseCover(TShapeCover& c) {
-  c = TShapeCover();
 }
 
 }  // namespace
@@ -197,8 +234,6 @@ void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32
   WalkCircle(Width, Height, xc, yc, radius, [=](size_t i) { Matrix[i] = Alpha; });
 }
 
-void ReleaseShapeCovers() {
-  for (TShapeCover& c : covers) ReleaseCover(c);
-}
+void ReleaseShapeCovers() { covers.clear(); }
 
 }  // namespace ka_effect::detail

@@ -92,14 +92,14 @@ inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc
   return std::sqrt(far_x * far_x + far_y * far_y);
 }
 
-// The midpoint walk of one circle; Clip tests every cell against the matrix, which a circle
-// wholly inside it does without.
+// The midpoint walk of one circle; Clip tests every cell against the rows Top..Bottom - 1 of
+// the matrix, which a circle wholly inside them does without.
 template <bool Clip, class Plot>
-void MidpointCircle(int32_t Width, int32_t Height, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
+void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
   // The four cells (xc +- a, yc +- b).
   auto quad = [&](int64_t a, int64_t b) {
     for (const int64_t row : {yc + b, yc - b}) {
-      if (Clip && (row < 0 || row >= Height)) continue;
+      if (Clip && (row < Top || row >= Bottom)) continue;
       for (const int64_t col : {xc + a, xc - a})
         if (!Clip || (col >= 0 && col < Width)) plot(static_cast<size_t>(row * Width + col));
     }
@@ -125,26 +125,32 @@ void MidpointCircle(int32_t Width, int32_t Height, int64_t xc, int64_t yc, int64
 }
 
 // Midpoint circle, two cells thick: each step sets (xc +- u, yc +- y) for u = x, x + 1 and
-// (xc +- v, yc +- x) for v = y, y + 1.
+// (xc +- v, yc +- x) for v = y, y + 1. Only the cells in the rows Top..Bottom - 1 are walked
+// (Bottom -1: to the last row).
 template <class Plot>
-void WalkCircle(int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius, Plot plot) {
-  if (Width <= 0 || Height <= 0 || radius < 0) return;
+void WalkCircle(int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius, Plot plot, int32_t Top = 0,
+                int32_t Bottom = -1) {
+  if (Bottom < 0) Bottom = Height;
+  if (Width <= 0 || Height <= 0 || radius < 0 || Top >= Bottom) return;
   // A circle wholly beyond the matrix sets nothing: its cells lie at least radius - 2 from the centre.
   if (radius > FarthestCell(Width, Height, xc, yc) + 3) return;
   // Its cells lie within radius + 1 of the centre along each axis.
   const int64_t reach = static_cast<int64_t>(radius) + 1;
-  if (xc - reach >= 0 && xc + reach < Width && yc - reach >= 0 && yc + reach < Height)
-    MidpointCircle<false>(Width, Height, xc, yc, radius, plot);
+  if (yc + reach < Top || yc - reach >= Bottom) return;
+  if (xc - reach >= 0 && xc + reach < Width && yc - reach >= Top && yc + reach < Bottom)
+    MidpointCircle<false>(Width, Top, Bottom, xc, yc, radius, plot);
   else
-    MidpointCircle<true>(Width, Height, xc, yc, radius, plot);
+    MidpointCircle<true>(Width, Top, Bottom, xc, yc, radius, plot);
 }
 
-// A closed path through Count points, a line from each to the next and from the last to the first.
+// A closed path through Count points, a line from each to the next and from the last to the
+// first, in the rows Top..Bottom - 1.
 template <class Plot>
-void WalkPolygon(int32_t Width, int32_t Height, const int32_t* xs, const int32_t* ys, int Count, Plot& plot) {
+void WalkPolygon(int32_t Width, int32_t Top, int32_t Bottom, const int32_t* xs, const int32_t* ys, int Count,
+                 Plot& plot) {
   for (int i = 0; i < Count; ++i) {
     const int j = (i + 1) % Count;
-    WalkLine(Width, Height, xs[i], ys[i], xs[j], ys[j], plot);
+    WalkLineRows(Width, Top, Bottom, xs[i], ys[i], xs[j], ys[j], plot);
   }
 }
 
@@ -174,14 +180,23 @@ inline void DiagonalSteps(int32_t W, int32_t H, int32_t k, int32_t& X, int32_t& 
   Y = Rnd(fy);
 }
 
+// Shape k of a family; with Top and Bottom, only its cells in those rows (Bottom -1: to the last).
 template <class Plot>
-void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot) {
+void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot, int32_t Top = 0, int32_t Bottom = -1) {
+  if (Bottom < 0) Bottom = H;
+  if (H <= 0 || Top >= Bottom) return;
+  const auto WalkLine = [&](int32_t, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot& p) {
+    WalkLineRows(W, Top, Bottom, x1, y1, x2, y2, p);
+  };
+  const auto WalkPolygon = [&](int32_t, int32_t, const int32_t* xs, const int32_t* ys, int Count, Plot& p) {
+    detail::WalkPolygon(W, Top, Bottom, xs, ys, Count, p);
+  };
   const int32_t cx = W / 2, cy = H / 2;
   const TAspect aspect = AspectOf(W, H);
   const int32_t x = aspect.X(k), y = aspect.Y(k);
   switch (Family) {
-    case TShapeFamily::CircleCentre: return WalkCircle(W, H, cx, cy, k, plot);
-    case TShapeFamily::CircleCorner: return WalkCircle(W, H, 0, H - 1, k, plot);
+    case TShapeFamily::CircleCentre: return WalkCircle(W, H, cx, cy, k, plot, Top, Bottom);
+    case TShapeFamily::CircleCorner: return WalkCircle(W, H, 0, H - 1, k, plot, Top, Bottom);
     case TShapeFamily::Diamond: {
       const int32_t xs[] = {cx, cx - x, cx, cx + x}, ys[] = {cy + y, cy, cy - y, cy};
       return WalkPolygon(W, H, xs, ys, 4, plot);
