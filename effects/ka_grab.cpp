@@ -153,8 +153,43 @@ ka_bitmap::TkaBitmap* AsTkaBitmap(Grab grab) {
 }
 }  // namespace
 
+// The controls paint straight into the pixels of the result: its DIB is lent to a platform bitmap
+// for the grab (a DIB can be selected into one device context at a time), so a capture makes
+// one frame-sized bitmap and copies nothing. The picture is GrabToBitmap's as TkaBitmap::Assign
+// takes it: with the alpha the painting left where a new platform bitmap has 32-bit pixels,
+// else opaque.
 ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect) {
-  return AsTkaBitmap([&] { return GrabToBitmap(AControl, ARect); });
+  auto result = std::make_unique<ka_bitmap::TkaBitmap>();
+  const int width = RectWidth(ARect), height = RectHeight(ARect);
+  if (width <= 0 || height <= 0) return result.release();
+  result->SetSize(width, height);
+  HDC own = result->DC();
+  HBITMAP dib = result->Handle();
+  // Fresh platform bitmaps are white: so is whatever the grab leaves unpainted.
+  PatBlt(own, 0, 0, width, height, WHITENESS);
+  HBITMAP stand_in = CreateBitmap(1, 1, 1, 1, nullptr);
+  if (!stand_in) throw vcl::EOutOfResources(L"Out of system resources");
+  SelectObject(own, stand_in);
+  vcl::TBitmap lent;
+  const auto give_back = [&] {
+    lent.ReleaseHandle();
+    SelectObject(own, dib);
+    DeleteObject(stand_in);
+  };
+  try {
+    lent.SetHandle(dib);
+    GrabControlToBitmap(&lent, -ARect.Left, -ARect.Top, AControl, ARect);
+  } catch (...) {
+    give_back();
+    throw;
+  }
+  give_back();
+  GdiFlush();
+  vcl::TBitmap kind;
+  kind.SetSize(1, 1);
+  if (kind.PixelFormat() == vcl::pf32bit && kind.HandleType() == vcl::bmDIB) result->CheckingAlphaBlend();
+  else result->SetAlpha(255);
+  return result.release();
 }
 
 vcl::TBitmap* GrabDesktopToBitmap(const TRect& ARect) {
