@@ -25,14 +25,6 @@ namespace {
 using namespace ka_effect;
 using ka_bitmap::TkaBitmap;
 
-std::unique_ptr<TkaBitmap> Picture(int w, int h, uint32_t seed) {
-  auto b = std::make_unique<TkaBitmap>();
-  b->SetSize(w, h);
-  vcl::RandSeed = seed;
-  for (int i = 0; i < w * h; ++i) b->Bits()[i] = 0xFF000000u | uint32_t(vcl::Random(0x1000000));
-  return b;
-}
-
 double Seconds() {
   LARGE_INTEGER c, f;
   QueryPerformanceCounter(&c);
@@ -75,7 +67,7 @@ void Frames(int w, int h, const std::string& only = {}, bool Turned = false) {
     bench::DoNotOptimize(to.data());
   });
   const std::string size = std::to_string(w) + "x" + std::to_string(h);
-  auto source = Picture(w, h, 1), dest = Picture(w, h, 2);
+  auto source = bench::RandomPicture(w, h, 1), dest = bench::RandomPicture(w, h, 2);
   TkaAnimationRec animation(nullptr);
   std::vector<vcl::String> effects;
   for (int i = 0; i < ProcList->Count(); ++i) effects.push_back(ProcList->Items(i)->Name());
@@ -105,7 +97,7 @@ void Frames(int w, int h, const std::string& only = {}, bool Turned = false) {
 
 // One 32-bit frame painted onto a window: the engine's paint against BitBlt from a memory DC.
 void Paint(vcl::TForm& form, int w, int h) {
-  auto frame = Picture(w, h, 3);
+  auto frame = bench::RandomPicture(w, h, 3);
   HDC window = GetDC(form.Handle());
   const bench::Stats blt = bench::Measure([&] {
     BitBlt(window, 0, 0, w, h, frame->DC(), 0, 0, SRCCOPY);
@@ -128,7 +120,7 @@ void CountingFade(PkaMatrixFade M, int32_t W, int32_t H, uint8_t Percent) {
 // Wall time and frames of real 400 ms transitions on a window, with the shared 20 ms timer.
 void RealTransition(vcl::TForm& form, int w, int h) {
   RegisterProc(L"Bench counting fade", pkFade, ToProc(CountingFade));
-  auto source = Picture(w, h, 4), dest = Picture(w, h, 5);
+  auto source = bench::RandomPicture(w, h, 4), dest = bench::RandomPicture(w, h, 5);
   TkaAnimationRec animation(nullptr);
   animation.SetEffect(L"Bench counting fade");
   for (int run = 0; run < 3; ++run) {

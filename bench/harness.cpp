@@ -8,8 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/ka_bitmap.h"
 #include "packages/ka_package.h"
+#include "vcl/controls.h"
 #include "vcl/forms.h"
+#include "vcl/sysutils.h"
 
 namespace bench {
 
@@ -32,6 +35,32 @@ void Row(const std::string& area, const std::string& name, double ratio, double 
               referenceName.c_str());
   std::fflush(stdout);
 }
+
+class Tile : public vcl::TCustomControl {
+ public:
+  Tile(vcl::TWinControl* parent, vcl::TRect bounds, bool bordered, const int* page)
+      : vcl::TCustomControl(nullptr), bordered_(bordered), page_(page) {
+    SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csAcceptsControls});
+    SetBoundsRect(bounds);
+    SetParent(parent);
+  }
+
+ protected:
+  void CreateParams(vcl::TCreateParams& Params) override {
+    vcl::TCustomControl::CreateParams(Params);
+    if (bordered_) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  }
+  void Paint() override {
+    const int page = page_ ? *page_ : 0;
+    Canvas()->Brush()->SetColor(static_cast<vcl::TColor>(0x102030 * (Left() + Top() + 7 * page)));
+    Canvas()->FillRect(ClientRect());
+    Canvas()->TextOut(2, 2, page ? L"tile, second look" : L"tile");
+  }
+
+ private:
+  bool bordered_;
+  const int* page_;
+};
 
 }  // namespace
 
@@ -84,6 +113,28 @@ std::unique_ptr<vcl::TForm> ShowForm(const int Width, const int Height) {
   form->Show();
   vcl::Application->ProcessMessages();
   return form;
+}
+
+std::unique_ptr<vcl::TForm> ShowTiledForm(int Width, int Height, const int* Page) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBorderStyle(vcl::bsNone);
+  form->SetBounds(0, 0, Width, Height);
+  const int w = Width / 5, h = Height / 5;
+  for (int i = 0; i < 25; ++i) {
+    auto* tile = new Tile(form.get(), vcl::Bounds((i % 5) * w + 10, (i / 5) * h + 10, w - 10, h - 10), i % 2 == 0, Page);
+    new Tile(tile, vcl::Bounds(w / 2, h / 4, w / 2 + 10, h / 2), i % 3 == 0, Page);
+  }
+  form->Show();
+  for (int i = 0; i < 20; ++i) vcl::Application->ProcessMessages();
+  return form;
+}
+
+std::unique_ptr<ka_bitmap::TkaBitmap> RandomPicture(int Width, int Height, uint32_t Seed) {
+  auto b = std::make_unique<ka_bitmap::TkaBitmap>();
+  b->SetSize(Width, Height);
+  vcl::RandSeed = Seed;
+  for (int i = 0; i < Width * Height; ++i) b->Bits()[i] = 0xFF000000u | uint32_t(vcl::Random(0x1000000));
+  return b;
 }
 
 }  // namespace bench

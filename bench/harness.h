@@ -2,6 +2,7 @@
 // the numbers mean the same on a fast or a slow machine.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 
 namespace vcl {
 class TForm;
+}
+namespace ka_bitmap {
+class TkaBitmap;
 }
 
 namespace bench {
@@ -39,6 +43,12 @@ void Cost(const std::string& area, const std::string& name, const Stats& measure
 
 // A form shown at the top left of the screen, its first paint done, for benchmarks of real windows.
 std::unique_ptr<vcl::TForm> ShowForm(int Width, int Height);
+// A borderless form of Width x Height at the top left, shown and painted, holding 50 windowed
+// children: 25 tiles in a grid, bordered and borderless, each with a child that sticks out on its
+// right. The tiles' colours and captions follow *Page (0 when Page is nil).
+std::unique_ptr<vcl::TForm> ShowTiledForm(int Width, int Height, const int* Page = nullptr);
+// A picture of Width x Height opaque pixels of random colours, the same for the same Seed.
+std::unique_ptr<ka_bitmap::TkaBitmap> RandomPicture(int Width, int Height, uint32_t Seed);
 
 // Keeps the optimiser from dropping work whose result nobody reads.
 void DoNotOptimize(const void* p);

@@ -1,0 +1,346 @@
+// Transitions as a user sees them start and end, at 1920x1080 and 800x600, for every effect:
+// - in memory: the steady frame (as a cost of the memcpy of one frame), the first frame of a first
+//   run (every cache let go before it) and of a later run, both in steady frames; the memory held
+//   after the runs and at their peak, in frames, over what the process held before any
+//   transition; at full HD also the dearest frame of all rotations, Resolution 1 and 4;
+// - on a shown form of that size with 50 windowed children (freeze, change, Execute, Restore at
+//   Time 400): the play time from the first frame to the end and the wall time of Execute, both in
+//   ticks (20 ms) over Time, and the wait from the call of Execute to the first frame less the
+//   capture of the new look, in ticks; capture and freeze as a cost of one paint of the form and
+//   its children into a memory DC.
+// Then one verdict line per target. "bench_start --two" keeps the process, and with it the
+// engine's threads, on two processors.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/harness.h"
+#include "core/ka_bitmap.h"
+#include "core/ka_threads.h"
+#include "effects/ka_ani.h"
+#include "effects/ka_effect.h"
+#include "effects/ka_effect_pool.h"
+#include "effects/ka_grab.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+using namespace ka_effect;
+using ka_bitmap::TkaBitmap;
+
+constexpr double kTick = 0.020;
+constexpr int kTime = 400;
+
+double Seconds() {
+  LARGE_INTEGER c, f;
+  QueryPerformanceCounter(&c);
+  QueryPerformanceFrequency(&f);
+  return double(c.QuadPart) / double(f.QuadPart);
+}
+
+// The memory the process has committed (what Wine reports of it: the private bytes where known).
+double PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  if (counters.PrivateUsage) return double(counters.PrivateUsage);
+  return double(counters.PagefileUsage ? counters.PagefileUsage : counters.WorkingSetSize);
+}
+
+std::string Name(const vcl::String& Effect) { return vcl::ToUtf8(Effect.substr(Effect.find(L'-') + 2)); }
+
+bool IsShapeEffect(const std::string& Name) {
+  // The families drawn through cover tables.
+  for (const char* family : {"Circle", "Diamond", "Rotate", "SmoothDiagonal", "SmoothCross", "SmoothRect"})
+    if (Name.find(family) != std::string::npos) return true;
+  return false;
+}
+
+// ---- The first frame's moment: the effect's procedure wrapped for the real runs ----
+
+double firstFrameAt = 0;
+TkaProc wrapped = nullptr;
+void Stamp() {
+  if (firstFrameAt == 0) firstFrameAt = Seconds();
+}
+void TimedFade(PkaMatrixFade M, int32_t W, int32_t H, uint8_t P) {
+  Stamp();
+  reinterpret_cast<TkaProcFade>(wrapped)(M, W, H, P);
+}
+void TimedSlide(PkaMatrixSlide M, int32_t W, int32_t H, uint8_t P) {
+  Stamp();
+  reinterpret_cast<TkaProcSlide>(wrapped)(M, W, H, P);
+}
+void TimedManual(TkaBitmap* S, TkaBitmap* D, TkaAnimationRec* A, uint8_t P) {
+  Stamp();
+  reinterpret_cast<TkaProcManual>(wrapped)(S, D, A, P);
+}
+
+// ---- A form of 50 windowed children whose look changes ----
+
+int page = 0;
+
+void Change(vcl::TForm& Form) {
+  page = 1 - page;
+  RedrawWindow(Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+// The form and each of its windows painted once into a memory DC, at their places: the frame,
+// then the background and the client area.
+void PrintOnce(vcl::TForm& Form, HDC DC) {
+  const auto print = [&](HWND Window) {
+    RECT outer;
+    GetWindowRect(Window, &outer);
+    POINT at{outer.left, outer.top}, client{0, 0};
+    ScreenToClient(Form.Handle(), &at);
+    ClientToScreen(Window, &client);
+    const int saved = SaveDC(DC);
+    SetWindowOrgEx(DC, -at.x, -at.y, nullptr);
+    SendMessageW(Window, WM_PRINT, reinterpret_cast<WPARAM>(DC), PRF_NONCLIENT);
+    SetWindowOrgEx(DC, -(at.x + client.x - outer.left), -(at.y + client.y - outer.top), nullptr);
+    SendMessageW(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    SendMessageW(Window, WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, saved);
+  };
+  print(Form.Handle());
+  EnumChildWindows(Form.Handle(), [](HWND child, LPARAM p) -> BOOL {
+    (*reinterpret_cast<decltype(print)*>(p))(child);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&print));
+}
+
+// ---- One size ----
+
+struct TEffectRow {
+  std::string name;
+  double steady = 0, firstOfFirst = 0, firstOfLater = 0, worstTurned = 0;
+  double held = 0, peak = 0;  // frames
+  double playFirst = 0, playLater = 0, execute = 0, startDelay = 0;  // ticks
+};
+
+struct TSizeResult {
+  int w = 0, h = 0;
+  std::vector<TEffectRow> rows;
+  double capture = 0, freeze = 0;  // paints
+  double captureSeconds = 0;
+};
+
+double baseline = 0;
+
+// Frames of one in-memory run: the first and the mean of the others; the peak memory seen.
+struct TRun {
+  double first = 0, later = 0, peak = 0;
+};
+TRun PlayInMemory(TkaBitmap& Source, TkaBitmap& Dest, TkaAnimationRec& Animation) {
+  TRun r;
+  const int slot = StartMultiAnimation(nullptr, 0, 0, &Source, &Dest, &Animation, -1);
+  double t = Seconds(), rest = 0;
+  int frames = 0;
+  for (; IsAnimating(slot); ++frames) {
+    detail::DoMultiTimer();
+    const double now = Seconds();
+    (frames == 0 ? r.first : rest) += now - t;
+    t = now;
+    r.peak = std::max(r.peak, PrivateBytes());
+  }
+  r.later = rest / std::max(1, frames - 1);
+  return r;
+}
+
+TSizeResult MeasureSize(int w, int h, const std::string& only) {
+  TSizeResult result;
+  result.w = w, result.h = h;
+  const double frameBytes = double(w) * h * 4;
+  const size_t bytes = size_t(w) * h * 4;
+  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+  const bench::Stats copy = bench::Measure([&] {
+    std::memcpy(to.data(), from.data(), bytes);
+    bench::DoNotOptimize(to.data());
+  });
+  auto source = bench::RandomPicture(w, h, 1), dest = bench::RandomPicture(w, h, 2);
+  const std::unique_ptr<vcl::TForm> form = bench::ShowTiledForm(w, h, &page);
+  vcl::TForm& stage = *form;
+  const vcl::TRect client = stage.ClientRect();
+  detail::ReleaseFrameMemory();
+  baseline = PrivateBytes();  // the caller's pictures and form are made: nothing of a transition yet
+
+  // One paint of the form into memory, the capture and the freeze.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP target = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, target);
+  const bench::Stats paint = bench::Measure([&] { PrintOnce(stage, memory); GdiFlush(); });
+  SelectObject(memory, old);
+  DeleteObject(target);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  const bench::Stats capture = bench::Measure([&] {
+    std::unique_ptr<TkaBitmap> b(ka_grab::GrabTokaBitmap(&stage, client));
+    bench::DoNotOptimize(b.get());
+  });
+  std::vector<double> freezes;
+  for (int i = 0; i < 7; ++i) {
+    ka_ani::TkaAnimation a(nullptr);
+    const double t0 = Seconds();
+    a.FreezeControlClient(&stage, client, nullptr);
+    freezes.push_back(Seconds() - t0);
+    a.Restore();
+    vcl::Application->ProcessMessages();
+  }
+  result.capture = capture.median / paint.median;
+  result.freeze = bench::Summarize(freezes).median / paint.median;
+  result.captureSeconds = capture.median;
+
+  TkaAnimationRec animation(nullptr);
+  animation.SetTime(kTime);
+  for (int i = 0; i < ProcList->Count(); ++i) {
+    TkaProcItem* item = ProcList->Items(i);
+    TEffectRow row;
+    row.name = Name(item->Name());
+    if (row.name.find(only) == std::string::npos) continue;
+    animation.SetEffect(item->Name());
+    animation.SetResolution(1);
+    animation.SetRotation(vrNone);
+
+    detail::ReleaseFrameMemory();
+    const TRun first = PlayInMemory(*source, *dest, animation);
+    const TRun later = PlayInMemory(*source, *dest, animation);
+    row.steady = later.later / copy.median;
+    row.firstOfFirst = first.first / later.later;
+    row.firstOfLater = later.first / later.later;
+    row.held = (PrivateBytes() - baseline) / frameBytes;
+    row.peak = (std::max(first.peak, later.peak) - baseline) / frameBytes;
+    if (w == 1920) {
+      for (const auto& [res, rotation] : {std::pair{1, vrRotate90}, {1, vrRotate180}, {1, vrRotate270}, {4, vrNone}}) {
+        animation.SetResolution(res);
+        animation.SetRotation(rotation);
+        PlayInMemory(*source, *dest, animation);
+        row.worstTurned = std::max(row.worstTurned, PlayInMemory(*source, *dest, animation).later / copy.median);
+      }
+      animation.SetResolution(1);
+      animation.SetRotation(vrNone);
+    }
+
+    // Real runs on the form: the first after every cache was let go, then a later one.
+    wrapped = item->Proc();
+    item->SetProc(item->Kind() == pkFade ? ToProc(TimedFade) : item->Kind() == pkSlide ? ToProc(TimedSlide)
+                                                                                       : ToProc(TimedManual));
+    detail::ReleaseFrameMemory();
+    for (int run = 0; run < 2; ++run) {
+      ka_ani::TkaAnimation a(nullptr);
+      a.Assign(&animation);
+      a.FreezeControlClient(&stage, client, nullptr);
+      Change(stage);
+      firstFrameAt = 0;
+      const double t0 = Seconds();
+      a.Execute();
+      const double end = Seconds();
+      a.Restore();
+      vcl::Application->ProcessMessages();
+      const double play = (end - firstFrameAt - kTime / 1000.0) / kTick;
+      if (run == 0) {
+        row.playFirst = play;
+      } else {
+        row.playLater = play;
+        row.execute = (end - t0 - kTime / 1000.0) / kTick;
+        row.startDelay = (firstFrameAt - t0 - capture.median) / kTick;
+      }
+    }
+    item->SetProc(wrapped);
+    result.rows.push_back(row);
+    std::printf("%-22s %7.2f %7.2f %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f\n", row.name.c_str(), row.steady,
+                row.firstOfFirst, row.firstOfLater, row.worstTurned, row.playFirst, row.playLater, row.execute,
+                row.startDelay, row.held, row.peak);
+    std::fflush(stdout);
+  }
+  return result;
+}
+
+void Verdicts(const std::vector<TSizeResult>& Sizes, bool Two) {
+  const auto worst = [](const TSizeResult& s, auto field, auto pick) {
+    const TEffectRow* w = nullptr;
+    for (const TEffectRow& r : s.rows)
+      if (pick(r) && (!w || field(r) > field(*w))) w = &r;
+    return w;
+  };
+  const auto all = [](const TEffectRow&) { return true; };
+  const auto shapes = [](const TEffectRow& r) { return IsShapeEffect(r.name); };
+  for (const TSizeResult& s : Sizes) {
+    if (s.rows.empty()) continue;
+    const std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const auto say = [&](const char* target, bool met, const std::string& detail) {
+      std::printf("verdict %-9s %-44s %-4s %s\n", size.c_str(), target, met ? "MET" : "NOT", detail.c_str());
+    };
+    char text[200];
+    const TEffectRow* later = worst(s, [](const TEffectRow& r) { return r.playLater; }, all);
+    const TEffectRow* first = worst(s, [](const TEffectRow& r) { return r.playFirst; }, all);
+    const TEffectRow* delay = worst(s, [](const TEffectRow& r) { return r.startDelay; }, all);
+    std::snprintf(text, sizeof text, "later run %+.2f ticks (%s), first run %+.2f (%s), start %+.2f (%s)",
+                  later->playLater, later->name.c_str(), first->playFirst, first->name.c_str(), delay->startDelay,
+                  delay->name.c_str());
+    say("plays on time, starts at once", later->playLater <= 1 && first->playFirst <= 3 && delay->startDelay <= 1, text);
+    if (const TEffectRow* cliff = worst(s, [](const TEffectRow& r) { return r.firstOfFirst; }, shapes)) {
+      std::snprintf(text, sizeof text, "first frame of a first run %.2f steady frames (%s)", cliff->firstOfFirst,
+                    cliff->name.c_str());
+      say("shape effects without a cliff (<= 3)", cliff->firstOfFirst <= 3, text);
+    }
+    std::snprintf(text, sizeof text, "freeze %.2f, capture %.2f paints", s.freeze, s.capture);
+    say("capture close to one paint (<= 2)", s.freeze <= 2, text);
+    if (s.w == 1920) {
+      const TEffectRow* frame = worst(s, [](const TEffectRow& r) { return std::max(r.steady, r.worstTurned); }, all);
+      const double f = std::max(frame->steady, frame->worstTurned);
+      std::snprintf(text, sizeof text, "dearest frame %.2f memcpys (%s)%s", f, frame->name.c_str(),
+                    Two ? "" : "; the target is for two processors: see the --two run");
+      say("every frame <= 10 memcpys on two processors", f <= 10, text);
+    }
+    const TEffectRow* held = worst(s, [](const TEffectRow& r) { return r.held; }, all);
+    const TEffectRow* peak = worst(s, [](const TEffectRow& r) { return r.peak; }, all);
+    std::snprintf(text, sizeof text, "held %.2f frames (%s; pool bound %.2f), peak %.2f (%s)", held->held,
+                  held->name.c_str(), double(detail::kFramePoolBytes) / (double(s.w) * s.h * 4), peak->peak,
+                  peak->name.c_str());
+    say("memory: peak <= 4 frames", peak->peak <= 4, text);
+  }
+}
+
+}  // namespace
+
+// bench_start [--two] [EFFECT]: --two keeps the process on two processors; with an effect name (or
+// part of one), only the effects whose names hold it.
+int main(int argc, char** argv) {
+  bool two = false;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--two") == 0) two = true;
+    else only = argv[i];
+  }
+  if (two) {
+    // Before the engine first counts the processors it may use.
+    DWORD_PTR process = 0, system = 0;
+    GetProcessAffinityMask(GetCurrentProcess(), &process, &system);
+    DWORD_PTR mask = 0;
+    for (int n = 0; process != 0 && n < 2; process &= process - 1, ++n) mask |= process & (~process + 1);
+    SetProcessAffinityMask(GetCurrentProcess(), mask);
+  }
+  bench::Start();
+  std::printf("transitions that start at once: %d processors\n", ka_threads::ProcessorCount());
+  std::printf("%-22s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "effect", "steady", "1st/1", "1st/2",
+              "turned", "play1", "play2", "exec", "start", "held", "peak");
+  std::printf("%-22s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "", "memcpy", "steady", "steady", "memcpy",
+              "ticks", "ticks", "ticks", "ticks", "frames", "frames");
+  std::vector<TSizeResult> sizes;
+  for (const auto& [w, h] : {std::pair{1920, 1080}, {800, 600}}) {
+    std::printf("-- %dx%d\n", w, h);
+    sizes.push_back(MeasureSize(w, h, only));
+    std::printf("capture %dx%d: %.2f, freeze %.2f paints of the form and its children into memory\n", w, h,
+                sizes.back().capture, sizes.back().freeze);
+  }
+  Verdicts(sizes, two);
+  return 0;
+}
