@@ -1,13 +1,17 @@
-// The animation editor: layout, the two-way binding between its boxes and the animation, and the
-// preview.
+// The animation editor: its number boxes, the two-way binding between its boxes and the
+// animation, and the preview.
 #include "design/ka_anidesignerform.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/ka_utils.h"
+#include "design/ka_formres.h"
 #include "vcl/sysutils.h"
 
 namespace ka_anidesignerform {
+
+using ka_formres::FormComponent;
 
 namespace {
 
@@ -17,27 +21,6 @@ constexpr int kMaxTileCount = 20;
 constexpr int kTimeStep = 50;
 constexpr int kFirstTimeStep = 3, kLastTimeStep = 100;  // 150 to 5000 ms
 constexpr int kDefaultTimeIndex = 10;                   // 650 ms
-
-// A control owned by the form of Parent (or Parent itself, the form), placed on Parent.
-template <class C>
-C* Place(vcl::TWinControl* Parent, int Left, int Top, int Width, int Height) {
-  vcl::TComponent* form = vcl::GetParentForm(Parent);
-  auto* control = new C(form ? form : Parent);
-  control->SetParent(Parent);
-  control->SetBounds(Left, Top, Width, Height);
-  return control;
-}
-
-void AddLabel(vcl::TWinControl* Parent, int Left, int Top, int Width, int Height, const vcl::String& Caption) {
-  Place<vcl::TLabel>(Parent, Left, Top, Width, Height)->SetCaption(Caption);
-}
-
-vcl::TComboBox* AddListBox(vcl::TWinControl* Parent, int Left, int Top, int Width, int Height, int TabOrder) {
-  auto* box = Place<vcl::TComboBox>(Parent, Left, Top, Width, Height);
-  box->SetStyle(vcl::csDropDownList);
-  box->SetTabOrder(TabOrder);
-  return box;
-}
 
 void FillNumbers(vcl::TComboBox* Box, int From, int To) {
   for (int i = From; i <= To; ++i) Box->Items()->Add(vcl::IntToStr(i));
@@ -70,9 +53,6 @@ void DrawLetterImage(ka_bitmap::TkaBitmap* Image, int Width, int Height, vcl::TC
 TkaAnimationDesignerForm::TkaAnimationDesignerForm() : vcl::TForm(vcl::Application) {
   FSourceImage = new ka_bitmap::TkaBitmap();
   FDestImage = new ka_bitmap::TkaBitmap();
-  SetBorderStyle(vcl::bsDialog);
-  SetPosition(vcl::poScreenCenter);
-  SetBounds(Left(), Top(), 400, 360);
   CreateControls();
   CreatePreviewImages();
 }
@@ -88,73 +68,45 @@ TkaAnimationDesignerForm::~TkaAnimationDesignerForm() {
   vcl::FreeAndNil(FDestImage);
 }
 
+// The layout is the form file's; the number boxes are filled here.
 void TkaAnimationDesignerForm::CreateControls() {
-  AddLabel(this, 8, 8, 49, 13, L"Animation:");
-  FAniCombo = AddListBox(this, 8, 26, 375, 21, 0);
-  FAniCombo->SetDropDownCount(14);
-  FAniCombo->SetItemHeight(13);
-  FAniCombo->OnChange = [this](vcl::TObject* s) { DoAniComboChange(s); };
+  ka_formres::RegisterHandlers<TkaAnimationDesignerForm>(this, {
+      {L"AniComboChange", &TkaAnimationDesignerForm::DoAniComboChange},
+      {L"PreviewPaintPaint", &TkaAnimationDesignerForm::DoPreviewPaint},
+      {L"PreviewButtonClick", &TkaAnimationDesignerForm::DoExecute},
+      {L"DirectionComboChange", &TkaAnimationDesignerForm::DoDirectionChange},
+      {L"TimeEditChange", &TkaAnimationDesignerForm::DoTimeChange},
+      {L"LoadButtonClick", &TkaAnimationDesignerForm::DoBitmapButtonClick},
+  });
+  ka_formres::LoadFormResource(this);
+  FAniCombo = FormComponent<vcl::TComboBox>(this, L"AniCombo");
+  FPreviewBox = FormComponent<vcl::TGroupBox>(this, L"PreviewBox");
+  FPreviewPaint = FormComponent<vcl::TPaintBox>(this, L"PreviewPaint");
+  FPreviewButton = FormComponent<vcl::TButton>(this, L"PreviewButton");
+  FSettingBox = FormComponent<vcl::TGroupBox>(this, L"SettingBox");
+  FDirectionCombo = FormComponent<vcl::TComboBox>(this, L"DirectionCombo");
+  FTimeEdit = FormComponent<vcl::TComboBox>(this, L"TimeEdit");
+  FResEdit = FormComponent<vcl::TComboBox>(this, L"ResEdit");
+  FTileEdit = FormComponent<vcl::TComboBox>(this, L"TileEdit");
+  FLoadButton = FormComponent<vcl::TButton>(this, L"LoadButton");
+  FBitmap = FormComponent<vcl::TImage>(this, L"BitmapImage");
+  FBitmapDialog = FormComponent<vcl::TOpenDialog>(this, L"BitmapDialog");
+  FCloseButton = FormComponent<vcl::TButton>(this, L"CloseButton");
 
-  FPreviewBox = Place<vcl::TGroupBox>(this, 8, 58, 181, 225);
-  FPreviewBox->SetCaption(L"Preview:");
-  FPreviewBox->SetTabOrder(1);
-  FPreviewPaint = Place<vcl::TPaintBox>(FPreviewBox, 8, 18, 165, 145);
-  FPreviewPaint->OnPaint = [this](vcl::TObject* s) { DoPreviewPaint(s); };
-  FPreviewButton = Place<vcl::TButton>(FPreviewBox, 53, 180, 75, 25);
-  FPreviewButton->SetCaption(L"Execute");
-  FPreviewButton->SetTabOrder(0);
-  FPreviewButton->OnClick = [this](vcl::TObject* s) { DoExecute(s); };
-
-  FSettingBox = Place<vcl::TGroupBox>(this, 194, 58, 189, 225);
-  FSettingBox->SetCaption(L"Settings:");
-  FSettingBox->SetTabOrder(2);
-  AddLabel(FSettingBox, 10, 62, 45, 13, L"Rotation:");
-  AddLabel(FSettingBox, 10, 106, 53, 13, L"Resolution:");
-  AddLabel(FSettingBox, 10, 18, 48, 13, L"Time (ms):");
-  AddLabel(FSettingBox, 106, 106, 51, 13, L"Tile Count:");
-  AddLabel(FSettingBox, 10, 152, 48, 13, L"Bitmap :");
-
-  FDirectionCombo = AddListBox(FSettingBox, 10, 78, 169, 21, 0);
-  for (const wchar_t* rotation : {L"Default", L"Rotate 90", L"Rotate 180", L"Rotate 270"})
-    FDirectionCombo->Items()->Add(rotation);
-  FDirectionCombo->OnChange = [this](vcl::TObject* s) { DoDirectionChange(s); };
-
-  FTimeEdit = AddListBox(FSettingBox, 10, 34, 169, 22, 1);
   for (int i = kFirstTimeStep; i <= kLastTimeStep; ++i) FTimeEdit->Items()->Add(vcl::IntToStr(kTimeStep * i));
   FTimeEdit->SetItemIndex(kDefaultTimeIndex);
-  FTimeEdit->OnChange = [this](vcl::TObject* s) { DoTimeChange(s); };
-
-  FResEdit = AddListBox(FSettingBox, 10, 122, 83, 22, 2);
   FillNumbers(FResEdit, 1, kMaxResolution);
   FResEdit->SetItemIndex(0);
-  FResEdit->OnChange = [this](vcl::TObject* s) { DoTimeChange(s); };
-
-  FTileEdit = AddListBox(FSettingBox, 106, 122, 73, 22, 3);
   FillNumbers(FTileEdit, 1, kMaxTileCount);
   FTileEdit->SetItemIndex(0);
-  FTileEdit->OnChange = [this](vcl::TObject* s) { DoTimeChange(s); };
 
-  FLoadButton = Place<vcl::TButton>(FSettingBox, 10, 174, 60, 22);
-  FLoadButton->SetCaption(L"Load...");
-  FLoadButton->OnClick = [this](vcl::TObject* s) { DoBitmapButtonClick(s); };
-
-  FBitmap = Place<vcl::TImage>(FSettingBox, 76, 152, 103, 62);
-  FBitmap->SetStretch(true);
   // The image keeps repainting itself on a change; the editor hears of it afterwards.
   vcl::TNotifyEvent repaint = FBitmap->Picture()->OnChange;
   FBitmap->Picture()->OnChange = [this, repaint](vcl::TObject* s) {
     if (repaint) repaint(s);
     DoBitmapChange(s);
   };
-
-  FBitmapDialog = new vcl::TOpenDialog(this);
   FBitmapDialog->SetDefaultExt(vcl::GraphicExtension(vcl::TGraphic::StaticClass()));
-  FBitmapDialog->SetFilter(L"*.bmp|*.bmp");
-
-  FCloseButton = Place<vcl::TButton>(this, 159, 290, 75, 25);
-  FCloseButton->SetCaption(L"Close");
-  FCloseButton->SetModalResult(vcl::mrOk);
-  FCloseButton->SetTabOrder(3);
 }
 
 void TkaAnimationDesignerForm::CreatePreviewImages() {

@@ -1,6 +1,7 @@
-// Unit ka_anidesignerform: the animation editor, a modal dialog built in code on which the user
-// sets the effect, time, rotation, resolution, tile count and bitmap of one animation and plays a
-// preview of its transition. Every change goes straight into the animation; there is no cancel.
+// Unit ka_anidesignerform: the animation editor, a modal dialog laid out by its form file, on
+// which the user sets the effect, time, rotation, resolution, tile count and bitmap of one
+// animation and plays a preview of its transition. Every change goes straight into the
+// animation; there is no cancel.
 #pragma once
 
 #include "core/ka_bitmap.h"
@@ -15,7 +16,7 @@ namespace ka_anidesignerform {
 class TkaAnimationDesignerForm : public vcl::TForm {
   VCL_CLASS(TkaAnimationDesignerForm, vcl::TForm)
  public:
-  // Builds the form and its controls (owned by the Application) and the two preview images.
+  // Reads the form (owned by the Application) from its form file and draws the two preview images.
   TkaAnimationDesignerForm();
   // Takes the preview images back from the animation, then frees them.
   ~TkaAnimationDesignerForm() override;

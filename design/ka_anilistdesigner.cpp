@@ -2,22 +2,15 @@
 #include "design/ka_anilistdesigner.h"
 
 #include <memory>
+#include <utility>
 
 #include "design/ka_anidesignerform.h"
+#include "design/ka_formres.h"
 #include "vcl/sysutils.h"
 
 namespace ka_anilistdesigner {
 
 namespace {
-
-vcl::TSpeedButton* AddToolButton(vcl::TComponent* Owner, vcl::TWinControl* Toolbar, int Left, const vcl::String& Caption) {
-  auto* button = new vcl::TSpeedButton(Owner);
-  button->SetParent(Toolbar);
-  button->SetBounds(Left, 0, 60, 22);
-  button->SetAlign(vcl::alLeft);
-  button->SetCaption(Caption);
-  return button;
-}
 
 bool Contains(ka_ani::TkaAnimationList* List, ka_ani::TkaAnimation* Item) {
   for (int i = 0; i < List->Count(); ++i)
@@ -30,27 +23,19 @@ bool Contains(ka_ani::TkaAnimationList* List, ka_ani::TkaAnimation* Item) {
 // ---- The window --------------------------------------------------------------------------------
 
 TkaAniListDesignerForm::TkaAniListDesignerForm() : vcl::TForm(vcl::Application) {
-  SetPosition(vcl::poScreenCenter);
-  SetBorderStyle(vcl::bsSizeable);
-  SetBounds(Left(), Top(), 220, 300);
-  OnActivate = [this](vcl::TObject* s) { DoActivate(s); };
-  OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { DoClose(s, a); };
-
-  FToolbar = new vcl::TPanel(this);
-  FToolbar->SetParent(this);
-  FToolbar->SetAlign(vcl::alTop);
-  FToolbar->SetHeight(30);
-  FToolbar->SetBorderWidth(4);
-  FAddButton = AddToolButton(this, FToolbar, 0, L"Insert");
-  FAddButton->OnClick = [this](vcl::TObject* s) { DoAddButtonClick(s); };
-  FDeleteButton = AddToolButton(this, FToolbar, 60, L"Delete");
-  FDeleteButton->OnClick = [this](vcl::TObject* s) { DoDeleteButtonClick(s); };
-
-  FList = new vcl::TListBox(this);
-  FList->SetParent(this);
-  FList->SetAlign(vcl::alClient);
-  FList->OnClick = [this](vcl::TObject* s) { DoListClick(s); };
-  FList->OnDblClick = [this](vcl::TObject* s) { DoListDblClick(s); };
+  ka_formres::RegisterHandlers<TkaAniListDesignerForm>(this, {
+      {L"FormActivate", &TkaAniListDesignerForm::DoActivate},
+      {L"AddButtonClick", &TkaAniListDesignerForm::DoAddButtonClick},
+      {L"DeleteButtonClick", &TkaAniListDesignerForm::DoDeleteButtonClick},
+      {L"ListClick", &TkaAniListDesignerForm::DoListClick},
+      {L"ListDblClick", &TkaAniListDesignerForm::DoListDblClick},
+  });
+  RegisterMethod<vcl::TCloseEvent>(L"FormClose", [this](vcl::TObject* s, vcl::TCloseAction& a) { DoClose(s, a); });
+  ka_formres::LoadFormResource(this);
+  FToolbar = ka_formres::FormComponent<vcl::TPanel>(this, L"Toolbar");
+  FAddButton = ka_formres::FormComponent<vcl::TSpeedButton>(this, L"AddButton");
+  FDeleteButton = ka_formres::FormComponent<vcl::TSpeedButton>(this, L"DeleteButton");
+  FList = ka_formres::FormComponent<vcl::TListBox>(this, L"List");
 }
 
 // Freed by other means than closing (the application ending, say), the window must not stay the

@@ -15,7 +15,7 @@ namespace ka_anilistdesigner {
 class TkaAniListDesignerForm : public vcl::TForm {
   VCL_CLASS(TkaAniListDesignerForm, vcl::TForm)
  public:
-  // Builds the window and its controls, owned by the Application.
+  // Reads the window (owned by the Application) from its form file.
   TkaAniListDesignerForm();
   // Leaves no animation of the list reporting its renames to this window.
   ~TkaAniListDesignerForm() override;

@@ -2,6 +2,9 @@
 // and their controls are found by the names the form file gives them.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "vcl/classes.h"
 
 namespace ka_formres {
@@ -17,6 +20,14 @@ T* FormComponent(vcl::TComponent* Form, const wchar_t* Name) {
   if (!found)
     throw vcl::EComponentError(vcl::String(L"The form file of ") + Form->ClassName() + L" lacks " + Name);
   return found;
+}
+
+// Offers Form's methods to the plain (TNotifyEvent) event properties of its form file, by name.
+template <class F>
+void RegisterHandlers(F* Form, std::initializer_list<std::pair<const wchar_t*, void (F::*)(vcl::TObject*)>> Handlers) {
+  for (const auto& [name, method] : Handlers)
+    Form->template RegisterMethod<vcl::TNotifyEvent>(
+        name, [Form, method = method](vcl::TObject* Sender) { (Form->*method)(Sender); });
 }
 
 }  // namespace ka_formres

@@ -14,7 +14,7 @@ using vcl::TObject;
 TkaNBPagesForm* kaNBPagesForm = nullptr;
 
 TkaNBPagesForm::TkaNBPagesForm(vcl::TComponent* AOwner) : TForm(AOwner) {
-  const std::pair<const wchar_t*, void (TkaNBPagesForm::*)(TObject*)> handlers[] = {
+  ka_formres::RegisterHandlers<TkaNBPagesForm>(this, {
       {L"FormShow", &TkaNBPagesForm::FormShow},
       {L"AddButtonClick", &TkaNBPagesForm::AddButtonClick},
       {L"DeleteButtonClick", &TkaNBPagesForm::DeleteButtonClick},
@@ -24,9 +24,7 @@ TkaNBPagesForm::TkaNBPagesForm(vcl::TComponent* AOwner) : TForm(AOwner) {
       {L"MoveDownButtonClick", &TkaNBPagesForm::MoveDownButtonClick},
       {L"IIndexBoxChange", &TkaNBPagesForm::IIndexBoxChange},
       {L"BGDTypeChange", &TkaNBPagesForm::BGDTypeChange},
-  };
-  for (const auto& [name, method] : handlers)
-    RegisterMethod<TNotifyEvent>(name, [this, method = method](TObject* Sender) { (this->*method)(Sender); });
+  });
   RegisterMethod<vcl::TMouseEvent>(L"Shape1MouseUp", [this](TObject* Sender, vcl::TMouseButton Button,
                                                             vcl::TShiftState Shift, int X, int Y) {
     Shape1MouseUp(Sender, Button, Shift, X, Y);

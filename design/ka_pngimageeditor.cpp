@@ -11,15 +11,13 @@ using ka_pngimage::TkaPngImage;
 using vcl::TObject;
 
 TkaPNGEditorForm::TkaPNGEditorForm(vcl::TComponent* AOwner) : TForm(AOwner) {
-  const std::pair<const wchar_t*, void (TkaPNGEditorForm::*)(TObject*)> handlers[] = {
+  ka_formres::RegisterHandlers<TkaPNGEditorForm>(this, {
       {L"FormCreate", &TkaPNGEditorForm::FormCreate},     {L"FormDestroy", &TkaPNGEditorForm::FormDestroy},
       {L"FormShow", &TkaPNGEditorForm::FormShow},         {L"Button1Click", &TkaPNGEditorForm::Button1Click},
       {L"Button2Click", &TkaPNGEditorForm::Button2Click}, {L"Button3Click", &TkaPNGEditorForm::Button3Click},
       {L"PaintBox1Paint", &TkaPNGEditorForm::PaintBox1Paint}, {L"BitBtn1Click", &TkaPNGEditorForm::BitBtn1Click},
       {L"BitBtn2Click", &TkaPNGEditorForm::BitBtn2Click},
-  };
-  for (const auto& [name, method] : handlers)
-    RegisterMethod<vcl::TNotifyEvent>(name, [this, method = method](TObject* Sender) { (this->*method)(Sender); });
+  });
   // OnCreate runs once the form file is read, and creates the working copy.
   ka_formres::LoadFormResource(this);
   PaintBox1 = FormComponent<vcl::TPaintBox>(this, L"PaintBox1");
