@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_stream.h"
 #include "vcl/bitmap_file.h"
 #include "vcl/graphics.h"
 #include "vcl/image_limits.h"

@@ -9,7 +9,6 @@
 #include "core/ka_assert.h"
 #include "core/ka_kernel_forms.h"
 #include "core/ka_kernels.h"
-#include "core/ka_utils.h"
 
 namespace ka_bitmap {
 

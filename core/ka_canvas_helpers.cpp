@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_canvas_helpers.h"
+#include "core/ka_regions.h"
+#include "core/ka_utils_geometry.h"
+#include "core/ka_utils_platform.h"
 
 namespace ka_utils {
 

@@ -1,7 +1,8 @@
 // Text on a canvas: drawing with format flags, turned by a quarter turn, and measuring. All of it
 // goes through the wide forms of the platform's text calls.
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_canvas_text.h"
+#include "core/ka_utils_geometry.h"
 #include "core/ka_winapi.h"
 
 namespace ka_utils {

@@ -2,7 +2,8 @@
 // it, painted into a canvas with the control's top-left corner at the canvas's (0, 0).
 #include <algorithm>
 
-#include "core/ka_utils.h"
+#include "core/ka_parent_image.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 

@@ -1,6 +1,6 @@
 // The library's view of the look in force: colours of a custom style, the themed border of
 // edit-like controls, and whether themed drawing is on.
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
 #include "vcl/themes.h"
 
 namespace ka_utils {

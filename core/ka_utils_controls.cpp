@@ -1,4 +1,4 @@
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
 #include "vcl/controls.h"
 
 namespace ka_utils {

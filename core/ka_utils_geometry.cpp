@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 
 namespace ka_utils {
 

@@ -1,7 +1,7 @@
 #include <cpuid.h>
 #include <mmintrin.h>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 
 namespace ka_utils {
 

@@ -1,7 +1,7 @@
 // The length-prefixed string of the library's streams.
 #include <cstdint>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_stream.h"
 #include "vcl/streams.h"
 #include "vcl/sysutils.h"
 
