@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/ka_assert.h"
-#include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_bitmap_class.h"
+#include "core/ka_kernels.h"
+#include "core/ka_utils_geometry.h"
 
 namespace ka_bitmap {
 

@@ -1,8 +1,9 @@
 // Bitmap links, the bitmap list and the link factories of TkaBitmap.
 #include <array>
 
-#include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_bitmap_link.h"
+#include "core/ka_utils_geometry.h"
+#include "core/ka_utils_stream.h"
 #include "vcl/graphics.h"
 #include "vcl/streams.h"
 #include "vcl/typinfo.h"

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "core/ka_assert.h"
-#include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_blit.h"
+#include "core/ka_kernels.h"
+#include "core/ka_utils_geometry.h"
+#include "core/ka_utils_platform.h"
 #include "core/ka_winapi.h"
 
 namespace ka_bitmap {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/ka_effect.h"
+#include "effects/ka_effect_registry.h"
 
 namespace ka_effect::detail {
 

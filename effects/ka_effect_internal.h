@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effects/ka_effect.h"
+#include "effects/ka_effect_registry.h"
 
 namespace ka_effect::detail {
 

@@ -1,8 +1,7 @@
-// The effect registry, the effect-name list and the unit's start-up.
+// The effect registry and the effect-name list.
 #include <cwctype>
 
-#include "effects/ka_effect.h"
-#include "effects/ka_effect_fade.h"
+#include "effects/ka_effect_registry.h"
 
 namespace ka_effect {
 
@@ -80,21 +79,5 @@ vcl::TStringList* GetEffectList() {
 }
 
 vcl::String GetEffectListComma() { return GetEffectList()->CommaText(); }
-
-void Initialize() {
-  vcl::RegisterClass(TkaAnimationRec::StaticClass());
-  vcl::Randomize();
-  detail::InitializeSlots();
-  detail::RegisterFadeEffects();
-  detail::RegisterSlideAndManualEffects();
-  if (!EffectList) BuildEffectList();
-}
-
-void Finalize() {
-  detail::FinalizeSlots();
-  vcl::FreeAndNil(EffectList);
-  vcl::FreeAndNil(ProcList);
-  detail::ReleaseFadeCaches();
-}
 
 }  // namespace ka_effect

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/ka_utils.h"
-#include "effects/ka_effect.h"
+#include "effects/ka_effect_registry.h"
+#include "effects/ka_effect_slots.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/ka_bitmap.h"
-#include "effects/ka_effect.h"
+#include "effects/ka_effect_registry.h"
 #include "vcl/graphics.h"
 
 namespace vcl {

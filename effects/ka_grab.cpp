@@ -5,7 +5,6 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
-#include "effects/ka_grabclass.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
@@ -29,20 +28,28 @@ TRect Intersect(const TRect& A, const TRect& B) {
 
 TRect Moved(const TRect& R, int DX, int DY) { return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY}; }
 
+// A grabber of class C; nullptr when C does not make one.
+std::unique_ptr<TkaGrabber> MakeGrabber(vcl::TClass C) {
+  if (!C->InheritsFrom(TkaGrabber::StaticClass())) return nullptr;
+  return std::unique_ptr<TkaGrabber>(static_cast<TkaGrabber*>(C->Create()));
+}
+
 // The grabber for AControl: the last registered class that handles it by class or by name, else
-// the default one.
+// the first registered grabber, the default one (ka_grabclass registers it at start-up, before
+// any other); nullptr when none is registered.
 std::unique_ptr<TkaGrabber> ChooseGrabber(vcl::TControl* AControl) {
-  if (GrabberList) {
-    const String name = vcl::LowerCase(AControl->ClassName());
-    for (auto it = GrabberList->rbegin(); it != GrabberList->rend(); ++it) {
-      if (!(*it)->InheritsFrom(TkaGrabber::StaticClass())) continue;
-      std::unique_ptr<TkaGrabber> grabber(static_cast<TkaGrabber*>((*it)->Create()));
-      const vcl::TClass handled = grabber->GetGrabberClassType();
-      if ((handled && AControl->InheritsFrom(handled)) || vcl::Pos(name, grabber->GetGrabberClassName()) > 0)
-        return grabber;
-    }
+  if (!GrabberList) return nullptr;
+  const String name = vcl::LowerCase(AControl->ClassName());
+  for (auto it = GrabberList->rbegin(); it != GrabberList->rend(); ++it) {
+    std::unique_ptr<TkaGrabber> grabber = MakeGrabber(*it);
+    if (!grabber) continue;
+    const vcl::TClass handled = grabber->GetGrabberClassType();
+    if ((handled && AControl->InheritsFrom(handled)) || vcl::Pos(name, grabber->GetGrabberClassName()) > 0)
+      return grabber;
   }
-  return std::make_unique<ka_grabclass::TkaWControlGrabber>();
+  for (vcl::TClass c : *GrabberList)
+    if (std::unique_ptr<TkaGrabber> grabber = MakeGrabber(c)) return grabber;
+  return nullptr;
 }
 
 // Whether a windowed child reaches beyond its parent's client area.
@@ -109,11 +116,12 @@ void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* ACo
   };
   try {
     {
+      // Without a registered grabber the control's part stays as it is.
       std::unique_ptr<TkaGrabber> grabber = ChooseGrabber(AControl);
       vcl::TWinControl* parent = AControl->Parent();
-      if (parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl))
+      if (grabber && parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl))
         GrabThroughBuffer(*grabber, ABitmap, X, Y, AControl, ARect);
-      else
+      else if (grabber)
         grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);
     }
     if (auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl))
