@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/harness.h"
@@ -72,6 +73,14 @@ std::vector<TkaColor> Premultiplied(std::vector<TkaColor> v) {
 
 bool Reaches(detail::TKernelLevel Level) { return detail::ProcessorLevel() >= Level; }
 
+constexpr detail::TKernelLevel kLevels[] = {detail::TKernelLevel::Plain, detail::TKernelLevel::Mmx,
+                                            detail::TKernelLevel::Sse2, detail::TKernelLevel::Avx2,
+                                            detail::TKernelLevel::Avx512};
+const char* LevelTitle(detail::TKernelLevel Level) {
+  constexpr const char* titles[] = {"plain", "MMX", "SSE2", "AVX2", "AVX-512"};
+  return titles[static_cast<int>(Level)];
+}
+
 void BlendKernels(const Size& size) {
   const size_t bytes = size.Pixels() * 4;
   std::vector<TkaColor> copyDst(size.Pixels());
@@ -83,14 +92,10 @@ void BlendKernels(const Size& size) {
 
   const struct { AlphaCase alpha; const char* name; } alphas[] = {
       {AlphaCase::Zero, "alpha 0"}, {AlphaCase::Opaque, "alpha 255"}, {AlphaCase::Random, "alpha random"}};
-  const struct { TkaAlphaBlendLine line; const char* name; } forms[] = {
-      {LineAlphaBlendFunc, "LineAlphaBlendFunc (bound)"},
-      {detail::LineAlphaBlend, "line plain"},
-      {detail::Mmx_LineAlphaBlend, "line MMX"},
-      {detail::Sse2_LineAlphaBlend, "line SSE2"},
-      {Reaches(detail::TKernelLevel::Avx2) ? detail::Avx2_LineAlphaBlend : nullptr, "line AVX2"},
-      {Reaches(detail::TKernelLevel::Avx512) ? detail::Avx512_LineAlphaBlend : nullptr, "line AVX-512"},
-  };
+  // The bound form, then every form of the family's table that this processor runs.
+  std::vector<std::pair<TkaAlphaBlendLine, std::string>> forms = {{LineAlphaBlendFunc, "LineAlphaBlendFunc (bound)"}};
+  for (const auto& f : detail::kLineAlphaBlendForms)
+    if (Reaches(f.Level)) forms.emplace_back(f.Form, std::string("line ") + LevelTitle(f.Level));
 
   for (const auto& alpha : alphas) {
     const std::vector<TkaColor> src = Frame(size, alpha.alpha);
@@ -107,15 +112,14 @@ void BlendKernels(const Size& size) {
     });
 
     const std::string tag = size.Name() + " " + alpha.name;
-    for (const auto& form : forms) {
-      if (!form.line) continue;
+    for (const auto& [line, name] : forms) {
       const bench::Stats s = bench::Measure([&] {
-        form.line(const_cast<PkaColor>(src.data()), dst.data(), int32_t(size.Pixels()));
+        line(const_cast<PkaColor>(src.data()), dst.data(), int32_t(size.Pixels()));
         bench::DoNotOptimize(dst.data());
       });
       ka_utils::EMMS();
-      bench::Speed("blend", std::string(form.name) + " " + tag, s, memcpyRef, "memcpy");
-      bench::Speed("blend", std::string(form.name) + " " + tag, s, platform, "AlphaBlend");
+      bench::Speed("blend", name + " " + tag, s, memcpyRef, "memcpy");
+      bench::Speed("blend", name + " " + tag, s, platform, "AlphaBlend");
     }
     const bench::Stats pixel = bench::Measure([&] {
       for (size_t i = 0; i < size.Pixels(); ++i) dst[i] = PixelAlphaBlendFunc(src[i], dst[i]);
@@ -157,30 +161,20 @@ void RunKernels(const Size& size) {
                bench::Measure([&] { ClearAlphaFunc(src.data(), n, 0x7F007F); bench::DoNotOptimize(src.data()); }),
                set, "memset");
   // Each form of the kernels that have vector forms, against memcpy of the same bytes.
-  const struct {
-    detail::TKernelLevel level;
-    const char* name;
-    TkaTransparentLine transparent;
-    TkaFillAlpha fill_alpha;
-    TkaClearAlpha clear_alpha;
-  } forms[] = {
-      {detail::TKernelLevel::Plain, "plain", detail::LineTransparent, detail::FillAlpha, detail::ClearAlpha},
-      {detail::TKernelLevel::Sse2, "SSE2", detail::Sse2_LineTransparent, detail::Sse2_FillAlpha, detail::Sse2_ClearAlpha},
-      {detail::TKernelLevel::Avx2, "AVX2", detail::Avx2_LineTransparent, detail::Avx2_FillAlpha, detail::Avx2_ClearAlpha},
-      {detail::TKernelLevel::Avx512, "AVX-512", detail::Avx512_LineTransparent, detail::Avx512_FillAlpha,
-       detail::Avx512_ClearAlpha},
-  };
-  for (const auto& f : forms) {
-    if (!Reaches(f.level)) continue;
-    const std::string name = std::string(" ") + f.name + tag;
+  for (const detail::TKernelLevel level : kLevels) {
+    const TkaTransparentLine transparent = detail::FormAt(level, detail::kLineTransparentForms);
+    const TkaFillAlpha fill_alpha = detail::FormAt(level, detail::kFillAlphaForms);
+    const TkaClearAlpha clear_alpha = detail::FormAt(level, detail::kClearAlphaForms);
+    if (!Reaches(level) || !transparent || !fill_alpha || !clear_alpha) continue;
+    const std::string name = std::string(" ") + LevelTitle(level) + tag;
     bench::Speed("run", "line transparent" + name,
-                 bench::Measure([&] { f.transparent(src.data(), dst.data(), n); bench::DoNotOptimize(dst.data()); }),
+                 bench::Measure([&] { transparent(src.data(), dst.data(), n); bench::DoNotOptimize(dst.data()); }),
                  copy, "memcpy");
     bench::Speed("run", "fill alpha" + name,
-                 bench::Measure([&] { f.fill_alpha(dst.data(), n, 0x80); bench::DoNotOptimize(dst.data()); }), copy,
+                 bench::Measure([&] { fill_alpha(dst.data(), n, 0x80); bench::DoNotOptimize(dst.data()); }), copy,
                  "memcpy");
     bench::Speed("run", "clear alpha" + name,
-                 bench::Measure([&] { f.clear_alpha(src.data(), n, 0x7F007F); bench::DoNotOptimize(src.data()); }),
+                 bench::Measure([&] { clear_alpha(src.data(), n, 0x7F007F); bench::DoNotOptimize(src.data()); }),
                  copy, "memcpy");
   }
 }

@@ -2,8 +2,8 @@
 // the rows and then over the columns, each pass dividing by the weight sum (R+1)² and rounding
 // down. Each output pixel costs the same for any radius: the weighted sum slides along the line
 // with two running box sums, the pixels entering and the ones leaving the window. This unit holds
-// the plain form (SSE2, any radius) and picks the form; ka_blur_avx2.cpp and ka_blur_avx512.cpp
-// hold the lane forms.
+// the plain form (written with SSE2, any radius) and picks the form; ka_blur_avx2.cpp and
+// ka_blur_avx512.cpp hold the lane forms.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -163,7 +163,7 @@ void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const ty
 
 namespace detail {
 
-void Sse2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius) {
+void Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius) {
   const uint64_t weights = (static_cast<uint64_t>(Radius) + 1) * (static_cast<uint64_t>(Radius) + 1);
   if (Radius <= kFastRadiusLimit)
     BlurPasses<TSums32>(Pixels, Width, Height, Radius, TQuotient(static_cast<uint32_t>(weights)));
@@ -227,7 +227,7 @@ void Blur(TkaBitmap* Bitmap, int32_t Radius) {
     if (lanes != nullptr && Radius <= detail::kLaneBlurRadiusLimit)
       lanes(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius), workers);
     else
-      detail::Sse2_Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius);
+      detail::Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius);
   } catch (const std::bad_alloc&) {
     throw vcl::EOutOfMemory(L"Out of memory");
   }

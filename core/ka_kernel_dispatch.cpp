@@ -1,17 +1,16 @@
 // The one choice among the plain, MMX, SSE2, AVX2 and AVX-512 forms of the kernels: one probe of
-// the processor, capped by KALEIDRA_KERNEL_LEVEL, and one table per kernel family, bound at
-// start-up. A cap lets every machine run the forms its own processor would never be given.
+// the processor, capped by KALEIDRA_KERNEL_LEVEL, and every kernel variable bound at start-up
+// from its family's table (ka_kernel_forms.h). A cap lets every machine run the forms its own
+// processor would never be given.
 #include <windows.h>
 
 #include <algorithm>
 #include <cwctype>
-#include <initializer_list>
 #include <iterator>
-#include <utility>
 
 #include "core/ka_kernel_forms.h"
 #include "core/ka_kernels.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 
 namespace ka_bitmap {
 
@@ -24,15 +23,6 @@ namespace {
 TKernelLevel BoundLevel = TKernelLevel::Plain;
 
 constexpr const char* kLevelNames[] = {"plain", "mmx", "sse2", "avx2", "avx512"};
-
-// Of a family's forms, listed by the level each needs, the last that Level reaches.
-template <typename TForm>
-TForm Choose(TKernelLevel Level, std::initializer_list<std::pair<TKernelLevel, TForm>> Forms) {
-  TForm chosen = nullptr;
-  for (const auto& [level, form] : Forms)
-    if (level <= Level) chosen = form;
-  return chosen;
-}
 
 }  // namespace
 
@@ -71,46 +61,20 @@ void SetupLowLevel() {
   const TKernelLevel level =
       std::min(processor, length > 0 && length < 16 ? detail::ParseKernelLevel(cap, processor) : processor);
   detail::BoundLevel = level;
-  constexpr auto Plain = TKernelLevel::Plain, Mmx = TKernelLevel::Mmx, Sse2 = TKernelLevel::Sse2,
-                 Avx2 = TKernelLevel::Avx2, Avx512 = TKernelLevel::Avx512;
-
-  // With MMX the blend kernels take the MMX formula; the line kernel runs it in its SSE2, AVX2 or
-  // AVX-512 form, which give the same bytes 4, 8 or 16 pixels at a time.
-  PixelAlphaBlendFunc =
-      detail::Choose<TkaAlphaBlendPixel>(level, {{Plain, detail::PixelAlphaBlend}, {Mmx, detail::Mmx_PixelAlphaBlend}});
-  LineAlphaBlendFunc = detail::Choose<TkaAlphaBlendLine>(level, {{Plain, detail::LineAlphaBlend},
-                                                                 {Mmx, detail::Mmx_LineAlphaBlend},
-                                                                 {Sse2, detail::Sse2_LineAlphaBlend},
-                                                                 {Avx2, detail::Avx2_LineAlphaBlend},
-                                                                 {Avx512, detail::Avx512_LineAlphaBlend}});
-  LineTransparentFunc = detail::Choose<TkaTransparentLine>(level, {{Plain, detail::LineTransparent},
-                                                                   {Sse2, detail::Sse2_LineTransparent},
-                                                                   {Avx2, detail::Avx2_LineTransparent},
-                                                                   {Avx512, detail::Avx512_LineTransparent}});
-  FillAlphaFunc = detail::Choose<TkaFillAlpha>(level, {{Plain, detail::FillAlpha},
-                                                       {Sse2, detail::Sse2_FillAlpha},
-                                                       {Avx2, detail::Avx2_FillAlpha},
-                                                       {Avx512, detail::Avx512_FillAlpha}});
-  ClearAlphaFunc = detail::Choose<TkaClearAlpha>(level, {{Plain, detail::ClearAlpha},
-                                                         {Sse2, detail::Sse2_ClearAlpha},
-                                                         {Avx2, detail::Avx2_ClearAlpha},
-                                                         {Avx512, detail::Avx512_ClearAlpha}});
-  CopyShownFunc = detail::Choose<TkaCopyShown>(level, {{Plain, detail::CopyShown},
-                                                       {Sse2, detail::Sse2_CopyShown},
-                                                       {Avx2, detail::Avx2_CopyShown},
-                                                       {Avx512, detail::Avx512_CopyShown}});
-  RecordRunFunc = detail::Choose<TkaRecordRun>(level, {{Plain, detail::RecordRun},
-                                                       {Sse2, detail::Sse2_RecordRun},
-                                                       {Avx2, detail::Avx2_RecordRun},
-                                                       {Avx512, detail::Avx512_RecordRun}});
-  FillRecordsFunc = detail::Choose<TkaFillRecords>(
-      level, {{Plain, detail::FillRecords}, {Sse2, detail::Sse2_FillRecords}, {Avx2, detail::Avx2_FillRecords}});
-  MoveLongwordFunc = detail::MoveLongword;
-  FillLongwordFunc = detail::FillLongword;
-  FillLongwordRectFunc = detail::FillLongwordRect;
-  FillAlphaRectFunc = detail::FillAlphaRect;
-  detail::LaneBlurFunc = detail::Choose<detail::TkaLaneBlur>(
-      level, {{Plain, nullptr}, {Avx2, detail::Avx2_Blur}, {Avx512, detail::Avx512_Blur}});
+  using detail::ChooseForm;
+  PixelAlphaBlendFunc = ChooseForm(level, detail::kPixelAlphaBlendForms);
+  LineAlphaBlendFunc = ChooseForm(level, detail::kLineAlphaBlendForms);
+  LineTransparentFunc = ChooseForm(level, detail::kLineTransparentForms);
+  FillAlphaFunc = ChooseForm(level, detail::kFillAlphaForms);
+  ClearAlphaFunc = ChooseForm(level, detail::kClearAlphaForms);
+  CopyShownFunc = ChooseForm(level, detail::kCopyShownForms);
+  RecordRunFunc = ChooseForm(level, detail::kRecordRunForms);
+  FillRecordsFunc = ChooseForm(level, detail::kFillRecordsForms);
+  MoveLongwordFunc = ChooseForm(level, detail::kMoveLongwordForms);
+  FillLongwordFunc = ChooseForm(level, detail::kFillLongwordForms);
+  FillLongwordRectFunc = ChooseForm(level, detail::kFillLongwordRectForms);
+  FillAlphaRectFunc = ChooseForm(level, detail::kFillAlphaRectForms);
+  detail::LaneBlurFunc = ChooseForm(level, detail::kLaneBlurForms);
 }
 
 }  // namespace ka_bitmap

@@ -1,11 +1,14 @@
-// The forms behind the kernel variables, reachable directly only by the unit and its tests
-// (everyone else calls the variables of ka_kernels.h), and the one choice among them.
+// The forms behind the kernel variables, reachable directly only by the unit, its tests and
+// benchmarks (everyone else calls the variables of ka_kernels.h), and one table per kernel family
+// that lists its forms by the level each needs: start-up binds from these tables, and the tests
+// and the benchmark read them.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
 #include "core/ka_color.h"
+#include "core/ka_kernels.h"
 
 namespace ka_bitmap::detail {
 
@@ -72,14 +75,16 @@ void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 void Avx512_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 
 // The stack blur's forms, in place over a Width x Height image. The plain form takes any radius
-// up to 2^28 - 3; the lane forms (AVX2 and AVX-512 levels) take radii up to kLaneBlurRadiusLimit
-// and the scale LaneBlurScale(Radius), and share the work among Workers threads.
-void Sse2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
+// up to 2^28 - 3 and serves every level: it is written with SSE2, which every build of the
+// library requires, so no cap goes below it. The lane forms (AVX2 and AVX-512 levels) take radii
+// up to kLaneBlurRadiusLimit and the scale LaneBlurScale(Radius), and share the work among
+// Workers threads.
+void Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
 using TkaLaneBlur = void (*)(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale,
                              int32_t Workers);
 void Avx2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
 void Avx512_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
-// The lane form start-up bound, nullptr below the AVX2 level.
+// The lane form start-up bound, nullptr below the AVX2 level (the plain form then serves).
 extern TkaLaneBlur LaneBlurFunc;
 // trunc(float(T) * LaneBlurScale(R)) is T / (R+1)^2 rounded down for every 0 <= T <= 255 (R+1)^2,
 // for R up to the limit (past it, the float product can round up to the next integer).
@@ -102,5 +107,63 @@ class TBlurStorage {
   size_t FSize;
 };
 void ReleaseBlurStorage();
+
+// One form of a kernel family and the level it needs. A family's table lists its forms from the
+// plain one up; the form for a level is the last one that level reaches.
+template <typename TForm>
+struct TKernelForm {
+  TKernelLevel Level;
+  TForm Form;
+};
+
+template <typename TForm, size_t N>
+constexpr TForm ChooseForm(TKernelLevel Level, const TKernelForm<TForm> (&Forms)[N]) {
+  TForm chosen = Forms[0].Form;
+  for (const TKernelForm<TForm>& f : Forms)
+    if (f.Level <= Level) chosen = f.Form;
+  return chosen;
+}
+
+// The form a family's table lists for exactly Level; nullptr where the family has none of its own
+// (that level takes a lower one's). For the tests and the benchmark, which try every form.
+template <typename TForm, size_t N>
+constexpr TForm FormAt(TKernelLevel Level, const TKernelForm<TForm> (&Forms)[N]) {
+  for (const TKernelForm<TForm>& f : Forms)
+    if (f.Level == Level) return f.Form;
+  return nullptr;
+}
+
+// The MMX forms of the blend give other bytes than the plain ones (see above); the line's vector
+// forms give the MMX line form's bytes.
+inline constexpr TKernelForm<TkaAlphaBlendPixel> kPixelAlphaBlendForms[] = {
+    {TKernelLevel::Plain, PixelAlphaBlend}, {TKernelLevel::Mmx, Mmx_PixelAlphaBlend}};
+inline constexpr TKernelForm<TkaAlphaBlendLine> kLineAlphaBlendForms[] = {
+    {TKernelLevel::Plain, LineAlphaBlend}, {TKernelLevel::Mmx, Mmx_LineAlphaBlend},
+    {TKernelLevel::Sse2, Sse2_LineAlphaBlend}, {TKernelLevel::Avx2, Avx2_LineAlphaBlend},
+    {TKernelLevel::Avx512, Avx512_LineAlphaBlend}};
+inline constexpr TKernelForm<TkaTransparentLine> kLineTransparentForms[] = {
+    {TKernelLevel::Plain, LineTransparent}, {TKernelLevel::Sse2, Sse2_LineTransparent},
+    {TKernelLevel::Avx2, Avx2_LineTransparent}, {TKernelLevel::Avx512, Avx512_LineTransparent}};
+inline constexpr TKernelForm<TkaFillAlpha> kFillAlphaForms[] = {
+    {TKernelLevel::Plain, FillAlpha}, {TKernelLevel::Sse2, Sse2_FillAlpha},
+    {TKernelLevel::Avx2, Avx2_FillAlpha}, {TKernelLevel::Avx512, Avx512_FillAlpha}};
+inline constexpr TKernelForm<TkaClearAlpha> kClearAlphaForms[] = {
+    {TKernelLevel::Plain, ClearAlpha}, {TKernelLevel::Sse2, Sse2_ClearAlpha},
+    {TKernelLevel::Avx2, Avx2_ClearAlpha}, {TKernelLevel::Avx512, Avx512_ClearAlpha}};
+inline constexpr TKernelForm<TkaCopyShown> kCopyShownForms[] = {
+    {TKernelLevel::Plain, CopyShown}, {TKernelLevel::Sse2, Sse2_CopyShown},
+    {TKernelLevel::Avx2, Avx2_CopyShown}, {TKernelLevel::Avx512, Avx512_CopyShown}};
+inline constexpr TKernelForm<TkaRecordRun> kRecordRunForms[] = {
+    {TKernelLevel::Plain, RecordRun}, {TKernelLevel::Sse2, Sse2_RecordRun},
+    {TKernelLevel::Avx2, Avx2_RecordRun}, {TKernelLevel::Avx512, Avx512_RecordRun}};
+inline constexpr TKernelForm<TkaFillRecords> kFillRecordsForms[] = {
+    {TKernelLevel::Plain, FillRecords}, {TKernelLevel::Sse2, Sse2_FillRecords},
+    {TKernelLevel::Avx2, Avx2_FillRecords}};
+inline constexpr TKernelForm<TkaMoveLongword> kMoveLongwordForms[] = {{TKernelLevel::Plain, MoveLongword}};
+inline constexpr TKernelForm<TkaFillLongword> kFillLongwordForms[] = {{TKernelLevel::Plain, FillLongword}};
+inline constexpr TKernelForm<TkaFillLongwordRect> kFillLongwordRectForms[] = {{TKernelLevel::Plain, FillLongwordRect}};
+inline constexpr TKernelForm<TkaFillAlphaRect> kFillAlphaRectForms[] = {{TKernelLevel::Plain, FillAlphaRect}};
+inline constexpr TKernelForm<TkaLaneBlur> kLaneBlurForms[] = {
+    {TKernelLevel::Plain, nullptr}, {TKernelLevel::Avx2, Avx2_Blur}, {TKernelLevel::Avx512, Avx512_Blur}};
 
 }  // namespace ka_bitmap::detail

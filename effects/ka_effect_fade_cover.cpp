@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "core/ka_assert.h"
-#include "core/ka_kernel_forms.h"
 #include "core/ka_threads.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
@@ -174,6 +173,8 @@ void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, 
 
 }  // namespace
 
+TShowSoftCovered ShowSoftCoveredFunc = ShowSoftCovered;
+
 void ShowSoftCovered(PkaMatrixFade m, const uint16_t* Smallest, const uint16_t* Largest, size_t Count, uint16_t Last,
                      const uint8_t* Alpha) {
   for (size_t i = 0; i < Count; ++i) {
@@ -203,12 +204,11 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
   if (c.last >= 0 && c.twoRuns) {
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
-    const bool avx2 = ka_bitmap::detail::KernelLevel() >= ka_bitmap::detail::TKernelLevel::Avx2;
+    const TShowSoftCovered show = ShowSoftCoveredFunc;
     ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
       const size_t first = size_t(Top) * W, count = size_t(Bottom - Top) * W;
       KA_ASSERT(first + count <= c.smallest.size());
-      if (avx2) Avx2_ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
-      else ShowSoftCovered(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
+      show(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
     });
     // A second run reached by the frame's last index sets its cell after the first.
     for (const TSecondRun& r : c.second) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/ka_kernel_forms.h"
 #include "effects/ka_effect_fade.h"
 
 namespace ka_effect::detail {
@@ -242,12 +243,19 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t Last,
                     const uint8_t* Alpha);
 // The soft shapes' frame from a family's cover table: every cell i < Count with Smallest[i] <=
-// Last set to Alpha[min(Largest[i], Last)]. The AVX2 form reads Alpha up to Alpha[Last + 31] and
-// runs only where the processor has AVX2; both give the same cells.
+// Last set to Alpha[min(Largest[i], Last)]. Its forms give the same cells and read Alpha only up
+// to Alpha[Last]; the AVX2 form runs only where the processor has AVX2. The unit's start-up binds
+// ShowSoftCoveredFunc from the family's table at the level the pixel kernels were bound at, so
+// that a cap reaches it too.
 void ShowSoftCovered(PkaMatrixFade Matrix, const uint16_t* Smallest, const uint16_t* Largest, size_t Count,
                      uint16_t Last, const uint8_t* Alpha);
 void Avx2_ShowSoftCovered(PkaMatrixFade Matrix, const uint16_t* Smallest, const uint16_t* Largest, size_t Count,
                           uint16_t Last, const uint8_t* Alpha);
+using TShowSoftCovered = void (*)(PkaMatrixFade Matrix, const uint16_t* Smallest, const uint16_t* Largest,
+                                  size_t Count, uint16_t Last, const uint8_t* Alpha);
+inline constexpr ka_bitmap::detail::TKernelForm<TShowSoftCovered> kShowSoftCoveredForms[] = {
+    {ka_bitmap::detail::TKernelLevel::Plain, ShowSoftCovered}, {ka_bitmap::detail::TKernelLevel::Avx2, Avx2_ShowSoftCovered}};
+extern TShowSoftCovered ShowSoftCoveredFunc;
 // Shapes 0..Band.Length() of a family in the band's alphas.
 void DrawBand(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, const TSoftBand& Band);
 

@@ -2,6 +2,7 @@
 // rows, then over the columns, edges repeated, each pass rounding down, alpha 255.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,21 +77,18 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
     EXPECT_EQ(Pixels(b), expected);
     // The plain form on its own, whichever Blur picked.
     std::vector<TkaColor> plain = src;
-    detail::Sse2_Blur(plain.data(), c.w, c.h, c.radius);
+    detail::Blur(plain.data(), c.w, c.h, c.radius);
     EXPECT_EQ(plain, expected);
   }
 }
 
-struct LaneForm {
-  detail::TKernelLevel level;
-  detail::TkaLaneBlur blur;
-};
+using LaneForm = detail::TKernelForm<detail::TkaLaneBlur>;
 class LaneBlur : public testing::TestWithParam<LaneForm> {};
 
 TEST_P(LaneBlur, EqualsTheClosedFormWithOneOrSeveralWorkers) {
   const LaneForm& f = GetParam();
-  if (detail::ProcessorLevel() < f.level)
-    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " blur";
+  if (detail::ProcessorLevel() < f.Level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.Level) << " blur";
   for (const BlurCase& c : kBlurCases) {
     if (c.radius > detail::kLaneBlurRadiusLimit) continue;
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " radius " << c.radius);
@@ -98,17 +96,17 @@ TEST_P(LaneBlur, EqualsTheClosedFormWithOneOrSeveralWorkers) {
     const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
     for (int32_t workers : {1, 3}) {
       std::vector<TkaColor> lanes = src;
-      f.blur(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
+      f.Form(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
       EXPECT_EQ(lanes, expected) << workers << " workers";
     }
   }
 }
 
+// Every lane form of the family's table (its first entry stands for the plain form).
 INSTANTIATE_TEST_SUITE_P(Levels, LaneBlur,
-                         testing::Values(LaneForm{detail::TKernelLevel::Avx2, detail::Avx2_Blur},
-                                         LaneForm{detail::TKernelLevel::Avx512, detail::Avx512_Blur}),
+                         testing::ValuesIn(std::begin(detail::kLaneBlurForms) + 1, std::end(detail::kLaneBlurForms)),
                          [](const testing::TestParamInfo<LaneForm>& info) {
-                           return std::string(detail::KernelLevelName(info.param.level));
+                           return std::string(detail::KernelLevelName(info.param.Level));
                          });
 
 // The float quotient rounds down exactly for every radius the lane forms take: the product is

@@ -1,5 +1,6 @@
-// Pixel kernels: the pinned blend table for every form, the vector forms of each level against the
-// plain forms, the binding, and the run and rectangle kernels through their bound variables.
+// Pixel kernels: the pinned blend table for every form, the vector forms of each level's tables
+// against the plain forms, the binding, and the run and rectangle kernels through their bound
+// variables.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -60,37 +61,21 @@ TEST(Kernels, BlendLineLeavesTransparentSourceUntouchedAndStopsAtCount) {
   ka_utils::EMMS();
 }
 
-// The vector forms of one level, each next to the form it must equal bit for bit.
-struct LevelForms {
-  detail::TKernelLevel level;
-  TkaAlphaBlendLine blend;
-  TkaTransparentLine transparent;
-  TkaFillAlpha fill_alpha;
-  TkaClearAlpha clear_alpha;
-  TkaCopyShown copy_shown;
-  TkaRecordRun record_run;
-  TkaFillRecords fill_records;  // no AVX-512 form: that level takes AVX2's
-};
-
-const LevelForms kVectorForms[] = {
-    {detail::TKernelLevel::Sse2, detail::Sse2_LineAlphaBlend, detail::Sse2_LineTransparent, detail::Sse2_FillAlpha,
-     detail::Sse2_ClearAlpha, detail::Sse2_CopyShown, detail::Sse2_RecordRun, detail::Sse2_FillRecords},
-    {detail::TKernelLevel::Avx2, detail::Avx2_LineAlphaBlend, detail::Avx2_LineTransparent, detail::Avx2_FillAlpha,
-     detail::Avx2_ClearAlpha, detail::Avx2_CopyShown, detail::Avx2_RecordRun, detail::Avx2_FillRecords},
-    {detail::TKernelLevel::Avx512, detail::Avx512_LineAlphaBlend, detail::Avx512_LineTransparent,
-     detail::Avx512_FillAlpha, detail::Avx512_ClearAlpha, detail::Avx512_CopyShown, detail::Avx512_RecordRun,
-     detail::Avx2_FillRecords},
-};
-
-class VectorKernels : public testing::TestWithParam<LevelForms> {};
+class VectorKernels : public testing::TestWithParam<detail::TKernelLevel> {};
 
 // Runs of every length modulo 16 (a tail of each size), pixels biased towards the special alphas
 // 0 and 255 and towards the transparent key; every vector form against the plain form (the MMX
 // line form for the blend), with guard pixels past the run that must stay.
 TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
-  const LevelForms& f = GetParam();
-  if (detail::ProcessorLevel() < f.level)
-    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " forms";
+  const detail::TKernelLevel level = GetParam();
+  if (detail::ProcessorLevel() < level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(level) << " forms";
+  const TkaAlphaBlendLine blend = detail::FormAt(level, detail::kLineAlphaBlendForms);
+  const TkaTransparentLine transparent = detail::FormAt(level, detail::kLineTransparentForms);
+  const TkaFillAlpha fill_alpha = detail::FormAt(level, detail::kFillAlphaForms);
+  const TkaClearAlpha clear_alpha = detail::FormAt(level, detail::kClearAlphaForms);
+  const TkaCopyShown copy_shown = detail::FormAt(level, detail::kCopyShownForms);
+  ASSERT_TRUE(blend && transparent && fill_alpha && clear_alpha && copy_shown);
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<uint32_t> any;
   const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
@@ -113,24 +98,24 @@ TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
       ASSERT_EQ(by_vector, by_plain) << name << ", run " << run << " of " << count << " pixels";
     };
     expect_same([&](auto& d) { detail::Mmx_LineAlphaBlend(src.data(), d.data(), count); },
-                [&](auto& d) { f.blend(src.data(), d.data(), count); }, "blend");
+                [&](auto& d) { blend(src.data(), d.data(), count); }, "blend");
     expect_same([&](auto& d) { detail::LineTransparent(src.data(), d.data(), count); },
-                [&](auto& d) { f.transparent(src.data(), d.data(), count); }, "transparent");
+                [&](auto& d) { transparent(src.data(), d.data(), count); }, "transparent");
     expect_same([&](auto& d) { detail::FillAlpha(d.data(), count, alpha); },
-                [&](auto& d) { f.fill_alpha(d.data(), count, alpha); }, "fill alpha");
+                [&](auto& d) { fill_alpha(d.data(), count, alpha); }, "fill alpha");
     expect_same([&](auto& d) { d = src; detail::ClearAlpha(d.data(), count, key); },
-                [&](auto& d) { d = src; f.clear_alpha(d.data(), count, key); }, "clear alpha");
+                [&](auto& d) { d = src; clear_alpha(d.data(), count, key); }, "clear alpha");
     // Mostly shown runs, so that the copy often goes past whole registers before it stops.
     std::vector<TkaColor> shown = src;
     for (TkaColor& p : shown)
       if (rng() % 16 != 0) p |= 0x01000000;
     int32_t copied[2] = {};
     expect_same([&](auto& d) { copied[0] = detail::CopyShown(shown.data(), d.data(), count); },
-                [&](auto& d) { copied[1] = f.copy_shown(shown.data(), d.data(), count); }, "copy shown");
+                [&](auto& d) { copied[1] = copy_shown(shown.data(), d.data(), count); }, "copy shown");
     ASSERT_EQ(copied[1], copied[0]) << "copy shown, run " << run;
     // In place, as callers may use the transparent line on one buffer.
     expect_same([&](auto& d) { d = src; detail::LineTransparent(d.data(), d.data(), count); },
-                [&](auto& d) { d = src; f.transparent(d.data(), d.data(), count); }, "transparent in place");
+                [&](auto& d) { d = src; transparent(d.data(), d.data(), count); }, "transparent in place");
   }
   ka_utils::EMMS();
 }
@@ -139,9 +124,12 @@ TEST_P(VectorKernels, MatchThePlainFormsBitForBit) {
 // byte, by A's low byte wrapping, or by a run of records with first byte 0; the run from every
 // record on. Fills of every length up to some blocks past a wrap of A's low byte, and of A itself.
 TEST_P(VectorKernels, RecordKernelsMatchThePlainForms) {
-  const LevelForms& f = GetParam();
-  if (detail::ProcessorLevel() < f.level)
-    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(f.level) << " forms";
+  const detail::TKernelLevel level = GetParam();
+  if (detail::ProcessorLevel() < level)
+    GTEST_SKIP() << "this processor cannot run the " << detail::KernelLevelName(level) << " forms";
+  const TkaRecordRun record_run = detail::FormAt(level, detail::kRecordRunForms);
+  const TkaFillRecords fill_records = detail::FormAt(level, detail::kFillRecordsForms);  // none at AVX-512
+  ASSERT_TRUE(record_run);
   std::mt19937 rng(20261215);
   for (int sample = 0; sample < 20; ++sample) {
     std::vector<uint8_t> records;
@@ -159,49 +147,58 @@ TEST_P(VectorKernels, RecordKernelsMatchThePlainForms) {
     }
     const int count = int(records.size() / 5);
     for (int i = 0; i < count; ++i)
-      ASSERT_EQ(f.record_run(records.data() + 5 * i, count - i), detail::RecordRun(records.data() + 5 * i, count - i))
+      ASSERT_EQ(record_run(records.data() + 5 * i, count - i), detail::RecordRun(records.data() + 5 * i, count - i))
           << "sample " << sample << ", run from record " << i;
   }
-  for (int fill = 0; fill < 400; ++fill) {
+  for (int fill = 0; fill < 400 && fill_records; ++fill) {
     const int count = int(rng() % 200);
     const uint8_t first = uint8_t(rng());
     const uint16_t a = fill % 2 ? uint16_t(0xFF00 + rng() % 256) : uint16_t(rng()), b = uint16_t(rng());
     std::vector<uint8_t> byPlain(5 * count + 7, 0xA5), byVector = byPlain;
     detail::FillRecords(byPlain.data() + 1, count, first, a, b);
-    f.fill_records(byVector.data() + 1, count, first, a, b);
+    fill_records(byVector.data() + 1, count, first, a, b);
     ASSERT_EQ(byVector, byPlain) << count << " records from A = " << a;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, VectorKernels, testing::ValuesIn(kVectorForms),
-                         [](const testing::TestParamInfo<LevelForms>& info) {
-                           return std::string(detail::KernelLevelName(info.param.level));
+INSTANTIATE_TEST_SUITE_P(Levels, VectorKernels,
+                         testing::Values(detail::TKernelLevel::Sse2, detail::TKernelLevel::Avx2,
+                                         detail::TKernelLevel::Avx512),
+                         [](const testing::TestParamInfo<detail::TKernelLevel>& info) {
+                           return std::string(detail::KernelLevelName(info.param));
                          });
 
-// Start-up binds the forms of the level it settled on (the processor's, or the cap's below it).
-TEST(Kernels, StartUpBindsTheFormsOfItsLevel) {
+// A level takes the last form of a family it reaches: one of its own, or a lower level's.
+TEST(Kernels, ChooseFormTakesTheLastFormTheLevelReaches) {
+  using detail::ChooseForm;
   using detail::TKernelLevel;
-  const TKernelLevel level = detail::KernelLevel();
+  EXPECT_EQ(ChooseForm(TKernelLevel::Plain, detail::kLineAlphaBlendForms), detail::LineAlphaBlend);
+  EXPECT_EQ(ChooseForm(TKernelLevel::Mmx, detail::kLineAlphaBlendForms), detail::Mmx_LineAlphaBlend);
+  EXPECT_EQ(ChooseForm(TKernelLevel::Mmx, detail::kLineTransparentForms), detail::LineTransparent);
+  EXPECT_EQ(ChooseForm(TKernelLevel::Avx512, detail::kFillRecordsForms), detail::Avx2_FillRecords);
+  EXPECT_EQ(ChooseForm(TKernelLevel::Avx512, detail::kMoveLongwordForms), detail::MoveLongword);
+  EXPECT_EQ(ChooseForm(TKernelLevel::Sse2, detail::kLaneBlurForms), nullptr);
+}
+
+// Start-up binds every variable from its family's table, for the level it settled on (the
+// processor's, or the cap's below it).
+TEST(Kernels, StartUpBindsTheFormsOfItsLevel) {
+  using detail::ChooseForm;
+  const detail::TKernelLevel level = detail::KernelLevel();
   EXPECT_LE(level, detail::ProcessorLevel());
-  const LevelForms* vector = nullptr;
-  for (const LevelForms& f : kVectorForms)
-    if (f.level <= level) vector = &f;
-  EXPECT_EQ(PixelAlphaBlendFunc, level >= TKernelLevel::Mmx ? detail::Mmx_PixelAlphaBlend : detail::PixelAlphaBlend);
-  EXPECT_EQ(LineAlphaBlendFunc, vector                        ? vector->blend
-                                : level == TKernelLevel::Mmx ? detail::Mmx_LineAlphaBlend
-                                                             : detail::LineAlphaBlend);
-  EXPECT_EQ(LineTransparentFunc, vector ? vector->transparent : detail::LineTransparent);
-  EXPECT_EQ(FillAlphaFunc, vector ? vector->fill_alpha : detail::FillAlpha);
-  EXPECT_EQ(ClearAlphaFunc, vector ? vector->clear_alpha : detail::ClearAlpha);
-  EXPECT_EQ(CopyShownFunc, vector ? vector->copy_shown : detail::CopyShown);
-  EXPECT_EQ(RecordRunFunc, vector ? vector->record_run : detail::RecordRun);
-  EXPECT_EQ(FillRecordsFunc, vector ? vector->fill_records : detail::FillRecords);
-  EXPECT_EQ(detail::LaneBlurFunc, level >= TKernelLevel::Avx512 ? detail::Avx512_Blur
-                                  : level >= TKernelLevel::Avx2 ? detail::Avx2_Blur
-                                                                : nullptr);
-  for (const void* f : {(const void*)MoveLongwordFunc, (const void*)FillLongwordFunc,
-                        (const void*)FillLongwordRectFunc, (const void*)FillAlphaRectFunc})
-    EXPECT_NE(f, nullptr);
+  EXPECT_EQ(PixelAlphaBlendFunc, ChooseForm(level, detail::kPixelAlphaBlendForms));
+  EXPECT_EQ(LineAlphaBlendFunc, ChooseForm(level, detail::kLineAlphaBlendForms));
+  EXPECT_EQ(LineTransparentFunc, ChooseForm(level, detail::kLineTransparentForms));
+  EXPECT_EQ(FillAlphaFunc, ChooseForm(level, detail::kFillAlphaForms));
+  EXPECT_EQ(ClearAlphaFunc, ChooseForm(level, detail::kClearAlphaForms));
+  EXPECT_EQ(CopyShownFunc, ChooseForm(level, detail::kCopyShownForms));
+  EXPECT_EQ(RecordRunFunc, ChooseForm(level, detail::kRecordRunForms));
+  EXPECT_EQ(FillRecordsFunc, ChooseForm(level, detail::kFillRecordsForms));
+  EXPECT_EQ(MoveLongwordFunc, ChooseForm(level, detail::kMoveLongwordForms));
+  EXPECT_EQ(FillLongwordFunc, ChooseForm(level, detail::kFillLongwordForms));
+  EXPECT_EQ(FillLongwordRectFunc, ChooseForm(level, detail::kFillLongwordRectForms));
+  EXPECT_EQ(FillAlphaRectFunc, ChooseForm(level, detail::kFillAlphaRectForms));
+  EXPECT_EQ(detail::LaneBlurFunc, ChooseForm(level, detail::kLaneBlurForms));
   // A second start-up binds nothing anew.
   const auto before = LineAlphaBlendFunc;
   LineAlphaBlendFunc = detail::LineAlphaBlend;

@@ -425,9 +425,8 @@ class EndOfMemory {
   uint8_t* data_ = nullptr;
 };
 
-TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
-  if (ka_bitmap::detail::ProcessorLevel() < ka_bitmap::detail::TKernelLevel::Avx2)
-    GTEST_SKIP() << "this processor cannot run the AVX2 form";
+// Every form of the family's table that this processor runs, against the plain form.
+TEST(ShowSoftCovered, EveryFormSetsTheCellsOfThePlainForm) {
   const size_t cells = 16 * 40 + 11;
   vcl::RandSeed = 7;
   for (const int last : {0, 1, 200, 3000, 0xFFFE}) {
@@ -444,12 +443,23 @@ TEST(ShowSoftCovered, Avx2FormSetsTheCellsOfThePlainForm) {
     }
     EndOfMemory alpha(size_t(last) + 1);
     for (int k = 0; k <= last; ++k) alpha.data()[k] = uint8_t(vcl::Random(256));
-    Matrix plain(cells), vector(cells);
-    for (size_t i = 0; i < cells; ++i) plain[i] = vector[i] = uint8_t(vcl::Random(256));
+    Matrix start(cells);
+    for (uint8_t& cell : start) cell = uint8_t(vcl::Random(256));
+    Matrix plain = start;
     detail::ShowSoftCovered(plain.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
-    detail::Avx2_ShowSoftCovered(vector.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
-    EXPECT_EQ(plain, vector) << "last index " << last;
+    for (const auto& form : detail::kShowSoftCoveredForms) {
+      if (ka_bitmap::detail::ProcessorLevel() < form.Level) continue;
+      Matrix vector = start;
+      form.Form(vector.data(), smallest.data(), largest.data(), cells, uint16_t(last), alpha.data());
+      EXPECT_EQ(vector, plain) << ka_bitmap::detail::KernelLevelName(form.Level) << ", last index " << last;
+    }
   }
+}
+
+// Start-up binds the form of the level the pixel kernels were bound at: a cap reaches it.
+TEST(ShowSoftCovered, StartUpBindsTheFormOfTheKernelLevel) {
+  EXPECT_EQ(detail::ShowSoftCoveredFunc,
+            ka_bitmap::detail::ChooseForm(ka_bitmap::detail::KernelLevel(), detail::kShowSoftCoveredForms));
 }
 
 }  // namespace
