@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "effects/ka_effect.h"
+#include "effects/ka_effect_registry.h"
 
 namespace ka_effect::detail {
 
