@@ -199,6 +199,10 @@ class ReadLedger : public TComponent {
   VCL_CLASS(ReadLedger, TComponent)
  public:
   ReadLedger() : TComponent(nullptr) {}
+  // Lets go of the components kept quietly: they need not hear of the ledger's end.
+  ~ReadLedger() override {
+    for (TComponent* c : created_) RemoveFreeNotification(c);
+  }
 
   void Add(TComponent* c) {
     FreeNotification(c);
