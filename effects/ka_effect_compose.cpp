@@ -266,7 +266,8 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
 
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent) {
   HideKeyColour(*Run.DestImage);
-  reinterpret_cast<TkaProcManual>(Run.Proc)(Run.ResultImage.get(), Run.DestImage, Run.Settings.get(), Percent);
+  TkaAnimationRec* animation = Run.Caller && Run.Caller->Caller() ? Run.Caller->Caller() : Run.Settings.get();
+  reinterpret_cast<TkaProcManual>(Run.Proc)(Run.ResultImage.get(), Run.DestImage, animation, Percent);
 }
 
 }  // namespace detail

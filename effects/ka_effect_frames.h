@@ -21,6 +21,21 @@ struct TkaSlideAxis {
   std::vector<int32_t> First;
 };
 
+// The caller's animation object for one run, handed to manual effects as it is (its bitmap, its
+// own class); forgotten when the caller is freed before the run ends.
+class TkaCallerLink : public vcl::TComponent {
+ public:
+  explicit TkaCallerLink(TkaAnimationRec* ACaller);
+  ~TkaCallerLink() override;
+  TkaAnimationRec* Caller() const { return FCaller; }
+
+ protected:
+  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+ private:
+  TkaAnimationRec* FCaller;
+};
+
 // Everything a start reads or allocates, kept until the run ends. A frame holds the run it is
 // composing, so a stop or a new start reached from inside that frame frees nothing it uses.
 struct TkaSlotRun {
@@ -33,8 +48,10 @@ struct TkaSlotRun {
   ka_bitmap::TkaBitmap* DestImage = nullptr;    // not owned, its alpha rewritten by the frames
   vcl::TCanvas* Canvas = nullptr;               // not owned; nil paints nothing
   int32_t X = 0, Y = 0;
-  // The start's settings (clamped), passed to manual effects.
+  // The start's settings (clamped), read by the frames of the whole run.
   std::unique_ptr<TkaAnimationRec> Settings;
+  // The caller's object; manual effects get the settings above once it has gone.
+  std::unique_ptr<TkaCallerLink> Caller;
   bool BitmapTransition = false;
   TkaProcKind Kind = pkFade;
   TkaProc Proc = nullptr;

@@ -271,5 +271,40 @@ TEST_F(FrameLoop, SettingsChangedDuringTheRunAreIgnoredUntilTheNextStart) {
   EXPECT_EQ(FirstColourDiff(*target, NewColour), "");
 }
 
+// What the manual effect was handed, frame by frame.
+struct Handed {
+  TkaAnimationRec* animation;
+  int bitmapWidth;
+  int time;
+};
+std::vector<Handed> handed;
+void RecordAnimation(TkaBitmap*, TkaBitmap*, TkaAnimationRec* Animation, uint8_t) {
+  handed.push_back({Animation, Animation->Bitmap() ? Animation->Bitmap()->Width() : -1, Animation->Time()});
+}
+
+// A manual effect gets the caller's own object (its bitmap, its class) while the caller lives, and
+// the start's settings once the caller has been freed during the run.
+TEST_F(FrameLoop, ManualEffectGetsTheCallersObjectUntilItIsFreed) {
+  ScopedEffect effect(L"Handed", pkManual, ToProc(RecordAnimation));
+  auto source = MakeBitmap(6, 5, OldColour), dest = MakeBitmap(6, 5, NewColour);
+  auto caller = Animation(effect.Name(), 200);
+  vcl::TBitmap mask;
+  mask.SetSize(3, 2);
+  caller->SetBitmap(&mask);
+  handed.clear();
+  const int slot = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), caller.get(), -1);
+  detail::DoMultiTimer();
+  detail::DoMultiTimer();
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[1].animation, caller.get());
+  EXPECT_EQ(handed[1].bitmapWidth, 3);
+  const TkaAnimationRec* gone = caller.get();
+  caller.reset();
+  EXPECT_EQ(RunToEnd(slot), 8);
+  ASSERT_EQ(handed.size(), 10u);
+  EXPECT_NE(handed.back().animation, gone);
+  EXPECT_EQ(handed.back().time, 200) << "the start's settings";
+}
+
 }  // namespace
 }  // namespace effects_test
