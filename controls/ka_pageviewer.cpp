@@ -215,6 +215,9 @@ void TkaPageViewer::SetBGImages(ka_imagelist::TkaImageList* Value) { SetReferenc
 TkaPageViewerPage* TkaPageViewer::CreatePage() {
   vcl::TCustomForm* form = vcl::GetParentForm(this);
   auto* page = new TkaPageViewerPage(form);
+  // At run time the page shows only through the switch to it, after the picture of the page
+  // before has been taken.
+  if (RunsPages(this)) page->SetVisible(false);
   page->SetParent(this);
   page->PageViewer = this;
   page->SetBoundsRect(GetPageBoundsRect());

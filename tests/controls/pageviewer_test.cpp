@@ -89,6 +89,32 @@ TEST_F(PageViewerTest, AddingAPageIsOneSwitchAndOneTransition) {
   EXPECT_EQ(changes, 1);
 }
 
+// A page added or inserted at run time comes in through the transition: its picture before is the
+// page shown until then.
+TEST_F(PageViewerTest, NewPageAtRunTimePlaysFromThePageShownBefore) {
+  auto pages = Pages(2, 0);
+  pages[0]->SetColor(RGB(255, 0, 0));
+  viewer->SetAnimation(animation);
+  std::vector<uint32_t> before, after;
+  auto middle = [](const ka_bitmap::TkaBitmap* b) {
+    return b->Bits()[(b->Height() / 2) * b->Width() + b->Width() / 2] & 0xFFFFFFu;
+  };
+  animation->OnStart = [&](vcl::TObject*) {
+    before.push_back(middle(animation->SourceImage()));
+    after.push_back(middle(animation->DestImage()));
+  };
+  for (const auto& change : std::vector<std::function<void()>>{[&] { viewer->Pages()->Add(); },
+                                                                [&] { viewer->Pages()->Insert(1); }}) {
+    before.clear();
+    after.clear();
+    viewer->SetActivePage(pages[0]);
+    change();
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1], 0xFF0000u);
+    EXPECT_NE(after[1], 0xFF0000u);
+  }
+}
+
 TEST_F(PageViewerTest, InsertedPageBecomesTheOnlyOneShown) {
   auto pages = Pages(3, 2);
   TkaPageViewerPage* inserted = viewer->Pages()->Insert(1)->Page();
