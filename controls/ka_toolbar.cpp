@@ -83,9 +83,13 @@ void TkaToolBarEx::SetShowGlow(bool Value) {
   if (FHoldSelectedItem) Repaint();
 }
 
+void TkaToolBarEx::InitReflections() {
+  for (int i = 0; i < FItems->Count(); ++i) FItems->GetItem(i)->InitReflectionBitmaps(FShowReflection);
+}
+
 void TkaToolBarEx::SetShowReflection(bool Value) {
   FShowReflection = Value;
-  for (int i = 0; i < FItems->Count(); ++i) FItems->GetItem(i)->InitReflectionBitmaps(Value);
+  InitReflections();
   if (FAutoSize) AdjustBounds();
   Repaint();
 }
@@ -101,7 +105,15 @@ void TkaToolBarEx::AdjustBounds() {
   SetBounds(Left(), Top(), Width(), FShowReflection ? h + h / 2 + 12 : h + 25);
 }
 
-void TkaToolBarEx::SetImages(TkaPngImageList* Value) { SetReference(this, FImages, Value); }
+void TkaToolBarEx::SetImages(TkaPngImageList* Value) {
+  if (Value == FImages) return;
+  SetReference(this, FImages, Value);
+  // The mirror images are made from the pictures: made again from the new list (Loaded makes
+  // them for a form file).
+  if (ComponentState().Contains(vcl::csLoading)) return;
+  InitReflections();
+  Repaint();
+}
 
 void TkaToolBarEx::SetItems(TkaToolBarExItems* Value) {
   FItems->Assign(Value);
@@ -110,7 +122,7 @@ void TkaToolBarEx::SetItems(TkaToolBarExItems* Value) {
 
 void TkaToolBarEx::Loaded() {
   TkaPanel::Loaded();
-  for (int i = 0; i < FItems->Count(); ++i) FItems->GetItem(i)->InitReflectionBitmaps(FShowReflection);
+  InitReflections();
 }
 
 void TkaToolBarEx::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
@@ -287,7 +299,7 @@ void TkaToolBarEx::StopAllAnimations() {
   for (int i = 0; i < FItems->Count(); ++i) StopAnimation(FItems->GetItem(i));
 }
 
-void TkaToolBarEx::StartAnimation(TkaToolBarExItem* Item) {
+void TkaToolBarEx::StartAnimation(TkaToolBarExItem* Item, bool WasLit) {
   if (!FImages || !FItemAnimation || !Item->Transition()) return;
   const int offset = FShowGlow ? kGlowSize : 0;
   const int width = FImages->Width() + 2 * offset, height = FBGBuffer->Empty() ? 0 : FBGBuffer->Height();
@@ -300,10 +312,10 @@ void TkaToolBarEx::StartAnimation(TkaToolBarExItem* Item) {
     if (right > left) FBGBuffer->Draw(Frame, left - strip_left, 0, vcl::Rect(left, 0, right, height));
     PrepareItemImage(Frame->Canvas(), Item, Lit, r);
   };
-  const bool active = Item->Active;
+  const bool lit = Lit(Item);
   const bool played = Item->Transition()->Play(
-      Canvas(), strip_left, 0, width, height, [&](TkaBitmap* Old) { draw(Old, !active); }, [] {},
-      [&](TkaBitmap* New) { draw(New, active); });
+      Canvas(), strip_left, 0, width, height, [&](TkaBitmap* Old) { draw(Old, WasLit); }, [] {},
+      [&](TkaBitmap* New) { draw(New, lit); });
   // Not played (not showing, no slot, nothing painted yet): the new look by a repaint.
   if (!played) Repaint();
 }
@@ -316,13 +328,13 @@ void TkaToolBarEx::TestActive(int X, int Y) {
   if (TkaToolBarExItem* old = ItemOrNull(OldMouseInItem)) {
     if (FShowItemHints) HideHint();
     old->Active = false;
-    if (!(FHoldSelectedItem && OldMouseInItem == FItemIndex)) StartAnimation(old);
+    if (!(FHoldSelectedItem && OldMouseInItem == FItemIndex)) StartAnimation(old, true);
     if (OnMouseLeaveItem) OnMouseLeaveItem(old);
   }
   OldMouseInItem = MouseInItem;
   if (TkaToolBarExItem* item = ItemOrNull(MouseInItem)) {
     item->Active = true;
-    if (!(FHoldSelectedItem && MouseInItem == FItemIndex)) StartAnimation(item);
+    if (!(FHoldSelectedItem && MouseInItem == FItemIndex)) StartAnimation(item, false);
     if (OnMouseEnterItem) OnMouseEnterItem(item);
     if (FShowItemHints) ShowItemHint(item);
   }
@@ -335,8 +347,14 @@ void TkaToolBarEx::SetItemIndex(int Value) {
   FItemIndex = Value;
   if (old_value != Value) {
     TkaToolBarExItem* old = ItemOrNull(old_value);
-    if (FItemAnimation && FHoldSelectedItem && old) StartAnimation(old);
-    else Repaint();
+    TkaToolBarExItem* now = ItemOrNull(Value);
+    if (FItemAnimation && FHoldSelectedItem && (old || now)) {
+      // Each item whose look changes plays its own transition; one under the pointer stays lit.
+      if (old && !old->Active) StartAnimation(old, true);
+      if (now && !now->Active) StartAnimation(now, false);
+    } else {
+      Repaint();
+    }
   }
   const vcl::TComponentState state = ComponentState();
   if (Value < 0 || Value >= FItems->Count() || state.Contains(vcl::csDesigning) || state.Contains(vcl::csLoading))

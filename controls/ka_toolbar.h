@@ -180,6 +180,8 @@ class TkaToolBarEx : public TkaPanel {
   friend class TkaToolBarExItem;
   friend class TkaToolBarExItems;
   void AdjustBounds();
+  // Every item's mirror images made again from Images (emptied without ShowReflection).
+  void InitReflections();
   int GetVisibleCount() const;
   void CalcItemRects();
   void CheckScroll();
@@ -188,7 +190,8 @@ class TkaToolBarEx : public TkaPanel {
   void DrawItem(vcl::TCanvas* Cnvs, TkaToolBarExItem* Item);
   void PrepareItemImage(vcl::TCanvas* Cnvs, TkaToolBarExItem* Item, bool AActive, const vcl::TRect& ARect);
   void TestActive(int X, int Y);
-  void StartAnimation(TkaToolBarExItem* Item);
+  // Plays the item's change from its look before (lit or not) to its look now.
+  void StartAnimation(TkaToolBarExItem* Item, bool WasLit);
   void StopAnimation(TkaToolBarExItem* Item);
   void StopAllAnimations();
   void ShowItemHint(TkaToolBarExItem* Item);

@@ -28,14 +28,15 @@ uint32_t ItemColour(int I) {
 
 class ToolBarTest : public LookTest {
  protected:
-  // Count normal pictures, then Count active ones, all Size x Size.
-  TkaPngImageList* Images(int Count, int Size = 32) {
+  // Count normal pictures, then Count active ones, all Size x Size; the colours of the items from
+  // First on.
+  TkaPngImageList* Images(int Count, int Size = 32, int First = 0) {
     auto* list = new TkaPngImageList(form.get());
     list->SetName(L"Images" + std::to_wstring(++lists));
     list->SetPngWidth(Size);
     list->SetPngHeight(Size);
     for (int i = 0; i < 2 * Count; ++i) {
-      const uint32_t colour = i < Count ? ItemColour(i) : ~ItemColour(i - Count) & 0xFFFFFF;
+      const uint32_t colour = i < Count ? ItemColour(First + i) : ~ItemColour(First + i - Count) & 0xFFFFFF;
       list->PngImages()->Add();
       list->PngImages()->Items(i)->SetPngImage(png_test::SolidPng(Size, Size, colour).get());
     }
@@ -249,6 +250,53 @@ TEST_F(ToolBarTest, SelectionOnReleaseOrHeldOnPress) {
   t->SetItemIndex(7);
   EXPECT_EQ(t->ItemIndex(), 7);
   EXPECT_TRUE(log.empty());
+}
+
+// Set from code, a held selection moves with a transition of each item: the former one goes dark,
+// the new one lights up.
+TEST_F(ToolBarTest, SelectionFromCodeLightsTheNewItem) {
+  TkaToolBarEx* t = ToolBar(3);
+  t->SetHoldSelectedItem(true);
+  t->SetItemAnimation(animation);
+  Repaint();
+  ASSERT_EQ(Lefts(t), (std::vector<int>{92, 144, 196}));
+  const int32_t slot1 = t->Items()->GetItem(1)->Transition()->AniIndex();
+  const int32_t slot2 = t->Items()->GetItem(2)->Transition()->AniIndex();
+  t->SetItemIndex(1);
+  EXPECT_TRUE(ka_effect::IsAnimating(slot1));
+  TickToEnd(slot1);
+  EXPECT_EQ(Pixel(t, 160, 26), ~ItemColour(1) & 0xFFFFFF);
+  t->SetItemIndex(2);
+  EXPECT_TRUE(ka_effect::IsAnimating(slot1));
+  EXPECT_TRUE(ka_effect::IsAnimating(slot2));
+  TickToEnd(slot1);
+  TickToEnd(slot2);
+  EXPECT_EQ(Pixel(t, 160, 26), ItemColour(1));
+  EXPECT_EQ(Pixel(t, 212, 26), ~ItemColour(2) & 0xFFFFFF);
+}
+
+// The mirror images below the items are those of the list shown, whether it was set before the
+// items, after them or in place of another list.
+TEST_F(ToolBarTest, ReflectionsFollowTheImages) {
+  TkaToolBarEx* replaced = ToolBar(3);
+  const int x = Lefts(replaced)[0] + 16, y = replaced->Items()->GetItem(0)->ItemRect.Bottom + 2;
+  const uint32_t first = Pixel(replaced, x, y);
+  ASSERT_NE(first, kGrey) << "a reflection is drawn";
+  TkaPngImageList* other = Images(3, 32, 5);
+  replaced->SetImages(other);
+  Repaint();
+  EXPECT_EQ(Pixel(replaced, x, 26), ItemColour(5));
+  const uint32_t shown = Pixel(replaced, x, y);
+  EXPECT_NE(shown, first);
+
+  auto* late = new TkaToolBarEx(form.get());
+  late->SetColor(RGB(128, 128, 128));
+  late->SetBounds(0, 100, 320, 80);
+  late->SetParent(form.get());
+  for (int i = 0; i < 3; ++i) late->Items()->Add()->SetImageIndex(i);
+  late->SetImages(other);
+  Repaint();
+  EXPECT_EQ(Pixel(late, x, y), shown);
 }
 
 TEST_F(ToolBarTest, HintsStandAtTheItemBelowOrAboveTheToolBar) {
