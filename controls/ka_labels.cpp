@@ -2,6 +2,8 @@
 // enter and leave events and the animated caption change.
 #include "controls/ka_labels.h"
 
+#include <algorithm>
+
 #include "controls/ka_flag_guard.h"
 #include "core/ka_utils.h"
 
@@ -107,6 +109,9 @@ void TkaCustomEffectLabel::AdjustBounds() {
   if (ComponentState().Contains(vcl::csReading) || !FAutoSize) return;
   Canvas()->SetFont(Font());
   TRect rect = ClientRect();
+  // A wrapped caption is measured at the width the effect leaves it: at the whole width, every
+  // adjustment would add the effect's margin once more.
+  rect.Right = std::max(rect.Left, rect.Right - SizeForText(vcl::Rect(0, 0, 0, 0)).X);
   HDC screen = GetDC(nullptr);
   try {
     static_cast<vcl::TControlCanvas*>(Canvas())->PaintOn(

@@ -74,6 +74,27 @@ TEST_F(LabelsTest, AutoSizeFollowsTheCaptionAndTheEffect) {
   EXPECT_EQ(mirror->Height(), 2 * text.Y + 4);
 }
 
+// Wrapped and sized to its caption, the glow label keeps the size of its first adjustment. Narrow
+// words fill each line to within a few pixels, so a caption measured at the whole width would
+// come back wider by nearly the whole margin every time.
+TEST_F(LabelsTest, AWrappedGlowLabelKeepsItsSizeAtEveryAdjustment) {
+  std::wstring caption = L"i";
+  for (int i = 0; i < 40; ++i) caption += L" i";
+  auto* label = Make<TkaXLabel>(caption.c_str());
+  const int oneLine = label->Height();
+  label->SetWordWrap(true);
+  label->SetWidth(40);
+  label->Perform(vcl::CM_FONTCHANGED);
+  const vcl::TPoint first{label->Width(), label->Height()};
+  EXPECT_LE(first.X, 40);
+  EXPECT_GT(first.Y, oneLine) << "wrapped";
+  for (int i = 0; i < 10; ++i) {
+    label->Perform(vcl::CM_FONTCHANGED);
+    EXPECT_EQ(label->Width(), first.X) << i;
+    EXPECT_EQ(label->Height(), first.Y) << i;
+  }
+}
+
 TEST_F(LabelsTest, AnEmptyCaptionKeepsTheHeightOfOneLine) {
   for (const wchar_t* caption : {L"", L"&"}) {
     auto* label = Make<TkaReflectLabel>(caption);
