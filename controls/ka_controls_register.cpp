@@ -5,6 +5,7 @@
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
+#include "controls/ka_pngimagelist.h"
 
 namespace ka_controls {
 
@@ -15,6 +16,9 @@ void Initialize() {
   vcl::RegisterClasses({TkaPngImageView::StaticClass(), TkaPngXButton::StaticClass(),
                         TkaPngImagePanel::StaticClass(), TkaToolBarEx::StaticClass(),
                         TkaLayeredSplashForm::StaticClass()});
+  // The picture sources and the notebook's pages: a form file names them like any component.
+  vcl::RegisterClasses({ka_pngimagelist::TkaPngImageList::StaticClass(),
+                        ka_pngimagelist::TkaPngImageStorage::StaticClass(), TkaPage::StaticClass()});
 }
 
 void Finalize() {}

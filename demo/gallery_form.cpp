@@ -3,8 +3,6 @@
 #include <functional>
 
 #include "controls/ka_controls.h"
-#include "controls/ka_pngimagelist.h"
-#include "controls/ka_toolbar.h"
 #include "demo/controls_page.h"
 #include "demo/design_page.h"
 #include "demo/forms_page.h"
@@ -71,8 +69,7 @@ void TGalleryForm::SelectPage(int Index) {
 
 void RegisterGalleryClasses() {
   RegisterDesignTime();
-  vcl::RegisterClasses({ka_pngimagelist::TkaPngImageStorage::StaticClass(), ka_pngimagelist::TkaPngImageList::StaticClass(),
-                        ka_controls::TkaToolBarEx::StaticClass(), vcl::TImageList::StaticClass()});
+  vcl::RegisterClass(vcl::TImageList::StaticClass());
 }
 
 }  // namespace demo
