@@ -12,20 +12,13 @@
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
 #include "effects/ka_ani.h"
+#include "tests/common/find_component.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
 
 namespace {
 
 using namespace ka_controls;
-
-// The first component of Owner of exactly the class C.
-template <class C>
-C* Find(vcl::TComponent& Owner) {
-  for (int i = 0; i < Owner.ComponentCount(); ++i)
-    if (Owner.Components(i)->ClassType() == C::StaticClass()) return static_cast<C*>(Owner.Components(i));
-  return nullptr;
-}
 
 TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
   const std::vector<vcl::TClass> classes = {
@@ -54,12 +47,12 @@ TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
     component->SetName(L"Control" + std::to_wstring(i));
     static_cast<vcl::TControl*>(component)->SetParent(&form);
   }
-  Find<TkaPageViewer>(form)->Pages()->Add();
-  auto* image = Find<ka_image::TkaImage>(form);
+  FindOfClass<TkaPageViewer>(form)->Pages()->Add();
+  auto* image = FindOfClass<ka_image::TkaImage>(form);
   image->SetImages(images);
   image->SetAnimation(animation);
   image->SetImageIndex(0);
-  Find<TkaPanel>(form)->SetBGImageList(images);
+  FindOfClass<TkaPanel>(form)->SetBGImageList(images);
   vcl::TMemoryStream stream;
   vcl::WriteComponent(&stream, &form);
 
@@ -75,7 +68,7 @@ TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
     for (int i = 0; i < read.ComponentCount(); ++i) found |= read.Components(i)->ClassType() == c;
     EXPECT_TRUE(found) << vcl::ToUtf8(c->ClassName());
   }
-  auto* image_read = Find<ka_image::TkaImage>(read);
+  auto* image_read = FindOfClass<ka_image::TkaImage>(read);
   ASSERT_NE(image_read, nullptr);
   EXPECT_EQ(image_read->Images(), read.FindComponent(L"Images1"));
   EXPECT_EQ(image_read->Animation(), read.FindComponent(L"Animation1"));
@@ -83,8 +76,8 @@ TEST(ControlsRegister, AFormFileWithEveryControlLoadsAfterStartUp) {
   EXPECT_EQ(image_read->Picture()->Width(), 8);
   // The picture read is where the first transition starts.
   EXPECT_EQ(image_read->SavedPicture()->Width(), 8);
-  ASSERT_NE(Find<TkaPanel>(read), nullptr);
-  EXPECT_EQ(Find<TkaPanel>(read)->BGImageList(), read.FindComponent(L"Images1"));
+  ASSERT_NE(FindOfClass<TkaPanel>(read), nullptr);
+  EXPECT_EQ(FindOfClass<TkaPanel>(read)->BGImageList(), read.FindComponent(L"Images1"));
 }
 
 }  // namespace

@@ -14,19 +14,13 @@
 #include "controls/ka_pngimagelist.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_form.h"
+#include "tests/common/find_component.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
 
 namespace {
 
 using namespace ka_controls;
-
-template <class C>
-C* Find(vcl::TComponent& Owner) {
-  for (int i = 0; i < Owner.ComponentCount(); ++i)
-    if (Owner.Components(i)->ClassType() == C::StaticClass()) return static_cast<C*>(Owner.Components(i));
-  return nullptr;
-}
 
 TEST(PackageStartUp, AFormFileWithEveryComponentLoads) {
   const std::vector<vcl::TClass> components = {
@@ -51,15 +45,15 @@ TEST(PackageStartUp, AFormFileWithEveryComponentLoads) {
     }
     auto* animation = new ka_ani::TkaAnimation(&form);
     animation->SetName(L"Animation1");
-    Find<ka_ani::TkaAnimationList>(form)->Insert(animation);
-    Find<ka_form::TkaAnimationForm>(form)->SetShowAnimation(animation);
-    Find<ka_image::TkaImage>(form)->SetImages(Find<ka_imagelist::TkaImageList>(form));
-    auto* png_list = Find<ka_pngimagelist::TkaPngImageList>(form);
-    Find<TkaToolBarEx>(form)->SetImages(png_list);
-    Find<TkaToolBarEx>(form)->Items()->Add()->SetImageIndex(0);
-    Find<TkaPngXButton>(form)->SetPngImageList(png_list);
-    Find<TkaPngImageView>(form)->SetPngImageStorage(Find<ka_pngimagelist::TkaPngImageStorage>(form));
-    Find<TkaPageViewer>(form)->Pages()->Add();
+    FindOfClass<ka_ani::TkaAnimationList>(form)->Insert(animation);
+    FindOfClass<ka_form::TkaAnimationForm>(form)->SetShowAnimation(animation);
+    FindOfClass<ka_image::TkaImage>(form)->SetImages(FindOfClass<ka_imagelist::TkaImageList>(form));
+    auto* png_list = FindOfClass<ka_pngimagelist::TkaPngImageList>(form);
+    FindOfClass<TkaToolBarEx>(form)->SetImages(png_list);
+    FindOfClass<TkaToolBarEx>(form)->Items()->Add()->SetImageIndex(0);
+    FindOfClass<TkaPngXButton>(form)->SetPngImageList(png_list);
+    FindOfClass<TkaPngImageView>(form)->SetPngImageStorage(FindOfClass<ka_pngimagelist::TkaPngImageStorage>(form));
+    FindOfClass<TkaPageViewer>(form)->Pages()->Add();
     vcl::WriteComponent(&stream, &form);
   }
 
@@ -73,16 +67,16 @@ TEST(PackageStartUp, AFormFileWithEveryComponentLoads) {
     EXPECT_EQ(component->ClassType(), c) << vcl::ToUtf8(name);
   }
   auto* animation = read.FindComponent(L"Animation1");
-  EXPECT_EQ(Find<ka_form::TkaAnimationForm>(read)->ShowAnimation(), animation);
-  EXPECT_EQ(Find<ka_ani::TkaAnimationList>(read)->Count(), 1);
-  EXPECT_EQ(Find<ka_image::TkaImage>(read)->Images(), read.FindComponent(L"kaImageList1"));
-  EXPECT_EQ(Find<TkaToolBarEx>(read)->Images(), read.FindComponent(L"kaPngImageList1"));
-  EXPECT_EQ(Find<TkaToolBarEx>(read)->Items()->Count(), 1);
-  EXPECT_EQ(Find<TkaPngXButton>(read)->PngImageList(), read.FindComponent(L"kaPngImageList1"));
-  EXPECT_EQ(Find<TkaPngImageView>(read)->PngImageStorage(), read.FindComponent(L"kaPngImageStorage1"));
-  ASSERT_EQ(Find<TkaPageViewer>(read)->Pages()->Count(), 1);
-  EXPECT_NE(Find<TkaPageViewer>(read)->Pages()->GetItem(0)->Page(), nullptr);
-  EXPECT_NE(Find<TkaPageViewerPage>(read), nullptr);
+  EXPECT_EQ(FindOfClass<ka_form::TkaAnimationForm>(read)->ShowAnimation(), animation);
+  EXPECT_EQ(FindOfClass<ka_ani::TkaAnimationList>(read)->Count(), 1);
+  EXPECT_EQ(FindOfClass<ka_image::TkaImage>(read)->Images(), read.FindComponent(L"kaImageList1"));
+  EXPECT_EQ(FindOfClass<TkaToolBarEx>(read)->Images(), read.FindComponent(L"kaPngImageList1"));
+  EXPECT_EQ(FindOfClass<TkaToolBarEx>(read)->Items()->Count(), 1);
+  EXPECT_EQ(FindOfClass<TkaPngXButton>(read)->PngImageList(), read.FindComponent(L"kaPngImageList1"));
+  EXPECT_EQ(FindOfClass<TkaPngImageView>(read)->PngImageStorage(), read.FindComponent(L"kaPngImageStorage1"));
+  ASSERT_EQ(FindOfClass<TkaPageViewer>(read)->Pages()->Count(), 1);
+  EXPECT_NE(FindOfClass<TkaPageViewer>(read)->Pages()->GetItem(0)->Page(), nullptr);
+  EXPECT_NE(FindOfClass<TkaPageViewerPage>(read), nullptr);
 }
 
 }  // namespace
