@@ -131,8 +131,11 @@ TEST(Form, ScreenListsTheOpenForms) {
   }
   EXPECT_EQ(vcl::Screen->FormCount(), before);
   EXPECT_THROW(vcl::Screen->Forms(before), vcl::EListError);
-  EXPECT_EQ(vcl::Screen->Width(), 1280);
-  EXPECT_EQ(vcl::Screen->Height(), 1024);
+  // The display's size, whatever display the tests run on.
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  EXPECT_EQ(vcl::Screen->Width(), desktop.right - desktop.left);
+  EXPECT_EQ(vcl::Screen->Height(), desktop.bottom - desktop.top);
 }
 
 }  // namespace

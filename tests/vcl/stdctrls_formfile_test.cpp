@@ -87,6 +87,11 @@ TEST(StandardFormFile, EveryClassRoundTripsUnchanged) {
     open->SetDefaultExt(L"png");
     (new vcl::TSaveDialog(&form))->SetName(L"SD");
     (new vcl::TColorDialog(&form))->SetName(L"ColorDialog1");
+    // Shown once, so that the file holds what the system makes of each control (a combo box's
+    // height follows its font, and so the fonts installed), as the form read back will.
+    form.Show();
+    Pump(50);
+    form.Hide();
     first = FormText(&form);
   }
   for (const char* cls : {"TEdit", "TMemo", "TListBox", "TComboBox", "TScrollBar", "TButton", "TLabel", "TPanel",
