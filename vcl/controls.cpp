@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "vcl/controls_detail.h"
+
 namespace vcl {
 
 IScreenCursors* ScreenCursors = nullptr;
@@ -32,6 +34,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+  detail::ForgetDragControl(this);
+  if (host_dock_site_) host_dock_site_->RemoveDockClient(this);
   if (mouse_control == this) mouse_control = nullptr;
   if (capture_control == this) {
     capture_control = nullptr;
@@ -208,6 +212,11 @@ void TControl::WndProc(TMessage& Message) {
     switch (Message.Msg) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
+        // An automatic drag takes the press: no capture, no click.
+        if (drag_mode_ == dmAutomatic) {
+          BeginDrag(true);
+          return;
+        }
         if (control_style_.Contains(csCaptureMouse)) SetMouseCapture(true);
         break;
       default: break;
@@ -231,6 +240,11 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_HITTEST: return CMHitTest(Message);
     case CM_DIALOGCHAR: return CMDialogChar(Message);
     case WM_CANCELMODE: return WMCancelMode(Message);
+    case WM_CONTEXTMENU: return WMContextMenu(Message);
+    case WM_MOUSEWHEEL: return WMMouseWheel(Message);
+    case WM_GESTURE: return WMGesture(Message);
+    case CM_BIDIMODECHANGED: return CMBiDiModeChanged(Message);
+    case CM_PARENTBIDIMODECHANGED: return CMParentBiDiModeChanged(Message);
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
           Message.Msg != WM_MOUSEHWHEEL)

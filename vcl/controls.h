@@ -22,6 +22,9 @@ namespace vcl {
 class TControl;
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
+class TDragObject;
+class TDragDockObject;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 VCL_ENUM(TAlign, L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient", L"alCustom")
@@ -50,11 +53,63 @@ enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = Set<TShiftStateFlag>;
 TShiftState KeysToShiftState(WPARAM keys);
 
+enum TDragMode { dmManual, dmAutomatic };
+VCL_ENUM(TDragMode, L"dmManual", L"dmAutomatic")
+enum TDragKind { dkDrag, dkDock };
+VCL_ENUM(TDragKind, L"dkDrag", L"dkDock")
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 VCL_ENUM(TBiDiMode, L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly")
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// MousePos is in client coordinates, (-1, -1) when the menu was asked for from the keyboard.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+// Setting Key to 0 takes the key away from the control.
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
+// Source is the dragged control for a drag the platform began, else the drag object.
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+// Target is nullptr when the drag was cancelled or dropped where nothing accepted it.
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+using TGetSiteInfoEvent =
+    std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+using TCanResizeEvent = std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// Where a custom-aligned child goes: the handler may change the new bounds.
+struct TAlignInfo {
+  std::vector<TControl*>* AlignList = nullptr;
+  int ControlIndex = 0;
+  TAlign Align = alCustom;
+};
+using TAlignPositionEvent = std::function<void(TWinControl* Sender, TControl* Control, int& NewLeft, int& NewTop,
+                                               int& NewWidth, int& NewHeight, TRect& AlignRect,
+                                               const TAlignInfo& AlignInfo)>;
+// Whether C2 goes before C1 among the custom-aligned children.
+using TAlignInsertBeforeEvent = std::function<bool(TWinControl* Sender, TControl* C1, TControl* C2)>;
+using TMouseActivateEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
+                                               int HitTest, TMouseActivate& MouseActivate)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+
+// A touch gesture as WM_GESTURE reports it; GestureID is the system's GID_ number.
+struct TGestureEventInfo {
+  int GestureID = 0;
+  TPoint Location{};
+  uint32_t Flags = 0;
+  uint64_t Arguments = 0;
+};
+using TGestureEvent = std::function<void(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
 
 // Cursors: negative numbers are the stock cursors of TScreen::Cursors.
 using TCursor = int16_t;
@@ -109,6 +164,76 @@ class TSizeConstraints : public TPersistent {
   void Changed();
   TControl* control_;
   int min_width_ = 0, max_width_ = 0, min_height_ = 0, max_height_ = 0;
+};
+
+// Space kept free inside a container's edges when its children are aligned.
+class TPadding : public TPersistent {
+  VCL_CLASS(TPadding, TPersistent)
+ public:
+  explicit TPadding(TControl* Control = nullptr) : control_(Control) {}
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Right() const { return right_; }
+  int Bottom() const { return bottom_; }
+  void SetLeft(int Value) { Set(left_, Value); }
+  void SetTop(int Value) { Set(top_, Value); }
+  void SetRight(int Value) { Set(right_, Value); }
+  void SetBottom(int Value) { Set(bottom_, Value); }
+  void Assign(TPersistent* Source) override;
+  TNotifyEvent OnChange;
+  static void DefinePublished(TPropertyTable& t);
+
+ private:
+  void Set(int& Field, int Value);
+  void Changed();
+  TControl* control_;
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+enum TInteractiveGesture { igZoom, igPan, igRotate, igTwoFingerTap, igPressAndTap };
+VCL_ENUM(TInteractiveGesture, L"igZoom", L"igPan", L"igRotate", L"igTwoFingerTap", L"igPressAndTap")
+using TInteractiveGestures = Set<TInteractiveGesture>;
+enum TInteractiveGestureOption {
+  igoPanSingleFingerHorizontal, igoPanSingleFingerVertical, igoPanInertia, igoPanGutter, igoParentPassthrough
+};
+VCL_ENUM(TInteractiveGestureOption, L"igoPanSingleFingerHorizontal", L"igoPanSingleFingerVertical", L"igoPanInertia",
+         L"igoPanGutter", L"igoParentPassthrough")
+using TInteractiveGestureOptions = Set<TInteractiveGestureOption>;
+enum TTabletOption { toPressAndHold, toPenTapFeedback, toPenBarrelFeedback, toFlicks, toSmoothScrolling };
+VCL_ENUM(TTabletOption, L"toPressAndHold", L"toPenTapFeedback", L"toPenBarrelFeedback", L"toFlicks",
+         L"toSmoothScrolling")
+using TTabletOptions = Set<TTabletOption>;
+
+// The touch settings of a control: which gestures its window asks the system for. They are kept
+// and stored; the gestures themselves reach the control as OnGesture.
+class TTouchManager : public TPersistent {
+  VCL_CLASS(TTouchManager, TPersistent)
+ public:
+  static constexpr TInteractiveGestures kDefaultGestures{igPan, igPressAndTap};
+  static constexpr TInteractiveGestureOptions kDefaultGestureOptions{
+      igoPanSingleFingerHorizontal, igoPanSingleFingerVertical, igoPanInertia, igoPanGutter, igoParentPassthrough};
+  static constexpr TTabletOptions kDefaultTabletOptions{toPressAndHold, toPenTapFeedback, toPenBarrelFeedback,
+                                                        toFlicks};
+  TInteractiveGestures InteractiveGestures() const { return gestures_; }
+  void SetInteractiveGestures(TInteractiveGestures Value) { gestures_ = Value; }
+  TInteractiveGestureOptions InteractiveGestureOptions() const { return gesture_options_; }
+  void SetInteractiveGestureOptions(TInteractiveGestureOptions Value) { gesture_options_ = Value; }
+  bool ParentTabletOptions() const { return parent_tablet_options_; }
+  void SetParentTabletOptions(bool Value) { parent_tablet_options_ = Value; }
+  TTabletOptions TabletOptions() const { return tablet_options_; }
+  void SetTabletOptions(TTabletOptions Value) {
+    tablet_options_ = Value;
+    parent_tablet_options_ = false;
+  }
+  bool IsTabletOptionsStored() const { return !parent_tablet_options_; }
+  void Assign(TPersistent* Source) override;
+  static void DefinePublished(TPropertyTable& t);
+
+ private:
+  TInteractiveGestures gestures_ = kDefaultGestures;
+  TInteractiveGestureOptions gesture_options_ = kDefaultGestureOptions;
+  bool parent_tablet_options_ = true;
+  TTabletOptions tablet_options_ = kDefaultTabletOptions;
 };
 
 // What CreateParams fills in and CreateWindowHandle turns into a window.
@@ -247,10 +372,15 @@ class TControl : public TComponent {
   void SetParentShowHint(bool Value);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor Value);
+  // The reading order and alignment; with ParentBiDiMode the parent's.
   TBiDiMode BiDiMode() const { return bidi_mode_; }
-  void SetBiDiMode(TBiDiMode Value) { bidi_mode_ = Value; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return parent_bidi_mode_; }
+  void SetParentBiDiMode(bool Value);
+  bool IsBiDiModeStored() const { return !parent_bidi_mode_; }
   bool UseRightToLeftAlignment() const { return bidi_mode_ == bdRightToLeft; }
   bool UseRightToLeftReading() const { return bidi_mode_ != bdLeftToRight; }
+  bool UseRightToLeftScrollBar() const { return bidi_mode_ == bdRightToLeft || bidi_mode_ == bdRightToLeftNoAlign; }
   // DrawText flags adjusted for the reading order (and alignment) of the control.
   int DrawTextBiDiModeFlags(int Flags) const;
   int DrawTextBiDiModeFlagsReadingOnly() const;
@@ -263,6 +393,49 @@ class TControl : public TComponent {
   void SetConstraints(TSizeConstraints* Value) { constraints_.Assign(Value); }
   bool AutoSize() const { return auto_size_; }
   virtual void SetAutoSize(bool Value);
+
+  // The context menu: shown on a right click or the menu key when AutoPopup is set. A control
+  // without one passes the request to its parent.
+  TPopupMenu* PopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(TPopupMenu* Value);
+  TContextPopupEvent OnContextPopup;
+
+  // Drag and drop, and docking (DragKind dkDock).
+  TDragMode DragMode() const { return drag_mode_; }
+  void SetDragMode(TDragMode Value) { drag_mode_ = Value; }
+  TDragKind DragKind() const { return drag_kind_; }
+  void SetDragKind(TDragKind Value) { drag_kind_ = Value; }
+  TCursor DragCursor() const { return drag_cursor_; }
+  void SetDragCursor(TCursor Value) { drag_cursor_ = Value; }
+  // Starts dragging this control with the mouse: at once, or once the pointer has moved
+  // Threshold pixels (-1: the system's drag distance) with the button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped where the pointer is when Drop, else cancelled.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // The dock site holding this control, nullptr when it is not docked.
+  TWinControl* HostDockSite() const { return host_dock_site_; }
+  // Docked in a floating window of its own.
+  bool Floating() const;
+  // Makes the control a child of NewDockSite (nullptr: floating), placed by ControlSide.
+  bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+  // Puts the control in a floating window of its own at the screen rectangle.
+  bool ManualFloat(const TRect& ScreenPos);
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+
+  TTouchManager* Touch() { return &touch_; }
+  void SetTouch(TTouchManager* Value) { touch_.Assign(Value); }
+  TGestureEvent OnGesture;
+  TCanResizeEvent OnCanResize;
+  TMouseActivateEvent OnMouseActivate;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
 
   TControlStyle ControlStyle() const { return control_style_; }
   void SetControlStyle(TControlStyle Value) { control_style_ = Value; }
@@ -313,6 +486,18 @@ class TControl : public TComponent {
   // The bounds the anchors give this control for the parent's present client size.
   TRect AnchoredBounds(const TPoint& ParentSize) const;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual TPopupMenu* GetPopupMenu() { return popup_menu_; }
+  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+  virtual void DoStartDock(TDragDockObject*& DragObject);
+  virtual void DoEndDock(TObject* Target, int X, int Y);
+  virtual bool CanResize(int& NewWidth, int& NewHeight);
+  virtual TMouseActivate MouseActivate(TMouseButton Button, TShiftState Shift, int X, int Y, int HitTest);
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos);
+  virtual bool DoGesture(const TGestureEventInfo& EventInfo);
 
   // Handlers of the messages every control answers.
   virtual void CMMouseEnter(TMessage& Message);
@@ -329,9 +514,20 @@ class TControl : public TComponent {
   virtual void CMDialogChar(TMessage& Message);
   virtual void WMMouse(TMessage& Message);
   virtual void WMCancelMode(TMessage& Message);
+  virtual void WMContextMenu(TMessage& Message);
+  virtual void CMBiDiModeChanged(TMessage& Message);
+  virtual void CMParentBiDiModeChanged(TMessage& Message);
+  virtual void WMMouseWheel(TMessage& Message);
+  virtual void WMGesture(TMessage& Message);
+
+ public:
+  // Drop on this control: OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
 
  private:
   friend class TWinControl;
+  friend class TDragObject;
+  friend struct DragState;
   friend class TControlCanvas;
   void FontChanged();
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
@@ -361,6 +557,13 @@ class TControl : public TComponent {
   bool auto_size_ = false;
   TControlStyle control_style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState control_state_;
+  TPopupMenu* popup_menu_ = nullptr;
+  bool parent_bidi_mode_ = true;
+  TDragMode drag_mode_ = dmManual;
+  TDragKind drag_kind_ = dkDrag;
+  TCursor drag_cursor_ = crDrag;
+  TWinControl* host_dock_site_ = nullptr;
+  TTouchManager touch_;
   // Bounds and parent client size when the anchors were last taken.
   TRect anchor_bounds_{};
   TPoint anchor_parent_size_{};
@@ -443,6 +646,38 @@ class TWinControl : public TControl {
   void SelectFirst();
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+  // The sunken client edge of a windowed control; with ParentCtl3D the parent's setting.
+  bool Ctl3D() const { return ctl3d_; }
+  void SetCtl3D(bool Value);
+  bool ParentCtl3D() const { return parent_ctl3d_; }
+  void SetParentCtl3D(bool Value);
+  bool IsCtl3DStored() const { return !parent_ctl3d_; }
+  TPadding* Padding() { return &padding_; }
+  void SetPadding(TPadding* Value) { padding_.Assign(Value); }
+
+  // Docking: a dock site takes controls dropped on it as children.
+  bool DockSite() const { return dock_site_; }
+  void SetDockSite(bool Value) { dock_site_ = Value; }
+  bool UseDockManager() const { return use_dock_manager_; }
+  void SetUseDockManager(bool Value) { use_dock_manager_ = Value; }
+  int DockClientCount() const { return static_cast<int>(dock_clients_.size()); }
+  TControl* DockClients(int Index) const;
+  // The part of the screen where a dock client dragged over this site may dock.
+  virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock);
+  virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+  // Asks the site whether Client may leave it for NewTarget (OnUnDock).
+  virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
+  TAlignPositionEvent OnAlignPosition;
+  TAlignInsertBeforeEvent OnAlignInsertBefore;
 
   // Alignment of the children.
   void DisableAlign();
@@ -496,6 +731,7 @@ class TWinControl : public TControl {
   virtual void WMKeyDown(TMessage& Message);
   virtual void WMSysChar(TMessage& Message);
   virtual void WMMouseLeave(TMessage& Message);
+  void WMContextMenu(TMessage& Message) override;
   virtual void WMDestroy(TMessage& Message);
   void CMEnabledChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
@@ -503,6 +739,23 @@ class TWinControl : public TControl {
   void CMFontChanged(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
   virtual void CMShowingChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message) override;
+  virtual void CMCtl3DChanged(TMessage& Message);
+  virtual void CMParentCtl3DChanged(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMMouseActivate(TMessage& Message);
+  // Key events: false when the handler took the key (set it to 0).
+  virtual bool DoKeyDown(TMessage& Message);
+  virtual bool DoKeyPress(TMessage& Message);
+  virtual bool DoKeyUp(TMessage& Message);
+  virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+  virtual void KeyPress(wchar_t& Key);
+  virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+  // A custom-aligned child's place (OnAlignPosition) and order (OnAlignInsertBefore).
+  virtual void CustomAlignPosition(TControl* Control, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+                                   TRect& AlignRect, const TAlignInfo& AlignInfo);
+  virtual bool CustomAlignInsertBefore(TControl* C1, TControl* C2);
 
  private:
   friend class TControl;
@@ -510,6 +763,10 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK InitWndProc(HWND, UINT, WPARAM, LPARAM);
   void MainWndProc(TMessage& Message);
   void ReflectToChild(TMessage& Message);
+  static bool IsContextMenuKey(const TMessage& Message);
+  friend class TControl;
+  void AddDockClient(TControl* Client);
+  void RemoveDockClient(TControl* Client);
   void AlignControl(TControl* AControl);
   void DestroyChildren();
 
@@ -527,6 +784,10 @@ class TWinControl : public TControl {
   int align_level_ = 0;
   int message_depth_ = 0;
   bool tracking_leave_ = false;
+  bool ctl3d_ = true, parent_ctl3d_ = true;
+  TPadding padding_{this};
+  bool dock_site_ = false, use_dock_manager_ = false;
+  std::vector<TControl*> dock_clients_;
 };
 
 // A windowed control that paints itself with Paint on its own Canvas.
@@ -544,6 +805,72 @@ class TCustomControl : public TWinControl {
  private:
   TControlCanvas canvas_;
 };
+
+// What a drag carries: the control dragged, where the pointer is, and what it is over.
+class TDragObject : public TObject {
+  VCL_CLASS(TDragObject, TObject)
+ public:
+  TDragObject() = default;
+  // The cursor shown over a target that does (or does not) accept the drop.
+  virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+  TPoint DragPos() const { return drag_pos_; }
+  // The control under the pointer, nullptr when none.
+  TControl* DragTarget() const { return drag_target_; }
+  bool Cancelling() const { return cancelling_; }
+  bool Dropped() const { return dropped_; }
+  // Made by the platform (and freed by it), not by an OnStartDrag handler.
+  bool AutoCreated() const { return auto_created_; }
+
+ private:
+  friend class TControl;
+  friend struct DragState;
+  TPoint drag_pos_{};
+  TControl* drag_target_ = nullptr;
+  bool cancelling_ = false, dropped_ = false, auto_created_ = false;
+};
+
+class TDragControlObject : public TDragObject {
+  VCL_CLASS(TDragControlObject, TDragObject)
+ public:
+  explicit TDragControlObject(TControl* AControl = nullptr) : control_(AControl) {}
+  TControl* Control() const { return control_; }
+  void SetControl(TControl* Value) { control_ = Value; }
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+
+ private:
+  TControl* control_;
+};
+
+// A control dragged to be docked: where it would go (DockRect, DropAlign) or float.
+class TDragDockObject : public TDragControlObject {
+  VCL_CLASS(TDragDockObject, TDragControlObject)
+ public:
+  explicit TDragDockObject(TControl* AControl = nullptr);
+  TRect DockRect() const { return dock_rect_; }
+  void SetDockRect(const TRect& Value) { dock_rect_ = Value; }
+  TAlign DropAlign() const { return drop_align_; }
+  void SetDropAlign(TAlign Value) { drop_align_ = Value; }
+  TControl* DropOnControl() const { return drop_on_control_; }
+  bool Floating() const { return floating_; }
+  void SetFloating(bool Value) { floating_ = Value; }
+  TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+
+ private:
+  friend struct DragState;
+  TRect dock_rect_{};
+  TAlign drop_align_ = alNone;
+  TControl* drop_on_control_ = nullptr;
+  bool floating_ = true;
+};
+
+// The control being dragged, nullptr when none.
+TControl* DragControl();
+// Ends any drag in progress without a drop.
+void CancelDrag();
+// Frees the hidden window that holds the mouse while dragging (at shut-down).
+void FinalizeDragDock();
+// The class of the small tool window a floating control lives in; the forms unit sets it.
+extern TClass FloatingDockSiteClass;
 
 // The control of a window of this process (nullptr for another window).
 TWinControl* FindControl(HWND Handle);

@@ -58,6 +58,10 @@ void TSizeConstraints::Changed() {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if ((AWidth != width_ || AHeight != height_) && !CanResize(AWidth, AHeight)) {
+    AWidth = width_;
+    AHeight = height_;
+  }
   constraints_.Apply(AWidth, AHeight);
   if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
   const bool resized = AWidth != width_ || AHeight != height_;

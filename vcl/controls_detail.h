@@ -12,6 +12,8 @@ extern TControl* mouse_control;
 extern TControl* capture_control;
 // The window property that names a window's control.
 const wchar_t* ControlProp();
+// Forgets a control being freed as the source or target of a drag (cancelling its drag).
+void ForgetDragControl(TControl* Control);
 }  // namespace detail
 
 }  // namespace vcl

@@ -109,6 +109,9 @@ void TWinControl::WMSetFocus(TMessage& Message) {
 void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
 
 void TWinControl::WMKeyDown(TMessage& Message) {
+  if (Message.WParam == VK_ESCAPE && DragControl()) return CancelDrag();
+  if (!DoKeyDown(Message)) return;
+  if (Message.Msg == WM_SYSKEYDOWN) return DefaultHandler(Message);
   if (Message.WParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
     if (IFormFocus* form = ParentFormFocus(this)) {
       form->FormControl()->SelectNext(form->ActiveControl() ? form->ActiveControl() : this, GetKeyState(VK_SHIFT) >= 0, true);

@@ -40,8 +40,17 @@ void TWinControl::WndProc(TMessage& Message) {
       forwarded.LParam = PointToLParam({m.XPos() - target->Left(), m.YPos() - target->Top()});
       target->WindowProc(forwarded);
       Message.Result = forwarded.Result;
+      // The window's default procedure turns the right button's release into WM_CONTEXTMENU,
+      // which comes back here and finds the child.
+      if (Message.Msg == WM_RBUTTONUP && Message.Result == 0 && handle_)
+        DefWindowProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
       return;
     }
+  }
+  if (IsContextMenuKey(Message) && handle_) {
+    Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle_), static_cast<LPARAM>(-1));
+    Message.Result = 0;
+    return;
   }
   if (Message.Msg == WM_NCDESTROY) {
     inherited::WndProc(Message);
@@ -65,7 +74,14 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SETCURSOR: return WMSetCursor(Message);
     case WM_SETFOCUS: return WMSetFocus(Message);
     case WM_KILLFOCUS: return WMKillFocus(Message);
-    case WM_KEYDOWN: return WMKeyDown(Message);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return WMKeyDown(Message);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return WMKeyUp(Message);
+    case WM_CHAR: return WMChar(Message);
+    case WM_MOUSEACTIVATE: return WMMouseActivate(Message);
+    case CM_CTL3DCHANGED: return CMCtl3DChanged(Message);
+    case CM_PARENTCTL3DCHANGED: return CMParentCtl3DChanged(Message);
     case WM_SYSCHAR: return WMSysChar(Message);
     case WM_MOUSELEAVE: return WMMouseLeave(Message);
     case WM_DESTROY: return WMDestroy(Message);

@@ -2,6 +2,7 @@
 #include "vcl/color_idents.h"
 #include "vcl/controls.h"
 #include "vcl/imglist.h"
+#include "vcl/menus.h"
 
 namespace vcl {
 
@@ -10,6 +11,26 @@ void TSizeConstraints::DefinePublished(TPropertyTable& t) {
   t.Property(L"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth).Default(0);
   t.Property(L"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight).Default(0);
   t.Property(L"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0);
+}
+
+void TPadding::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Left", &TPadding::Left, &TPadding::SetLeft).Default(0);
+  t.Property(L"Top", &TPadding::Top, &TPadding::SetTop).Default(0);
+  t.Property(L"Right", &TPadding::Right, &TPadding::SetRight).Default(0);
+  t.Property(L"Bottom", &TPadding::Bottom, &TPadding::SetBottom).Default(0);
+}
+
+void TTouchManager::DefinePublished(TPropertyTable& t) {
+  t.Property(L"InteractiveGestures", &TTouchManager::InteractiveGestures, &TTouchManager::SetInteractiveGestures)
+      .Default(kDefaultGestures);
+  t.Property(L"InteractiveGestureOptions", &TTouchManager::InteractiveGestureOptions,
+             &TTouchManager::SetInteractiveGestureOptions)
+      .Default(kDefaultGestureOptions);
+  t.Property(L"ParentTabletOptions", &TTouchManager::ParentTabletOptions, &TTouchManager::SetParentTabletOptions)
+      .Default(true);
+  t.Property(L"TabletOptions", &TTouchManager::TabletOptions, &TTouchManager::SetTabletOptions)
+      .Default(kDefaultTabletOptions)
+      .Stored(&TTouchManager::IsTabletOptionsStored);
 }
 
 void TControl::DefinePublished(TPropertyTable& t) {
@@ -22,7 +43,10 @@ void TControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"Align", &TControl::Align, &TControl::SetAlign).Default(alNone).Protected();
   t.Property(L"Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}).Protected();
   t.Property(L"AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false).Protected();
-  t.Property(L"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight).Protected();
+  t.Property(L"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
+      .Default(bdLeftToRight)
+      .Stored(&TControl::IsBiDiModeStored)
+      .Protected();
   t.Property(L"Caption", &TControl::Caption, &TControl::SetCaption).Protected();
   t.Property(L"Color", &TControl::Color, &TControl::SetColor)
       .Type(ColorTypeInfo())
@@ -30,15 +54,37 @@ void TControl::DefinePublished(TPropertyTable& t) {
       .Stored(&TControl::IsColorStored)
       .Protected();
   t.Property(L"Constraints", &TControl::Constraints, &TControl::SetConstraints).Protected();
+  t.Property(L"DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+      .Type(CursorTypeInfo())
+      .Default(crDrag)
+      .Protected();
+  t.Property(L"DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag).Protected();
+  t.Property(L"DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual).Protected();
   t.Property(L"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Protected();
   t.Property(L"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored).Protected();
+  t.Property(L"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true).Protected();
   t.Property(L"ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true).Protected();
   t.Property(L"ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true).Protected();
   t.Property(L"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true).Protected();
+  t.Property(L"PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Protected();
   t.Property(L"ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored).Protected();
+  t.Property(L"Touch", &TControl::Touch, &TControl::SetTouch).Protected();
   t.Property(L"Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Protected();
   t.Event(L"OnClick", &TControl::OnClick).Protected();
+  t.Event(L"OnContextPopup", &TControl::OnContextPopup).Protected();
   t.Event(L"OnDblClick", &TControl::OnDblClick).Protected();
+  t.Event(L"OnDragDrop", &TControl::OnDragDrop).Protected();
+  t.Event(L"OnDragOver", &TControl::OnDragOver).Protected();
+  t.Event(L"OnEndDock", &TControl::OnEndDock).Protected();
+  t.Event(L"OnEndDrag", &TControl::OnEndDrag).Protected();
+  t.Event(L"OnStartDock", &TControl::OnStartDock).Protected();
+  t.Event(L"OnStartDrag", &TControl::OnStartDrag).Protected();
+  t.Event(L"OnGesture", &TControl::OnGesture).Protected();
+  t.Event(L"OnCanResize", &TControl::OnCanResize).Protected();
+  t.Event(L"OnMouseActivate", &TControl::OnMouseActivate).Protected();
+  t.Event(L"OnMouseWheel", &TControl::OnMouseWheel).Protected();
+  t.Event(L"OnMouseWheelDown", &TControl::OnMouseWheelDown).Protected();
+  t.Event(L"OnMouseWheelUp", &TControl::OnMouseWheelUp).Protected();
   t.Event(L"OnMouseDown", &TControl::OnMouseDown).Protected();
   t.Event(L"OnMouseMove", &TControl::OnMouseMove).Protected();
   t.Event(L"OnMouseUp", &TControl::OnMouseUp).Protected();
@@ -46,6 +92,22 @@ void TControl::DefinePublished(TPropertyTable& t) {
 }
 
 void TWinControl::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).Stored(&TWinControl::IsCtl3DStored).Protected();
+  t.Property(L"ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true).Protected();
+  t.Property(L"DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false).Protected();
+  t.Property(L"UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager)
+      .Default(false)
+      .Protected();
+  t.Property(L"Padding", &TWinControl::Padding, &TWinControl::SetPadding).Protected();
+  t.Event(L"OnKeyDown", &TWinControl::OnKeyDown).Protected();
+  t.Event(L"OnKeyPress", &TWinControl::OnKeyPress).Protected();
+  t.Event(L"OnKeyUp", &TWinControl::OnKeyUp).Protected();
+  t.Event(L"OnDockDrop", &TWinControl::OnDockDrop).Protected();
+  t.Event(L"OnDockOver", &TWinControl::OnDockOver).Protected();
+  t.Event(L"OnGetSiteInfo", &TWinControl::OnGetSiteInfo).Protected();
+  t.Event(L"OnUnDock", &TWinControl::OnUnDock).Protected();
+  t.Event(L"OnAlignPosition", &TWinControl::OnAlignPosition).Protected();
+  t.Event(L"OnAlignInsertBefore", &TWinControl::OnAlignInsertBefore).Protected();
   t.Property(L"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered)
       .Default(false)
       .Protected();

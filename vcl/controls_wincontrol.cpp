@@ -64,6 +64,8 @@ TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
 }
 
 TWinControl::~TWinControl() {
+  for (TControl* client : dock_clients_) client->host_dock_site_ = nullptr;
+  dock_clients_.clear();
   // Leave the parent while this is still a windowed control: it keeps the two kinds apart.
   if (Parent()) Parent()->RemoveControl(this);
   DestroyHandle();
@@ -153,6 +155,14 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlCl
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
+  // Without Ctl3D a bordered control has a flat line for its sunken edge.
+  if (!ctl3d_ && (params.ExStyle & WS_EX_CLIENTEDGE)) {
+    params.ExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+    params.Style |= WS_BORDER;
+  }
+  if (UseRightToLeftReading()) params.ExStyle |= WS_EX_RTLREADING;
+  if (UseRightToLeftScrollBar()) params.ExStyle |= WS_EX_LEFTSCROLLBAR;
+  if (UseRightToLeftAlignment()) params.ExStyle |= WS_EX_RIGHT;
   if (params.Style & WS_CHILD && !params.WndParent)
     throw EInvalidOperation(L"Control '" + Name() + L"' has no parent window");
   def_wnd_proc_ = params.WindowClass.lpfnWndProc;
@@ -296,6 +306,8 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTCOLORCHANGED);
   AControl->Perform(CM_PARENTFONTCHANGED);
   AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  AControl->Perform(CM_PARENTBIDIMODECHANGED);
+  if (dynamic_cast<TWinControl*>(AControl)) AControl->Perform(CM_PARENTCTL3DCHANGED);
   AControl->UpdateAnchorRules();
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     w->UpdateShowing();
@@ -398,6 +410,10 @@ TPoint TWinControl::ClientOrigin() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if ((AWidth != Width() || AHeight != Height()) && !CanResize(AWidth, AHeight)) {
+    AWidth = Width();
+    AHeight = Height();
+  }
   Constraints()->Apply(AWidth, AHeight);
   if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   const bool resized = AWidth != Width() || AHeight != Height();
@@ -433,6 +449,10 @@ void TWinControl::AlignControl(TControl* AControl) {
   DisableAlign();
   try {
     TRect r = ClientRect();
+    r.Left += padding_.Left();
+    r.Top += padding_.Top();
+    r.Right -= padding_.Right();
+    r.Bottom -= padding_.Bottom();
     AlignControls(AControl, r);
   } catch (...) {
     SetControlState(ControlState() - TControlState{csAlignmentNeeded});
@@ -455,7 +475,7 @@ void TWinControl::Realign() { AlignControl(nullptr); }
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   SetControlState(ControlState() + TControlState{csAligning});
   try {
-    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) {
       // The controls of one alignment in the order of their place; the control that just moved
       // goes first among equals.
       std::vector<TControl*> list;
@@ -472,11 +492,17 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
           default: return 0;
         }
       };
-      std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) {
-        if (key(x) != key(y)) return key(x) < key(y);
-        return x == AControl && y != AControl;
-      });
-      for (TControl* c : list) {
+      if (a == alCustom) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&](TControl* x, TControl* y) { return CustomAlignInsertBefore(y, x); });
+      } else {
+        std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) {
+          if (key(x) != key(y)) return key(x) < key(y);
+          return x == AControl && y != AControl;
+        });
+      }
+      for (size_t index = 0; index < list.size(); ++index) {
+        TControl* c = list[index];
         const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
         switch (a) {
           case alTop:
@@ -496,6 +522,13 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             Rect.Right -= c->Width();
             break;
           case alClient: c->SetBounds(Rect.Left, Rect.Top, w, h); break;
+          case alCustom: {
+            int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+            const TAlignInfo info{&list, static_cast<int>(index), alCustom};
+            CustomAlignPosition(c, left, top, width, height, Rect, info);
+            c->SetBounds(left, top, width, height);
+            break;
+          }
           default: break;
         }
       }

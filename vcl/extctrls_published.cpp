@@ -4,6 +4,7 @@
 #include "vcl/color_idents.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
+#include "vcl/menus.h"
 
 namespace vcl {
 
@@ -80,8 +81,11 @@ void TShape::DefinePublished(TPropertyTable& t) {
 }
 
 void TImage::DefinePublished(TPropertyTable& t) {
-  for (const wchar_t* name : {L"Align", L"Anchors", L"AutoSize", L"Constraints", L"ParentShowHint", L"ShowHint",
-                              L"Visible", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+  for (const wchar_t* name :
+       {L"Align", L"Anchors", L"AutoSize", L"Constraints", L"DragCursor", L"DragKind", L"DragMode", L"Enabled",
+        L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Visible", L"OnClick", L"OnContextPopup", L"OnDblClick",
+        L"OnDragDrop", L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove",
+        L"OnMouseUp", L"OnStartDock", L"OnStartDrag"})
     t.Publish(name);
   t.Property(L"Center", &TImage::Center, &TImage::SetCenter).Default(false);
   t.Property(L"Picture", &TImage::Picture, &TImage::SetPicture);
@@ -126,7 +130,8 @@ void RegisterStandardControls() {
                    TScrollBox::StaticClass(), TGroupBox::StaticClass(), TBitBtn::StaticClass(),
                    TSpeedButton::StaticClass(), TPaintBox::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                   TColorDialog::StaticClass(), TTimer::StaticClass()});
+                   TColorDialog::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass(),
+                   TMenuItem::StaticClass()});
 }
 
 }  // namespace vcl

@@ -178,6 +178,18 @@ class TForm : public TCustomForm {
   static void DefinePublished(TPropertyTable& t);
 };
 
+// The small tool window a control floats in when it is dragged off every dock site. It holds
+// one control, frees itself when the control leaves, and dragging its caption drags the control
+// (to dock it again).
+class TCustomDockForm : public TCustomForm {
+  VCL_CLASS(TCustomDockForm, TCustomForm)
+ public:
+  explicit TCustomDockForm(TComponent* AOwner);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+};
+
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 
@@ -265,6 +277,7 @@ class TScreen : public TComponent, public IScreenCursors {
   TCustomForm* active_form_ = nullptr;
   TCursor cursor_ = crDefault;
   std::map<TCursor, HCURSOR> cursors_;
+  HCURSOR drag_cursor_ = nullptr;  // made here, destroyed with the screen
   TFont hint_font_;
   int pixels_per_inch_ = 96;
 };

@@ -11,6 +11,29 @@ namespace vcl {
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
+namespace {
+// The drag cursor: the arrow with a small sheet below it, drawn into 32 x 32 masks.
+HCURSOR MakeDragCursor() {
+  uint8_t and_mask[32 * 4], xor_mask[32 * 4];
+  std::fill(std::begin(and_mask), std::end(and_mask), 0xFF);
+  std::fill(std::begin(xor_mask), std::end(xor_mask), 0x00);
+  auto put = [&](int x, int y, bool white) {
+    const int byte = y * 4 + x / 8;
+    const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+    and_mask[byte] &= static_cast<uint8_t>(~bit);
+    if (white) xor_mask[byte] |= bit;
+    else xor_mask[byte] &= static_cast<uint8_t>(~bit);
+  };
+  // The arrow: a black outline around white, 12 rows tall.
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x <= y && x < 8; ++x) put(x, y, x != 0 && x != y && y != 11 && x != 7);
+  // The sheet: a black frame around white, below and right of the arrow's tip.
+  for (int y = 14; y < 24; ++y)
+    for (int x = 8; x < 16; ++x) put(x, y, x != 8 && x != 15 && y != 14 && y != 23);
+  return CreateCursor(GetModuleHandleW(nullptr), 0, 0, 32, 32, and_mask, xor_mask);
+}
+}  // namespace
+
 // ---- TApplication ---------------------------------------------------------------------------
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
@@ -118,9 +141,14 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   for (auto& [index, name] : stock) cursors_[index] = LoadCursorW(nullptr, name);
   cursors_[crDefault] = LoadCursorW(nullptr, IDC_ARROW);
   cursors_[crNone] = nullptr;
+  cursors_[crNoDrop] = LoadCursorW(nullptr, IDC_NO);
+  drag_cursor_ = MakeDragCursor();
+  cursors_[crDrag] = drag_cursor_ ? drag_cursor_ : cursors_[crDefault];
 }
 
-TScreen::~TScreen() = default;
+TScreen::~TScreen() {
+  if (drag_cursor_) DestroyCursor(drag_cursor_);
+}
 
 TCustomForm* TScreen::Forms(int Index) const {
   if (Index < 0 || Index >= FormCount()) throw EListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
@@ -168,12 +196,15 @@ void Initialize() {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
   ScreenCursors = Screen;
+  FloatingDockSiteClass = TCustomDockForm::StaticClass();
   WndProcExceptionHandler = [] {
     if (Application) Application->HandleException(nullptr);
   };
 }
 
 void Finalize() {
+  FinalizeDragDock();
+  FloatingDockSiteClass = nullptr;
   WndProcExceptionHandler = nullptr;
   delete Application;
   Application = nullptr;

@@ -64,6 +64,21 @@ inline void MovePointer(POINT p) {
   SendInput(1, &input, sizeof input);
 }
 
+// Presses or releases a mouse button (MOUSEEVENTF_...) or a key with real input.
+inline void SendButton(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+inline void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
 // Serves messages until done() or the deadline in milliseconds.
 template <class Done>
 bool PumpUntil(Done done, DWORD timeout_ms = 2000) {
