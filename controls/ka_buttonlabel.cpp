@@ -199,9 +199,11 @@ void TkaButtonLabel::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"Layout", &B::Layout, &B::SetLayout).Default(ka_utils::kablGlyphLeft);
   t.Property(L"ShowCaptionUnderLine", &B::ShowCaptionUnderLine, &B::SetShowCaptionUnderLine);
   for (const wchar_t* name :
-       {L"Font", L"Align", L"Anchors", L"AutoSize", L"BiDiMode", L"Caption", L"Constraints", L"Enabled",
-        L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"Visible", L"OnClick", L"OnDblClick",
-        L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+       {L"Font", L"Align", L"Anchors", L"AutoSize", L"BiDiMode", L"Caption", L"Constraints", L"DragCursor",
+        L"DragKind", L"DragMode", L"Enabled", L"ParentBiDiMode", L"ParentColor", L"ParentFont",
+        L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Visible", L"OnClick", L"OnDblClick", L"OnDragDrop",
+        L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp",
+        L"OnStartDock", L"OnStartDrag"})
     t.Publish(name);
   t.Event(L"OnCheckChanged", &B::OnCheckChanged);
   t.Event(L"OnMouseEnter", &B::OnMouseEnter);

@@ -19,9 +19,11 @@ namespace {
 // The platform properties both labels publish after their own, in this order.
 void PublishPlatformProperties(vcl::TPropertyTable& t) {
   for (const wchar_t* name :
-       {L"Caption", L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"Enabled", L"Font", L"ParentShowHint",
-        L"ShowHint", L"Visible", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp",
-        L"OnMouseEnter", L"OnMouseLeave"})
+       {L"Caption", L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"DragCursor", L"DragKind", L"DragMode",
+        L"Enabled", L"Font", L"ParentBiDiMode", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Visible",
+        L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock", L"OnEndDrag",
+        L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock", L"OnStartDrag", L"OnMouseEnter",
+        L"OnMouseLeave"})
     t.Publish(name);
 }
 

@@ -177,14 +177,17 @@ void TkaNoteBook::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"ForceControlUpdate", &TkaNoteBook::ForceControlUpdate, &TkaNoteBook::SetForceControlUpdate).NoDefault();
   t.Property(L"BGImageList", &TkaNoteBook::BGImageList, &TkaNoteBook::SetBGImageList);
   t.Property(L"ActivePage", &TkaNoteBook::GetActivePage, &TkaNoteBook::SetActivePage).Stored(false);
-  for (const wchar_t* name : {L"Align", L"Color", L"Font", L"Enabled"}) t.Publish(name);
+  for (const wchar_t* name : {L"Align", L"Color", L"Ctl3D", L"DragCursor", L"DragMode", L"Font", L"Enabled"})
+    t.Publish(name);
   t.Property(L"PageIndex", &TkaNoteBook::PageIndex, &TkaNoteBook::SetPageIndex).Default(0);
   t.Property(L"Pages", &TkaNoteBook::Pages, &TkaNoteBook::SetPages).Stored(false);
-  for (const wchar_t* name : {L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop",
-                              L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown",
-                              L"OnMouseMove", L"OnMouseUp"})
+  for (const wchar_t* name :
+       {L"ParentColor", L"ParentCtl3D", L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint",
+        L"TabOrder", L"TabStop", L"Visible", L"OnClick", L"OnDblClick", L"OnDragDrop", L"OnDragOver",
+        L"OnEndDrag", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
     t.Publish(name);
   t.Event(L"OnPageChanged", &TkaNoteBook::OnPageChanged);
+  t.Publish(L"OnStartDrag");
 }
 
 void TkaNoteBook::SetAnimation(ka_ani::TkaAnimation* Value) { SetReference(this, FAnimation, Value); }

@@ -49,12 +49,31 @@ TkaPageViewerPage::~TkaPageViewerPage() {
   viewer->FPages->TCollection::Delete(index);
 }
 
+void TkaPageViewerPage::CMMouseEnter(vcl::TMessage& Message) {
+  inherited::CMMouseEnter(Message);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TkaPageViewerPage::CMMouseLeave(vcl::TMessage& Message) {
+  inherited::CMMouseLeave(Message);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 void TkaPageViewerPage::DefinePublished(vcl::TPropertyTable& t) {
   t.Publish(L"Color");
-  for (const wchar_t* name : {L"BGImageIndex", L"BGDrawType", L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"Enabled", L"Font", L"ParentFont",
-                              L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop", L"Visible", L"OnClick",
-                              L"OnDblClick", L"OnEnter", L"OnExit", L"OnResize", L"OnMouseDown", L"OnMouseMove",
-                              L"OnMouseUp"})
+  for (const wchar_t* name :
+       {L"BGImageIndex", L"BGDrawType", L"Align", L"Anchors", L"BiDiMode", L"Constraints", L"DockSite",
+        L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font", L"Padding", L"Touch", L"ParentBiDiMode",
+        L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"TabOrder", L"TabStop", L"Visible",
+        L"OnAlignInsertBefore", L"OnAlignPosition", L"OnGesture"})
+    t.Publish(name);
+  t.Event(L"OnMouseEnter", &TkaPageViewerPage::OnMouseEnter);
+  t.Event(L"OnMouseLeave", &TkaPageViewerPage::OnMouseLeave);
+  for (const wchar_t* name :
+       {L"OnClick", L"OnCanResize", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDockDrop",
+        L"OnDockOver", L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit", L"OnResize",
+        L"OnGetSiteInfo", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock", L"OnStartDrag",
+        L"OnUnDock"})
     t.Publish(name);
 }
 
@@ -202,9 +221,11 @@ void TkaPageViewer::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"ForceControlUpdate", &TkaPageViewer::ForceControlUpdate, &TkaPageViewer::SetForceControlUpdate)
       .NoDefault();
   t.Event(L"OnChangePage", &TkaPageViewer::OnChangePage);
-  for (const wchar_t* name : {L"Enabled", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder",
-                              L"TabStop", L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit",
-                              L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnResize"})
+  for (const wchar_t* name :
+       {L"Ctl3D", L"DragCursor", L"DragMode", L"Enabled", L"ParentColor", L"ParentCtl3D", L"ParentFont",
+        L"ParentShowHint", L"PopupMenu", L"ShowHint", L"TabOrder", L"TabStop", L"Visible", L"OnClick",
+        L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDrag", L"OnEnter", L"OnExit", L"OnMouseDown",
+        L"OnMouseMove", L"OnMouseUp", L"OnStartDrag", L"OnResize", L"OnKeyDown", L"OnKeyPress", L"OnKeyUp"})
     t.Publish(name);
 }
 

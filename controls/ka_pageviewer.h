@@ -34,10 +34,15 @@ class TkaPageViewerPage : public TkaBackgroundPage {
 
   // The viewer that shows the page; nil until known.
   TkaPageViewer* PageViewer = nullptr;
+  // Fired as the pointer enters and leaves the page.
+  vcl::TNotifyEvent OnMouseEnter;
+  vcl::TNotifyEvent OnMouseLeave;
 
  protected:
   // The viewer's BGImages.
   ka_imagelist::TkaImageList* BGImageList() const override;
+  void CMMouseEnter(vcl::TMessage& Message) override;
+  void CMMouseLeave(vcl::TMessage& Message) override;
 };
 
 class TkaPageViewerItem : public vcl::TCollectionItem {

@@ -14,6 +14,17 @@ TkaPanel::TkaPanel(vcl::TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(Left(), Top(), 150, 150);
 }
 
+void PublishPanelPlatformProperties(vcl::TPropertyTable& t) {
+  for (const wchar_t* name :
+       {L"Color", L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Constraints", L"Ctl3D", L"DockSite",
+        L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font", L"ParentBiDiMode", L"ParentColor",
+        L"ParentCtl3D", L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"TabOrder", L"TabStop",
+        L"Visible", L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDockDrop", L"OnDockOver",
+        L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit", L"OnGetSiteInfo", L"OnMouseDown",
+        L"OnMouseMove", L"OnMouseUp", L"OnStartDock", L"OnStartDrag", L"OnUnDock"})
+    t.Publish(name);
+}
+
 void TkaPanel::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"FormDrag", &TkaPanel::FormDrag, &TkaPanel::SetFormDrag).NoDefault();
   t.Property(L"Animation", &TkaPanel::Animation, &TkaPanel::SetAnimation);
@@ -22,11 +33,7 @@ void TkaPanel::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"BGImageList", &TkaPanel::BGImageList, &TkaPanel::SetBGImageList);
   t.Property(L"BGImageIndex", &TkaPanel::BGImageIndex, &TkaPanel::SetBGImageIndex).NoDefault();
   t.Event(L"OnPrepareAnimation", &TkaPanel::OnPrepareAnimation);
-  for (const wchar_t* name : {L"Color", L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Constraints", L"Enabled",
-                              L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder",
-                              L"TabStop", L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit",
-                              L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
-    t.Publish(name);
+  PublishPanelPlatformProperties(t);
   t.Event(L"OnMouseEnter", &TkaPanel::OnMouseEnter);
   t.Event(L"OnMouseLeave", &TkaPanel::OnMouseLeave);
 }

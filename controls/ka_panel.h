@@ -79,4 +79,7 @@ class TkaPanel : public vcl::TCustomControl {
 // Class styles of the containers: no full repaint on every size change.
 void RemoveRedrawOnSize(vcl::TCreateParams& Params);
 
+// Publishes the platform properties a panel re-publishes, Color to OnUnDock, in their order.
+void PublishPanelPlatformProperties(vcl::TPropertyTable& t);
+
 }  // namespace ka_controls

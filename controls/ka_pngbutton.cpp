@@ -33,12 +33,15 @@ void TkaPngXButton::DefinePublished(vcl::TPropertyTable& t) {
       .Type(vcl::ColorTypeInfo());
   t.Property(L"DownFontColor", &TkaPngXButton::DownFontColor, &TkaPngXButton::SetDownFontColor)
       .Type(vcl::ColorTypeInfo());
-  for (const wchar_t* name : {L"Font", L"Align", L"Caption", L"Anchors", L"Constraints", L"Enabled", L"ShowHint",
-                              L"Visible"})
+  for (const wchar_t* name : {L"Font", L"Align", L"Caption", L"Anchors", L"Constraints", L"DragCursor",
+                              L"DragKind", L"DragMode", L"Enabled", L"PopupMenu", L"ShowHint", L"Visible"})
     t.Publish(name);
   t.Event(L"OnClick", &TkaPngXButton::OnClick);
   t.Publish(L"OnClick");
-  for (const wchar_t* name : {L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"}) t.Publish(name);
+  for (const wchar_t* name : {L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock",
+                              L"OnEndDrag", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock",
+                              L"OnStartDrag"})
+    t.Publish(name);
   t.Event(L"OnMouseEnter", &TkaPngXButton::OnMouseEnter);
   t.Event(L"OnMouseLeave", &TkaPngXButton::OnMouseLeave);
 }

@@ -27,11 +27,7 @@ void TkaPngImagePanel::DefinePublished(vcl::TPropertyTable& t) {
   t.Property(L"PngImageStorage", &TkaPngImagePanel::PngImageStorage, &TkaPngImagePanel::SetPngImageStorage);
   t.Property(L"ImageIndex", &TkaPngImagePanel::ImageIndex, &TkaPngImagePanel::SetImageIndex);
   t.Event(L"OnPrepareAnimation", &TkaPngImagePanel::OnPrepareAnimation);
-  for (const wchar_t* name :
-       {L"Color", L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Constraints", L"Enabled", L"Font", L"ParentColor",
-        L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop", L"Visible", L"OnClick",
-        L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
-    t.Publish(name);
+  PublishPanelPlatformProperties(t);
   t.Event(L"OnMouseEnter", &TkaPngImagePanel::OnMouseEnter);
   t.Event(L"OnMouseLeave", &TkaPngImagePanel::OnMouseLeave);
 }

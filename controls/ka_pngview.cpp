@@ -28,8 +28,10 @@ void TkaPngImageView::DefinePublished(vcl::TPropertyTable& t) {
   t.Publish(L"Align");
   t.Publish(L"Anchors");
   t.Property(L"Center", &TkaPngImageView::Center, &TkaPngImageView::SetCenter).Default(false);
-  for (const wchar_t* name : {L"Constraints", L"Enabled", L"ShowHint", L"Visible", L"OnClick", L"OnDblClick",
-                              L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+  for (const wchar_t* name :
+       {L"Constraints", L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"PopupMenu", L"ShowHint",
+        L"Visible", L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock",
+        L"OnEndDrag", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock", L"OnStartDrag"})
     t.Publish(name);
   t.Event(L"OnMouseEnter", &TkaPngImageView::OnMouseEnter);
   t.Event(L"OnMouseLeave", &TkaPngImageView::OnMouseLeave);
