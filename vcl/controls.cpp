@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "vcl/controls_detail.h"
-
 namespace vcl {
 
 IScreenCursors* ScreenCursors = nullptr;
@@ -15,6 +13,8 @@ namespace detail {
 // The control under the pointer (it was sent CM_MOUSEENTER last) and the one holding the mouse.
 TControl* mouse_control = nullptr;
 TControl* capture_control = nullptr;
+// Declared with the rest in controls_detail.h, which includes this unit's header.
+void ForgetDragControl(TControl* Control);
 }  // namespace detail
 
 using detail::capture_control;
