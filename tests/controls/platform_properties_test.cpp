@@ -126,6 +126,8 @@ TEST(PlatformProperties, EveryControlWithEveryPlatformSettingLoadsShowsAndWrites
     // A page of the viewer, which publishes the most.
     auto* viewer = static_cast<TkaPageViewer*>(form.FindComponent(L"Control6"));
     viewer->Pages()->Add();
+    // Shown as the viewer's current page shows once the form is read.
+    viewer->Pages()->GetItem(0)->Page()->SetVisible(true);
     SetEverything(viewer->Pages()->GetItem(0)->Page(), menu);
     vcl::WriteComponent(&first, &form);
   }
