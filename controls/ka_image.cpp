@@ -7,6 +7,7 @@
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
+#include "vcl/scope.h"
 
 namespace ka_image {
 
@@ -111,20 +112,17 @@ void TkaImage::ExecuteAnimation() {
   // The images stay the image's own: the animation forgets them whatever happens. Freed
   // meanwhile, the image did that itself.
   FAnimating = true;
-  struct Playing {
-    TkaImage* Image;
-    std::shared_ptr<bool> Alive;
-    ~Playing() {
-      if (!*Alive) return;
-      Image->FAnimating = false;
-      Image->ForgetImages();
-    }
-  } playing{this, FAlive};
+  const std::shared_ptr<bool> alive = FAlive;
+  vcl::ScopeExit playing([this, alive] {
+    if (!*alive) return;
+    FAnimating = false;
+    ForgetImages();
+  });
   FAnimation->SetSourceImage(source.get());
   FAnimation->SetDestImage(dest.get());
   // The control's own canvas: the image's Canvas is the picture's bitmap.
   FAnimation->ExecuteImage(TGraphicControl::Canvas(), 0, 0);
-  if (!*playing.Alive) return;
+  if (!*alive) return;
   FSavedPicture->Assign(Picture());
 }
 

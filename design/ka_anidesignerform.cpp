@@ -7,6 +7,7 @@
 
 #include "core/ka_utils.h"
 #include "design/ka_formres.h"
+#include "vcl/scope.h"
 #include "vcl/sysutils.h"
 
 namespace ka_anidesignerform {
@@ -126,10 +127,7 @@ void TkaAnimationDesignerForm::BuildAniList() {
 void TkaAnimationDesignerForm::UpdateControls() {
   if (!FAnimationItem) return;
   FUpdating = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{FUpdating};
+  vcl::ScopeExit done([this] { FUpdating = false; });
   FAniCombo->SetItemIndex(FAniCombo->Items()->IndexOf(FAnimationItem->Effect()));
   SelectNumber(FTimeEdit, FAnimationItem->Time());
   FDirectionCombo->SetItemIndex(FAnimationItem->Rotation());
@@ -170,10 +168,7 @@ void TkaAnimationDesignerForm::DoPreviewPaint(vcl::TObject*) { FSourceImage->Dra
 void TkaAnimationDesignerForm::DoExecute(vcl::TObject*) {
   if (!FAnimationItem) return;
   FPreviewButton->SetEnabled(false);
-  struct Reenable {
-    vcl::TButton* button;
-    ~Reenable() { button->SetEnabled(true); }
-  } reenable{FPreviewButton};
+  vcl::ScopeExit reenable([button = FPreviewButton] { button->SetEnabled(true); });
   FAnimationItem->SetSourceImage(FSourceImage);
   FAnimationItem->SetDestImage(FDestImage);
   FAnimationItem->ExecuteImage(FPreviewPaint->Canvas(), 0, 0);

@@ -9,6 +9,7 @@
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "vcl/forms.h"
+#include "vcl/scope.h"
 
 namespace ka_ani {
 
@@ -158,13 +159,9 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   const auto still_ours = [&] { return *alive && FRestoreCount == restore_count; };
 
   FPlaying = true;
-  struct PlayingFlag {
-    TkaAnimation* self;
-    const std::shared_ptr<bool>& alive;
-    ~PlayingFlag() {
-      if (*alive) self->FPlaying = false;
-    }
-  } playing{this, alive};
+  vcl::ScopeExit playing([this, alive] {
+    if (*alive) FPlaying = false;
+  });
 
   if (FFreezeCanvas && !FDestImage) {
     vcl::Application->ProcessMessages();  // the changed control paints itself

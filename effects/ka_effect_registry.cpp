@@ -1,5 +1,6 @@
 // The effect registry and the effect-name list.
 #include <cwctype>
+#include <memory>
 
 #include "effects/ka_effect_registry.h"
 
@@ -61,16 +62,12 @@ void RegisterProc(const vcl::String& AName, TkaProcKind AKind, TkaProc AProc) {
     if (item->Proc() == AProc || vcl::SameText(item->Name(), display_name))
       throw EProcItemError(vcl::Format(SProcListAlreadyExists, AName));
   }
-  auto* item = new TkaProcItem();
+  auto item = std::make_unique<TkaProcItem>();
   item->SetName(display_name);
   item->SetKind(AKind);
   item->SetProc(AProc);
-  try {
-    ProcList->Add(item);
-  } catch (...) {
-    delete item;
-    throw;
-  }
+  ProcList->Add(item.get());
+  item.release();
 }
 
 vcl::TStringList* GetEffectList() {

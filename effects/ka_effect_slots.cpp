@@ -16,6 +16,7 @@
 #include "effects/ka_effect_pool.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
+#include "vcl/scope.h"
 
 namespace ka_effect {
 
@@ -184,10 +185,7 @@ void DrawMultiAnimation(int32_t AIndex) {
   slot.CurTime += float(TimerInterval);
   if (slot.Drawing) return;
   slot.Drawing = true;
-  struct DrawingGuard {
-    bool& flag;
-    ~DrawingGuard() { flag = false; }
-  } guard{slot.Drawing};
+  vcl::ScopeExit drawn([&drawing = slot.Drawing] { drawing = false; });
 
   const std::shared_ptr<TkaSlotRun> run = slot.Run;
   const uint8_t percent = PercentAt(slot.CurTime, run->Settings->Time());
@@ -239,9 +237,7 @@ int32_t StartMultiAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBi
 void StopMultiAnimation(int32_t AIndex, bool DrawLastFrame) {
   if (!ValidIndex(AIndex) || !MultiAniArray[AIndex].Animating()) return;
   const std::shared_ptr<TkaSlotRun> run = std::move(MultiAniArray[AIndex].Run);
-  struct TimerUpdate {
-    ~TimerUpdate() { UpdateTimer(); }
-  } update;
+  vcl::ScopeExit update([] { UpdateTimer(); });
   if (BlockingWaits > 0) PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
   if (DrawLastFrame && run->Canvas && run->Canvas->HandleAllocated()) {
     run->DestImage->SetAlphaBlend(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/color_idents.h"
+#include "vcl/scope.h"
 
 namespace ka_form {
 
@@ -27,10 +28,7 @@ struct THookLink {
 
   void Call(vcl::TMessage& Msg) {
     ++Depth;
-    struct Leave {
-      THookLink* link;
-      ~Leave() { --link->Depth; }
-    } leave{this};
+    vcl::ScopeExit leave([this] { --Depth; });
     if (Owner) Owner->FormWndProc(Msg);
     else Msg.Result = CallWindowProcW(FPrevWndProc, Wnd, Msg.Msg, Msg.WParam, Msg.LParam);
     if (Msg.Msg == WM_NCDESTROY) Dead = true;

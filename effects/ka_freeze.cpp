@@ -197,43 +197,34 @@ HRGN PopupShape(vcl::TControl* AControl, const TRect& ARect) {
 }
 
 TkaLockControl* LayChildWindow(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* AFrozenImage) {
-  auto* window = new TkaLockControl(vcl::Application);
-  try {
-    window->SetVisible(false);
-    window->SetFrozenImage(AFrozenImage);
-    window->SetParent(AControl->Parent());
-    window->SetParentColor(false);
-    window->SetParentFont(false);
-    window->SetBoundsRect({ARect.Left + AControl->Left(), ARect.Top + AControl->Top(), ARect.Right + AControl->Left(),
-                           ARect.Bottom + AControl->Top()});
-    window->SetVisible(true);
-    window->BringToFront();
-  } catch (...) {
-    delete window;
-    throw;
-  }
+  auto window = std::make_unique<TkaLockControl>(vcl::Application);
+  window->SetVisible(false);
+  window->SetFrozenImage(AFrozenImage);
+  window->SetParent(AControl->Parent());
+  window->SetParentColor(false);
+  window->SetParentFont(false);
+  window->SetBoundsRect({ARect.Left + AControl->Left(), ARect.Top + AControl->Top(), ARect.Right + AControl->Left(),
+                         ARect.Bottom + AControl->Top()});
+  window->SetVisible(true);
+  window->BringToFront();
+  TkaLockControl* laid = window.release();
   vcl::Application->ProcessMessages();
-  return window;
+  return laid;
 }
 
 TkaLockControl* LayPopup(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* AFrozenImage) {
-  auto* window = new TkaLockPopup(vcl::Application);
-  try {
-    window->SetFrozenImage(AFrozenImage);
-    window->SetParentColor(false);
-    window->SetParentFont(false);
-    HWND handle = window->Handle();
-    if (HRGN shape = PopupShape(AControl, ARect)) SetWindowRgn(handle, shape, FALSE);
-    SetWindowPos(handle, HWND_TOPMOST, ARect.Left + AControl->Left(), ARect.Top + AControl->Top(),
-                 ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
-                 SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  } catch (...) {
-    delete window;
-    throw;
-  }
+  auto window = std::make_unique<TkaLockPopup>(vcl::Application);
+  window->SetFrozenImage(AFrozenImage);
+  window->SetParentColor(false);
+  window->SetParentFont(false);
+  HWND handle = window->Handle();
+  if (HRGN shape = PopupShape(AControl, ARect)) SetWindowRgn(handle, shape, FALSE);
+  SetWindowPos(handle, HWND_TOPMOST, ARect.Left + AControl->Left(), ARect.Top + AControl->Top(),
+               ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
+               SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   Sleep(50);
-  return window;
+  return window.release();
 }
 
 }  // namespace

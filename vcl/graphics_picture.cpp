@@ -1,6 +1,7 @@
 // TGraphic, TIcon, TPicture and the registry of graphic classes by file extension.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "vcl/bitmap_file.h"
 #include "vcl/graphics.h"
@@ -265,14 +266,9 @@ void TPicture::Changed() {
 void TPicture::SetGraphic(TGraphic* graphic) {
   if (graphic == graphic_) return;
   if (!graphic) return Take(nullptr);
-  TGraphic* copy = NewGraphic(graphic->ClassType());
-  try {
-    copy->Assign(graphic);
-  } catch (...) {
-    delete copy;
-    throw;
-  }
-  Take(copy);
+  std::unique_ptr<TGraphic> copy(NewGraphic(graphic->ClassType()));
+  copy->Assign(graphic);
+  Take(copy.release());
 }
 
 TBitmap* TPicture::Bitmap() {
@@ -291,14 +287,9 @@ void TPicture::LoadFromFile(const String& file_name) {
   const String extension = ExtensionOf(file_name);
   TGraphicClass graphic_class = FindGraphicClass(extension);
   if (!graphic_class) throw EInvalidGraphic(L"Unknown picture file extension (." + extension + L")");
-  TGraphic* graphic = NewGraphic(graphic_class);
-  try {
-    graphic->LoadFromFile(file_name);
-  } catch (...) {
-    delete graphic;
-    throw;
-  }
-  Take(graphic);
+  std::unique_ptr<TGraphic> graphic(NewGraphic(graphic_class));
+  graphic->LoadFromFile(file_name);
+  Take(graphic.release());
 }
 
 void TPicture::SaveToFile(const String& file_name) {
@@ -313,14 +304,9 @@ void TPicture::ReadData(TStream* stream) {
   const String class_name(name.begin(), name.end());
   TGraphicClass graphic_class = FindGraphicClassByName(class_name);
   if (!graphic_class) throw EInvalidGraphic(L"Unknown picture format " + class_name);
-  TGraphic* graphic = NewGraphic(graphic_class);
-  try {
-    graphic->ReadData(stream);
-  } catch (...) {
-    delete graphic;
-    throw;
-  }
-  Take(graphic);
+  std::unique_ptr<TGraphic> graphic(NewGraphic(graphic_class));
+  graphic->ReadData(stream);
+  Take(graphic.release());
 }
 
 void TPicture::WriteData(TStream* stream) {

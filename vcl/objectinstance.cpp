@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "vcl/messages.h"
@@ -86,15 +87,9 @@ uint8_t* TakeSlot() {
 }  // namespace
 
 void* MakeObjectInstance(TWndMethod Method) {
-  auto* record = new MethodRecord{std::move(Method)};
-  uint8_t* slot;
-  try {
-    slot = TakeSlot();
-  } catch (...) {
-    delete record;
-    throw;
-  }
-  WriteThunk(slot, record);
+  std::unique_ptr<MethodRecord> record(new MethodRecord{std::move(Method)});
+  uint8_t* slot = TakeSlot();
+  WriteThunk(slot, record.release());
   FlushInstructionCache(GetCurrentProcess(), slot, kSlotSize);
   return slot;
 }

@@ -2,11 +2,10 @@
 #include <algorithm>
 
 #include "vcl/streaming.h"
-#include "vcl/streaming_detail.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
-using detail::Restorer;
 using formtext::Value;
 
 namespace {
