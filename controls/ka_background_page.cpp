@@ -1,18 +1,15 @@
 // The shared face of the notebook's and the page viewer's pages.
 #include "controls/ka_background_page.h"
+#include "vcl/change.h"
 
 namespace ka_controls {
 
 void TkaBackgroundPage::SetBGImageIndex(int32_t Value) {
-  if (Value == FBGImageIndex) return;
-  FBGImageIndex = Value;
-  Invalidate();
+  if (vcl::Change(FBGImageIndex, Value)) Invalidate();
 }
 
 void TkaBackgroundPage::SetBGDrawType(TkaBGDrawType Value) {
-  if (Value == FBGDrawType) return;
-  FBGDrawType = Value;
-  Invalidate();
+  if (vcl::Change(FBGDrawType, Value)) Invalidate();
 }
 
 void TkaBackgroundPage::PaintBG(vcl::TCanvas* C) {

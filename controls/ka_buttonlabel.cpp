@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/ka_controls_draw.h"
+#include "vcl/change.h"
 #include "vcl/color_idents.h"
 
 namespace ka_controls {
@@ -145,9 +146,7 @@ void TkaButtonLabel::SetImageList(vcl::TCustomImageList* Value) {
 }
 
 void TkaButtonLabel::SetImageIndex(int32_t Value) {
-  if (Value == FImageIndex) return;
-  FImageIndex = Value;
-  Repaint();
+  if (vcl::Change(FImageIndex, Value)) Repaint();
 }
 
 void TkaButtonLabel::SetWebStyle(bool Value) {
@@ -156,21 +155,15 @@ void TkaButtonLabel::SetWebStyle(bool Value) {
 }
 
 void TkaButtonLabel::SetMargin(int32_t Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (Value >= -1 && vcl::Change(FMargin, Value)) Repaint();
 }
 
 void TkaButtonLabel::SetSpacing(int32_t Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (vcl::Change(FSpacing, Value)) Repaint();
 }
 
 void TkaButtonLabel::SetLayout(ka_utils::TkaButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (vcl::Change(FLayout, Value)) Repaint();
 }
 
 void TkaButtonLabel::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {

@@ -6,6 +6,7 @@
 
 #include "controls/ka_flag_guard.h"
 #include "core/ka_utils.h"
+#include "vcl/change.h"
 
 namespace ka_controls {
 
@@ -21,21 +22,15 @@ TkaCustomEffectLabel::TkaCustomEffectLabel(vcl::TComponent* AOwner) : vcl::TGrap
 TkaCustomEffectLabel::~TkaCustomEffectLabel() = default;
 
 void TkaCustomEffectLabel::SetAutoSize(bool Value) {
-  if (Value == FAutoSize) return;
-  FAutoSize = Value;
-  AdjustBounds();
+  if (vcl::Change(FAutoSize, Value)) AdjustBounds();
 }
 
 void TkaCustomEffectLabel::SetLayout(vcl::TTextLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (vcl::Change(FLayout, Value)) Repaint();
 }
 
 void TkaCustomEffectLabel::SetAlignment(vcl::TAlignment Value) {
-  if (Value == FAlignment) return;
-  FAlignment = Value;
-  Repaint();
+  if (vcl::Change(FAlignment, Value)) Repaint();
 }
 
 void TkaCustomEffectLabel::SetFocusControl(vcl::TWinControl* Value) {
@@ -44,15 +39,11 @@ void TkaCustomEffectLabel::SetFocusControl(vcl::TWinControl* Value) {
 }
 
 void TkaCustomEffectLabel::SetShowAccelChar(bool Value) {
-  if (Value == FShowAccelChar) return;
-  FShowAccelChar = Value;
-  Repaint();
+  if (vcl::Change(FShowAccelChar, Value)) Repaint();
 }
 
 void TkaCustomEffectLabel::SetDoubleBuffered(bool Value) {
-  if (Value == FDoubleBuffered) return;
-  FDoubleBuffered = Value;
-  SetOpaque(this, Value);
+  if (vcl::Change(FDoubleBuffered, Value)) SetOpaque(this, Value);
 }
 
 void TkaCustomEffectLabel::Loaded() {

@@ -6,6 +6,7 @@
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_labels.h"
 #include "core/ka_utils.h"
+#include "vcl/change.h"
 #include "vcl/color_idents.h"
 
 namespace ka_controls {
@@ -48,9 +49,7 @@ void TkaXLabel::SetWordWrap(bool Value) {
 }
 
 void TkaXLabel::SetBlurColor(TColor Value) {
-  if (Value == FBlurColor) return;
-  FBlurColor = Value;
-  Repaint();
+  if (vcl::Change(FBlurColor, Value)) Repaint();
 }
 
 void TkaXLabel::SetBlurSize(int32_t Value) {
@@ -110,15 +109,11 @@ void TkaXLabel::DefinePublished(vcl::TPropertyTable& t) {
 TkaReflectLabel::TkaReflectLabel(vcl::TComponent* AOwner) : TkaCustomEffectLabel(AOwner) {}
 
 void TkaReflectLabel::SetReflectionOffset(int32_t Value) {
-  if (Value == FReflectionOffset) return;
-  FReflectionOffset = Value;
-  Repaint();
+  if (vcl::Change(FReflectionOffset, Value)) Repaint();
 }
 
 void TkaReflectLabel::SetReflectionColor(TColor Value) {
-  if (Value == FReflectionColor) return;
-  FReflectionColor = Value;
-  Repaint();
+  if (vcl::Change(FReflectionColor, Value)) Repaint();
 }
 
 uint32_t TkaReflectLabel::TextFlags() const { return FinishFlags(AlignmentFlag() | DT_EXPANDTABS); }

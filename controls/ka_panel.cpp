@@ -1,6 +1,7 @@
 #include "controls/ka_panel.h"
 
 #include "controls/ka_frozen_change.h"
+#include "vcl/change.h"
 
 namespace ka_controls {
 
@@ -50,9 +51,7 @@ void TkaPanel::SetFormDrag(bool Value) {
 }
 
 void TkaPanel::SetBGDrawType(TkaBGDrawType Value) {
-  if (Value == FBGDrawType) return;
-  FBGDrawType = Value;
-  Repaint();
+  if (vcl::Change(FBGDrawType, Value)) Repaint();
 }
 
 void TkaPanel::SetBGImageIndex(int32_t Value) {

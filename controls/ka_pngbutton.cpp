@@ -2,6 +2,7 @@
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_pngdraw.h"
 #include "controls/ka_pngview.h"
+#include "vcl/change.h"
 #include "vcl/color_idents.h"
 
 namespace ka_controls {
@@ -63,21 +64,15 @@ bool TkaPngXButton::IsTransparentPixel(int X, int Y) const {
 }
 
 void TkaPngXButton::SetMargin(int Value) {
-  if (Value == FMargin || Value < -1) return;
-  FMargin = Value;
-  Repaint();
+  if (Value >= -1 && vcl::Change(FMargin, Value)) Repaint();
 }
 
 void TkaPngXButton::SetSpacing(int Value) {
-  if (Value == FSpacing) return;
-  FSpacing = Value;
-  Repaint();
+  if (vcl::Change(FSpacing, Value)) Repaint();
 }
 
 void TkaPngXButton::SetLayout(ka_utils::TkaButtonLayout Value) {
-  if (Value == FLayout) return;
-  FLayout = Value;
-  Repaint();
+  if (vcl::Change(FLayout, Value)) Repaint();
 }
 
 void TkaPngXButton::SetGlyphList(vcl::TCustomImageList* Value) { SetReference(this, FGlyphList, Value); }
@@ -94,9 +89,7 @@ void TkaPngXButton::SetImageNormalIndex(int Value) {
 }
 
 void TkaPngXButton::SetAutoSize(bool Value) {
-  if (Value == FAutoSize) return;
-  FAutoSize = Value;
-  AdjustBounds();
+  if (vcl::Change(FAutoSize, Value)) AdjustBounds();
 }
 
 void TkaPngXButton::SetDoubleBuffered(bool Value) {

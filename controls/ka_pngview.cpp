@@ -3,6 +3,7 @@
 
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_pngdraw.h"
+#include "vcl/change.h"
 
 namespace ka_controls {
 
@@ -38,9 +39,7 @@ void TkaPngImageView::DefinePublished(vcl::TPropertyTable& t) {
 }
 
 void TkaPngImageView::SetAutoSize(bool Value) {
-  if (Value == FAutoSize) return;
-  FAutoSize = Value;
-  AdjustBounds();
+  if (vcl::Change(FAutoSize, Value)) AdjustBounds();
 }
 
 void TkaPngImageView::SetDoubleBuffered(bool Value) {
@@ -58,9 +57,7 @@ void TkaPngImageView::SetReflectionEffect(bool Value) {
 }
 
 void TkaPngImageView::SetCenter(bool Value) {
-  if (Value == FCenter) return;
-  FCenter = Value;
-  Repaint();
+  if (vcl::Change(FCenter, Value)) Repaint();
 }
 
 void TkaPngImageView::SetImageIndex(int Value) {

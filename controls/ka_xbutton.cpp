@@ -2,6 +2,7 @@
 #include "controls/ka_xbutton.h"
 
 #include "core/ka_utils.h"
+#include "vcl/change.h"
 
 namespace ka_controls {
 
@@ -42,9 +43,7 @@ void TkaXButton::AdjustSize() {
 }
 
 void TkaXButton::SetDoubleBuffered(bool Value) {
-  if (Value == FDoubleBuffered) return;
-  FDoubleBuffered = Value;
-  SetOpaque(this, Value);
+  if (vcl::Change(FDoubleBuffered, Value)) SetOpaque(this, Value);
 }
 
 void TkaXButton::SetAutoSize(bool Value) {
@@ -61,9 +60,7 @@ void TkaXButton::SetImageHot(vcl::TPicture* Value) { FImageHot->Assign(Value); }
 void TkaXButton::SetImagePressed(vcl::TPicture* Value) { FImagePressed->Assign(Value); }
 
 void TkaXButton::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  Invalidate();
+  if (vcl::Change(FTransparent, Value)) Invalidate();
 }
 
 void TkaXButton::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "vcl/buttons.h"
+#include "vcl/change.h"
 
 namespace vcl {
 
@@ -138,15 +139,11 @@ void TSpeedButton::SetDown(bool Value) {
 }
 
 void TSpeedButton::SetGroupIndex(int Value) {
-  if (group_index_ == Value) return;
-  group_index_ = Value;
-  UpdateExclusive();
+  if (vcl::Change(group_index_, Value)) UpdateExclusive();
 }
 
 void TSpeedButton::SetAllowAllUp(bool Value) {
-  if (allow_all_up_ == Value) return;
-  allow_all_up_ = Value;
-  UpdateExclusive();
+  if (vcl::Change(allow_all_up_, Value)) UpdateExclusive();
 }
 
 void TSpeedButton::SetLayout(TButtonLayout Value) {

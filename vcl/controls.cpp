@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 IScreenCursors* ScreenCursors = nullptr;
@@ -78,9 +80,7 @@ void TControl::Show() {
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
 
 void TControl::SetEnabled(bool Value) {
-  if (enabled_ == Value) return;
-  enabled_ = Value;
-  Perform(CM_ENABLEDCHANGED);
+  if (vcl::Change(enabled_, Value)) Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetText(const String& Value) {
@@ -132,9 +132,7 @@ void TControl::SetParentShowHint(bool Value) {
 }
 
 void TControl::SetCursor(TCursor Value) {
-  if (cursor_ == Value) return;
-  cursor_ = Value;
-  Perform(CM_CURSORCHANGED);
+  if (vcl::Change(cursor_, Value)) Perform(CM_CURSORCHANGED);
 }
 
 int TControl::DrawTextBiDiModeFlags(int Flags) const {

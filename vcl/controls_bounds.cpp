@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 // ---- Size constraints -----------------------------------------------------------------------
@@ -118,9 +120,7 @@ void TControl::SetAlign(TAlign Value) {
 }
 
 void TControl::SetAnchors(TAnchors Value) {
-  if (anchors_ == Value) return;
-  anchors_ = Value;
-  UpdateAnchorRules();
+  if (vcl::Change(anchors_, Value)) UpdateAnchorRules();
 }
 
 void TControl::UpdateAnchorRules() {

@@ -2,6 +2,8 @@
 // WM_PRINT and PaintTo.
 #include "vcl/controls.h"
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 namespace {
@@ -207,9 +209,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
 }
 
 void TWinControl::SetDoubleBuffered(bool Value) {
-  if (double_buffered_ == Value) return;
-  double_buffered_ = Value;
-  Invalidate();
+  if (vcl::Change(double_buffered_, Value)) Invalidate();
 }
 
 }  // namespace vcl

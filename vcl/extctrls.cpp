@@ -1,5 +1,7 @@
 #include "vcl/extctrls.h"
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
@@ -13,15 +15,11 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetEnabled(bool Value) {
-  if (enabled_ == Value) return;
-  enabled_ = Value;
-  UpdateTimer();
+  if (vcl::Change(enabled_, Value)) UpdateTimer();
 }
 
 void TTimer::SetInterval(uint32_t Value) {
-  if (interval_ == Value) return;
-  interval_ = Value;
-  UpdateTimer();
+  if (vcl::Change(interval_, Value)) UpdateTimer();
 }
 
 void TTimer::SetOnTimer(TNotifyEvent Value) {

@@ -2,6 +2,8 @@
 // draws into the picture's bitmap.
 #include "vcl/extctrls.h"
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make_unique<TPicture>()) {
@@ -99,27 +101,19 @@ void TImage::PictureChanged(TObject*) {
 }
 
 void TImage::SetStretch(bool Value) {
-  if (stretch_ == Value) return;
-  stretch_ = Value;
-  PictureChanged(this);
+  if (vcl::Change(stretch_, Value)) PictureChanged(this);
 }
 
 void TImage::SetCenter(bool Value) {
-  if (center_ == Value) return;
-  center_ = Value;
-  PictureChanged(this);
+  if (vcl::Change(center_, Value)) PictureChanged(this);
 }
 
 void TImage::SetProportional(bool Value) {
-  if (proportional_ == Value) return;
-  proportional_ = Value;
-  PictureChanged(this);
+  if (vcl::Change(proportional_, Value)) PictureChanged(this);
 }
 
 void TImage::SetTransparent(bool Value) {
-  if (transparent_ == Value) return;
-  transparent_ = Value;
-  PictureChanged(this);
+  if (vcl::Change(transparent_, Value)) PictureChanged(this);
 }
 
 }  // namespace vcl

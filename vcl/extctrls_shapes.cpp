@@ -1,6 +1,7 @@
 // The paint box, the shape and the group box.
 #include <algorithm>
 
+#include "vcl/change.h"
 #include "vcl/extctrls.h"
 
 namespace vcl {
@@ -41,9 +42,7 @@ TShape::~TShape() {
 }
 
 void TShape::SetShape(TShapeType Value) {
-  if (shape_ == Value) return;
-  shape_ = Value;
-  Invalidate();
+  if (vcl::Change(shape_, Value)) Invalidate();
 }
 
 void TShape::Paint() {

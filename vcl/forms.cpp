@@ -2,6 +2,8 @@
 // TApplication and TScreen live in forms_application.cpp, THintWindow in forms_hint.cpp.
 #include "vcl/forms.h"
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 TCustomForm* GetParentForm(TControl* Control) {
@@ -69,9 +71,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-  if (border_style_ == Value) return;
-  border_style_ = Value;
-  RecreateWnd();
+  if (vcl::Change(border_style_, Value)) RecreateWnd();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vcl/bitmap_file.h"
+#include "vcl/change.h"
 #include "vcl/graphics.h"
 
 namespace vcl {
@@ -267,9 +268,7 @@ void TBitmap::SetMonochrome(bool value) {
 }
 
 void TBitmap::SetAlphaFormat(TAlphaFormat format) {
-  if (alpha_format_ == format) return;
-  alpha_format_ = format;
-  Changed();
+  if (vcl::Change(alpha_format_, format)) Changed();
 }
 
 HBITMAP TBitmap::Handle() { return handle_; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "vcl/bitmap_file.h"
+#include "vcl/change.h"
 #include "vcl/graphics.h"
 #include "vcl/image_limits.h"
 #include "vcl/jpeg.h"
@@ -20,9 +21,7 @@ void TGraphic::SetSize(int32_t width, int32_t height) {
 }
 
 void TGraphic::SetTransparent(bool value) {
-  if (value == transparent_) return;
-  transparent_ = value;
-  Changed();
+  if (vcl::Change(transparent_, value)) Changed();
 }
 
 void TGraphic::SetModified(bool value) {

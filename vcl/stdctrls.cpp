@@ -3,6 +3,8 @@
 
 #include <cwctype>
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 TOwnerDrawState OwnerDrawStateOf(UINT ItemState) {
@@ -76,9 +78,7 @@ void TCustomEdit::SetReadOnly(bool Value) {
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
-  if (char_case_ == Value) return;
-  char_case_ = Value;
-  RecreateWnd();
+  if (vcl::Change(char_case_, Value)) RecreateWnd();
 }
 
 void TCustomEdit::SetPasswordChar(wchar_t Value) {
@@ -255,15 +255,11 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle Value) {
-  if (scroll_bars_ == Value) return;
-  scroll_bars_ = Value;
-  RecreateWnd();
+  if (vcl::Change(scroll_bars_, Value)) RecreateWnd();
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {
-  if (word_wrap_ == Value) return;
-  word_wrap_ = Value;
-  RecreateWnd();
+  if (vcl::Change(word_wrap_, Value)) RecreateWnd();
 }
 
 void TCustomMemo::WMKeyDown(TMessage& Message) {

@@ -2,6 +2,7 @@
 // accelerator key to the control it names.
 #include <cwctype>
 
+#include "vcl/change.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -96,15 +97,11 @@ void TCustomLabel::Loaded() {
 }
 
 void TCustomLabel::SetAlignment(TAlignment Value) {
-  if (alignment_ == Value) return;
-  alignment_ = Value;
-  Invalidate();
+  if (vcl::Change(alignment_, Value)) Invalidate();
 }
 
 void TCustomLabel::SetLayout(TTextLayout Value) {
-  if (layout_ == Value) return;
-  layout_ = Value;
-  Invalidate();
+  if (vcl::Change(layout_, Value)) Invalidate();
 }
 
 void TCustomLabel::SetWordWrap(bool Value) {

@@ -2,6 +2,7 @@
 // both keep.
 #include <atomic>
 
+#include "vcl/change.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -225,9 +226,7 @@ void TCustomListBox::SetItemHeight(int Value) {
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
-  if (style_ == Value) return;
-  style_ = Value;
-  RecreateWnd();
+  if (vcl::Change(style_, Value)) RecreateWnd();
 }
 
 int TCustomListBox::TopIndex() { return static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0)); }
@@ -329,9 +328,7 @@ void TCustomComboBox::SetItemIndex(int Value) {
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
-  if (style_ == Value) return;
-  style_ = Value;
-  RecreateWnd();
+  if (vcl::Change(style_, Value)) RecreateWnd();
 }
 
 void TCustomComboBox::SetDropDownCount(int Value) {
