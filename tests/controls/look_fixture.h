@@ -12,8 +12,8 @@
 
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
+#include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
-#include "tests/vcl/controls_fixtures.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 

@@ -9,7 +9,7 @@
 #include "controls/ka_background.h"
 #include "controls/ka_imagelist.h"
 #include "core/ka_utils.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/graphics.h"
 
 namespace {

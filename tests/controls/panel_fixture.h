@@ -11,7 +11,7 @@
 #include <string>
 
 #include "effects/ka_ani.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/forms.h"
 #include "vcl/streams.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/png_file.h"
+#include "tests/common/png_file.h"
 #include "vcl/streams.h"
 
 namespace png_test {

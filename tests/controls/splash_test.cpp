@@ -8,9 +8,9 @@
 
 #include "controls/ka_splash.h"
 #include "core/ka_winapi.h"
+#include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
 #include "tests/controls/png_fixture.h"
-#include "tests/vcl/controls_fixtures.h"
 #include "vcl/streaming.h"
 #include "vcl/streams.h"
 

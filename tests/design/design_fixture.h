@@ -14,7 +14,7 @@
 #include "controls/ka_pngimage.h"
 #include "design/ka_reg.h"
 #include "effects/ka_ani.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/designintf.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"

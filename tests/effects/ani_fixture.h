@@ -10,7 +10,7 @@
 
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 

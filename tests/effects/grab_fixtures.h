@@ -10,7 +10,7 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_grab.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/extctrls.h"
 
 namespace {

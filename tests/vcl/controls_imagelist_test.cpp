@@ -1,7 +1,7 @@
 // Image lists over comctl32: adding, inserting, deleting, drawing enabled and greyed, resizing.
 #include <gtest/gtest.h>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/imglist.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 
 namespace {
 

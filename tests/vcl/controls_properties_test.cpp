@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/stdctrls.h"
 #include "vcl/streaming.h"
 

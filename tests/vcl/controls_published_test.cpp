@@ -1,7 +1,7 @@
 // Forms, their controls, timers and image lists written to a form file and read back.
 #include <gtest/gtest.h>
 
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/extctrls.h"
 #include "vcl/imglist.h"
 #include "vcl/streaming.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
-#include "tests/vcl/controls_fixtures.h"
 
 namespace {
 

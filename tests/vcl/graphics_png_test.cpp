@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/png_file.h"
+#include "tests/common/png_file.h"
 #include "vcl/pngimage.h"
 
 using namespace vcl;

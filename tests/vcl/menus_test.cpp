@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
-#include "tests/vcl/controls_fixtures.h"
 #include "vcl/imglist.h"
 #include "vcl/menus.h"
 #include "vcl/streaming.h"
