@@ -3,12 +3,14 @@
 #include <commctrl.h>
 
 #include "core/ka_utils.h"
+#include "effects/ka_grab_styled.h"
 #include "vcl/comctrls.h"
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
+#include "vcl/themes.h"
 
 namespace ka_grabclass {
 
@@ -73,6 +75,7 @@ class Painter {
       });
     } else if (HasBorder(window_)) {
       BorderedFrame();
+      if (Styled()) detail::DrawStyledScrollBars(control_, dc_);
       Saved([&] {
         ToClient();
         ClipToClient();
@@ -83,6 +86,11 @@ class Painter {
       ListViewHeader();
     } else if (IsListLike(control_)) {
       Send(WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+      if (Styled()) {
+        detail::DrawStyledScrollBars(control_, dc_);
+        if (Is<vcl::TCustomComboBoxEx>(control_)) detail::DrawStyledComboBoxEx(control_, dc_);
+        else if (Is<vcl::TCustomComboBox>(control_)) detail::DrawStyledComboBox(control_, dc_);
+      }
     } else {
       Send(WM_PRINT, PRF_NONCLIENT);
       ToClient();
@@ -91,6 +99,7 @@ class Painter {
         Send(WM_ERASEBKGND);
         Send(WM_PAINT);
       });
+      if (Styled() && Is<vcl::TScrollBar>(control_)) detail::DrawStyledScrollBar(control_, dc_);
     }
   }
 
@@ -169,9 +178,12 @@ class Painter {
     if (!header) return;
     Saved([&] {
       ToClient();
-      Send(header, WM_PAINT);
+      // A list view that paints itself under the style gets its header's own painting.
+      if (!Styled() || !detail::DrawStyledListViewHeader(control_, dc_)) Send(header, WM_PAINT);
     });
   }
+
+  static bool Styled() { return vcl::TStyleManager::IsCustomStyleActive(); }
 
   TWinControl* control_;
   HWND window_;

@@ -59,7 +59,14 @@ TCustomComboBoxEx::TCustomComboBoxEx(TComponent* AOwner) : TWinControl(AOwner) {
 void TCustomComboBoxEx::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   CreateSubClass(Params, WC_COMBOBOXEXW);
-  Params.Style |= CBS_DROPDOWN;
+  static constexpr DWORD kStyleBits[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST};
+  Params.Style |= kStyleBits[style_];
+}
+
+void TCustomComboBoxEx::SetStyle(TComboBoxExStyle Value) {
+  if (style_ == Value) return;
+  style_ = Value;
+  RecreateWnd();
 }
 
 }  // namespace vcl

@@ -46,13 +46,21 @@ class TTreeView : public TCustomTreeView {
   explicit TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
 };
 
+enum TComboBoxExStyle { csExDropDown, csExSimple, csExDropDownList };
+VCL_ENUM(TComboBoxExStyle, L"csExDropDown", L"csExSimple", L"csExDropDownList")
+
 class TCustomComboBoxEx : public TWinControl {
   VCL_CLASS(TCustomComboBoxEx, TWinControl)
  public:
   explicit TCustomComboBoxEx(TComponent* AOwner);
+  TComboBoxExStyle Style() const { return style_; }
+  void SetStyle(TComboBoxExStyle Value);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+
+ private:
+  TComboBoxExStyle style_ = csExDropDown;
 };
 
 class TComboBoxEx : public TCustomComboBoxEx {

@@ -7,6 +7,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
+#include "vcl/themes.h"
 
 namespace vcl {
 
@@ -184,6 +185,7 @@ void TWinControl::CreateWnd() {
   if (!handle_) throw EOSError(L"Error creating window " + params.WinClassName);
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
   UpdateBounds();
+  detail::AttachStyleHook(this);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {

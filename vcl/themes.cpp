@@ -1,6 +1,15 @@
 #include "vcl/themes.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "vcl/comctrls.h"
+#include "vcl/controls.h"
+#include "vcl/extctrls.h"
+#include "vcl/stdctrls.h"
+#include "vcl/stylehooks.h"
 
 namespace vcl {
 
@@ -46,30 +55,229 @@ const TUxTheme& UxTheme() {
 constexpr int kEditBorderNoScrollPart = 6;
 constexpr int kEditBorderNormalState = 1;
 
+constexpr const wchar_t* kSystemStyleName = L"Windows";
+
+COLORREF Rgb(TColor Color) { return static_cast<COLORREF>(ColorToRGB(Color)); }
+
+void Fill(HDC DC, const TRect& R, TColor Color) {
+  const HBRUSH brush = CreateSolidBrush(Rgb(Color));
+  FillRect(DC, AsRECT(&R), brush);
+  DeleteObject(brush);
+}
+
+void Frame(HDC DC, const TRect& R, TColor Color) {
+  const HBRUSH brush = CreateSolidBrush(Rgb(Color));
+  FrameRect(DC, AsRECT(&R), brush);
+  DeleteObject(brush);
+}
+
+enum class Direction { Up, Down, Left, Right };
+
+// A solid triangle pointing in Dir, centred in R, drawn line by line (no smoothing, so the same
+// pixels on every system).
+void Arrow(HDC DC, const TRect& R, Direction Dir, TColor Color) {
+  const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+  const int size = std::max(1, std::min(w, h) / 4);  // the glyph's depth in lines
+  const int cx = R.Left + w / 2, cy = R.Top + h / 2;
+  const HBRUSH brush = CreateSolidBrush(Rgb(Color));
+  for (int i = 0; i < size; ++i) {
+    // Line i from the tip: 2i + 1 pixels long.
+    RECT line{};
+    switch (Dir) {
+      case Direction::Up: line = {cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i + 1}; break;
+      case Direction::Down: line = {cx - i, cy + size / 2 - i, cx + i + 1, cy + size / 2 - i + 1}; break;
+      case Direction::Left: line = {cx - size / 2 + i, cy - i, cx - size / 2 + i + 1, cy + i + 1}; break;
+      case Direction::Right: line = {cx + size / 2 - i, cy - i, cx + size / 2 - i + 1, cy + i + 1}; break;
+    }
+    FillRect(DC, &line, brush);
+  }
+  DeleteObject(brush);
+}
+
+TColor Substitute(const TCustomStyle& Style, TColor Color) {
+  const auto found = Style.SystemColors.find(Color);
+  return found == Style.SystemColors.end() ? Color : found->second;
+}
+
+void DrawScrollElement(HDC DC, const TCustomStyle& S, TThemedScrollBar Part, const TRect& R) {
+  switch (Part) {
+    case tsUpperTrackHorzNormal:
+    case tsUpperTrackVertNormal: Fill(DC, R, S.TrackColor); return;
+    case tsThumbBtnVertNormal:
+    case tsThumbBtnHorzNormal: {
+      Fill(DC, R, S.TrackColor);
+      const bool vertical = Part == tsThumbBtnVertNormal;
+      const TRect inner{R.Left + (vertical ? 2 : 1), R.Top + (vertical ? 1 : 2), R.Right - (vertical ? 2 : 1),
+                        R.Bottom - (vertical ? 1 : 2)};
+      Fill(DC, inner, S.ThumbColor);
+      return;
+    }
+    default: break;
+  }
+  Fill(DC, R, S.ButtonColor);
+  static constexpr Direction kDirections[] = {Direction::Up, Direction::Up, Direction::Down, Direction::Down,
+                                              Direction::Left, Direction::Left, Direction::Right, Direction::Right};
+  const bool disabled = Part % 2 == 1;
+  Arrow(DC, R, kDirections[Part], disabled ? S.DisabledGlyphColor : S.GlyphColor);
+}
+
+void DrawHeaderElement(HDC DC, const TCustomStyle& S, TThemedHeader Part, const TRect& R) {
+  Fill(DC, R, Part == thHeaderItemPressed ? S.PressedColor : S.HeaderColor);
+  // A line under every part, and one closing each section on its right.
+  Fill(DC, TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom}, S.BorderColor);
+  if (Part != thHeaderItemRightNormal) Fill(DC, TRect{R.Right - 1, R.Top, R.Right, R.Bottom}, S.BorderColor);
+}
+
+void DrawComboElement(HDC DC, const TCustomStyle& S, TThemedComboBox Part, const TRect& R) {
+  switch (Part) {
+    case tcBorderNormal:
+    case tcBorderDisabled: Frame(DC, R, Part == tcBorderNormal ? S.BorderColor : S.DisabledGlyphColor); return;
+    case tcDropDownButtonNormal:
+    case tcDropDownButtonDisabled:
+      Fill(DC, R, S.ButtonColor);
+      Arrow(DC, R, Direction::Down, Part == tcDropDownButtonNormal ? S.GlyphColor : S.DisabledGlyphColor);
+      return;
+  }
+}
+
+// Every control window of this thread, parents before their children.
+std::vector<TWinControl*> ThreadControls() {
+  std::vector<HWND> windows;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM list) -> BOOL {
+        auto* found = reinterpret_cast<std::vector<HWND>*>(list);
+        found->push_back(top);
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM inner) -> BOOL {
+              reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
+              return TRUE;
+            },
+            list);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  std::vector<TWinControl*> controls;
+  for (HWND window : windows)
+    if (TWinControl* control = FindControl(window)) controls.push_back(control);
+  return controls;
+}
+
+void RedrawThreadWindows() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM) -> BOOL {
+        if (IsWindowVisible(top))
+          RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return TRUE;
+      },
+      0);
+}
+
+struct Registration {
+  TClass control;
+  TClass hook;
+};
+
+struct EngineState {
+  std::vector<Registration> registrations;
+  std::vector<std::pair<HWND, TStyleHook*>> hooks;  // installed hooks by their control's window
+
+  EngineState() {
+    registrations = {
+        {TScrollBar::StaticClass(), TScrollBarStyleHook::StaticClass()},
+        {TCustomMemo::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomListBox::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomTreeView::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TScrollBox::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomListView::StaticClass(), TListViewStyleHook::StaticClass()},
+        {TCustomComboBox::StaticClass(), TComboBoxStyleHook::StaticClass()},
+        {TCustomComboBoxEx::StaticClass(), TComboBoxExStyleHook::StaticClass()},
+    };
+  }
+
+  void Attach(TWinControl* control) {
+    if (!control->HandleAllocated()) return;
+    const HWND window = control->Handle();
+    if (std::any_of(hooks.begin(), hooks.end(), [&](const auto& h) { return h.first == window; })) return;
+    const TClass hook_class = TStyleManager::Engine()->HookClassFor(control->ClassType());
+    if (!hook_class) return;
+    std::unique_ptr<TObject> made(hook_class->Create());
+    auto* hook = dynamic_cast<TStyleHook*>(made.get());
+    if (!hook) return;
+    hook->Install(control);
+    made.release();
+    hooks.emplace_back(window, hook);
+  }
+
+  // Takes every hook off.
+  void DetachAll() {
+    std::vector<std::pair<HWND, TStyleHook*>> taken;
+    taken.swap(hooks);
+    for (auto& [window, hook] : taken) hook->Release();
+  }
+
+  // The hook of a window being destroyed.
+  void Forget(TStyleHook* hook) {
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const auto& h) { return h.second == hook; }),
+                hooks.end());
+  }
+};
+
+EngineState& State() {
+  static EngineState state;
+  return state;
+}
+
 }  // namespace
+
+// ---- Built-in style --------------------------------------------------------------------------
+
+const TCustomStyle& NightStyle() {
+  static const TCustomStyle style = [] {
+    TCustomStyle s;
+    s.Name = L"Kaleidra Night";
+    s.SystemColors = {
+        {clWindow, static_cast<TColor>(0x2B2B2B)},    {clWindowText, static_cast<TColor>(0xE6E6E6)},
+        {clBtnFace, static_cast<TColor>(0x3A3A3A)},   {clBtnText, static_cast<TColor>(0xF0F0F0)},
+        {clHighlight, static_cast<TColor>(0x9C5A1E)}, {clHighlightText, static_cast<TColor>(0xFFFFFF)},
+    };
+    s.BorderColor = static_cast<TColor>(0x5C5C5C);
+    return s;
+  }();
+  return style;
+}
+
+// ---- Style services --------------------------------------------------------------------------
+
+String TCustomStyleServices::Name() const { return active_style ? active_style->Name : kSystemStyleName; }
 
 bool TCustomStyleServices::Enabled() const { return TStyleManager::IsCustomStyleActive() || UxTheme().Active(); }
 
 TColor TCustomStyleServices::GetSystemColor(TColor Color) const {
-  if (!active_style) return Color;
-  const auto found = active_style->SystemColors.find(Color);
-  return found == active_style->SystemColors.end() ? Color : found->second;
+  return active_style ? Substitute(*active_style, Color) : Color;
 }
-
-TThemedElementDetails TCustomStyleServices::GetElementDetails(TThemedEdit Element) const { return {Element}; }
 
 bool TCustomStyleServices::DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R,
                                        const TRect* Clip) const {
-  if (Details.Element != teEditBorderNoScrollNormal) return false;
   if (active_style) {
     const int saved = SaveDC(DC);
     if (Clip) IntersectClipRect(DC, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
-    const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(active_style->BorderColor)));
-    FrameRect(DC, AsRECT(&R), brush);
-    DeleteObject(brush);
+    bool drawn = true;
+    switch (Details.Element) {
+      case teEdit:
+        if (Details.Part == teEditBorderNoScrollNormal) Frame(DC, R, active_style->BorderColor);
+        else drawn = false;
+        break;
+      case teScrollBar: DrawScrollElement(DC, *active_style, static_cast<TThemedScrollBar>(Details.Part), R); break;
+      case teHeader: DrawHeaderElement(DC, *active_style, static_cast<TThemedHeader>(Details.Part), R); break;
+      case teComboBox: DrawComboElement(DC, *active_style, static_cast<TThemedComboBox>(Details.Part), R); break;
+    }
     RestoreDC(DC, saved);
-    return true;
+    return drawn;
   }
+  if (Details.Element != teEdit || Details.Part != teEditBorderNoScrollNormal) return false;
   const TUxTheme& ux = UxTheme();
   if (!ux.Active() || !ux.DrawThemeBackground || !ux.CloseThemeData) return false;
   const HANDLE theme = ux.OpenThemeData(nullptr, L"EDIT");
@@ -85,10 +293,65 @@ TCustomStyleServices* StyleServices() {
   return &services;
 }
 
+// ---- Engine ----------------------------------------------------------------------------------
+
+void TStyleEngine::RegisterStyleHook(TClass ControlClass, TClass HookClass) {
+  if (!ControlClass || !HookClass || !HookClass->InheritsFrom(TStyleHook::StaticClass()))
+    throw EInvalidOperation(L"A style hook class is registered for a control class");
+  State().registrations.push_back({ControlClass, HookClass});
+}
+
+void TStyleEngine::UnRegisterStyleHook(TClass ControlClass, TClass HookClass) {
+  auto& list = State().registrations;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Registration& r) { return r.control == ControlClass && r.hook == HookClass; }),
+             list.end());
+}
+
+TClass TStyleEngine::HookClassFor(TClass ControlClass) const {
+  const auto& list = State().registrations;
+  for (TClass c = ControlClass; c; c = c->ClassParent()) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (it->control == c) return it->hook;
+  }
+  return nullptr;
+}
+
+int TStyleEngine::HookCount() const { return static_cast<int>(State().hooks.size()); }
+
+TStyleEngine* TStyleManager::Engine() {
+  static TStyleEngine engine;
+  return &engine;
+}
+
 bool TStyleManager::IsCustomStyleActive() { return active_style != nullptr; }
 
 void TStyleManager::SetStyle(const TCustomStyle* Style) {
+  // Hooks off first: a hook never paints with a style other than the one it was put on for.
+  State().DetachAll();
   active_style = Style ? std::make_unique<TCustomStyle>(*Style) : nullptr;
+  if (active_style) {
+    for (TWinControl* control : ThreadControls()) State().Attach(control);
+  }
+  RedrawThreadWindows();
 }
+
+void TStyleManager::SetStyle(const String& Name) {
+  if (SameText(Name, kSystemStyleName)) return SetStyle(static_cast<const TCustomStyle*>(nullptr));
+  if (SameText(Name, NightStyle().Name)) return SetStyle(&NightStyle());
+  throw EInvalidOperation(L"Style '" + Name + L"' not found");
+}
+
+namespace detail {
+
+void AttachStyleHook(TWinControl* Control) {
+  if (active_style) State().Attach(Control);
+}
+
+const TCustomStyle* ActiveCustomStyle() { return active_style.get(); }
+
+void ForgetStyleHook(TStyleHook* Hook) { State().Forget(Hook); }
+
+}  // namespace detail
 
 }  // namespace vcl

@@ -1,51 +1,121 @@
 // Styles: an optional custom style that recolours and redraws controls, over the visual themes
-// of Windows. No custom style is active unless the application activates one.
+// of Windows. No custom style is active unless the application activates one. While one is, the
+// style engine puts a style hook on the window of every control of a registered class: the hook
+// sees the window's messages first and paints the control's parts in the style.
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 
+#include "vcl/classes.h"
 #include "vcl/colors.h"
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 
 namespace vcl {
 
-// A custom style: substitutes for system colours and the colour it frames controls with.
+class TWinControl;
+class TStyleHook;
+
+// A custom style: substitutes for system colours, and the colours its element pictures are
+// drawn with (by code: flat faces, one-pixel lines and arrow glyphs).
 struct TCustomStyle {
   String Name;
   std::map<TColor, TColor> SystemColors;  // system colour code -> its substitute
   TColor BorderColor = clBlack;
+  TColor TrackColor = static_cast<TColor>(0x303030);
+  TColor ThumbColor = static_cast<TColor>(0x6E6E6E);
+  TColor ButtonColor = static_cast<TColor>(0x464646);
+  TColor GlyphColor = static_cast<TColor>(0xE0E0E0);
+  TColor DisabledGlyphColor = static_cast<TColor>(0x707070);
+  TColor HeaderColor = static_cast<TColor>(0x3C3C3C);
+  TColor PressedColor = static_cast<TColor>(0x5A5A5A);
 };
+
+// The custom style built into the library: dark, so that it differs from the system's look
+// everywhere.
+const TCustomStyle& NightStyle();
+
+// Families of style elements.
+enum TThemedElement { teEdit, teScrollBar, teHeader, teComboBox };
 
 // Elements of edit controls, by ordinal; the border frame is the one drawn here.
 enum TThemedEdit : int32_t { teEditBorderNoScrollNormal = 21 };
 
+enum TThemedScrollBar : int32_t {
+  tsArrowBtnUpNormal, tsArrowBtnUpDisabled, tsArrowBtnDownNormal, tsArrowBtnDownDisabled,
+  tsArrowBtnLeftNormal, tsArrowBtnLeftDisabled, tsArrowBtnRightNormal, tsArrowBtnRightDisabled,
+  tsThumbBtnHorzNormal, tsThumbBtnVertNormal, tsUpperTrackHorzNormal, tsUpperTrackVertNormal
+};
+
+enum TThemedHeader : int32_t { thHeaderItemNormal, thHeaderItemPressed, thHeaderItemRightNormal };
+
+enum TThemedComboBox : int32_t {
+  tcBorderNormal, tcBorderDisabled, tcDropDownButtonNormal, tcDropDownButtonDisabled
+};
+
 struct TThemedElementDetails {
-  int32_t Element = 0;
+  TThemedElement Element = teEdit;
+  int32_t Part = 0;
 };
 
 // Drawing and colours of the active look: the custom style when one is active, else the
 // Windows visual themes.
 class TCustomStyleServices {
  public:
+  // The active custom style's name; "Windows" for the system look.
+  String Name() const;
   // A custom style is active, or the Windows visual themes are on for this application.
   bool Enabled() const;
+  // Elements can be drawn: the same as Enabled.
+  bool Available() const { return Enabled(); }
   // The custom style's substitute for a system colour; without one, Color itself.
   TColor GetSystemColor(TColor Color) const;
-  TThemedElementDetails GetElementDetails(TThemedEdit Element) const;
-  // Draws the element over R, clipped to Clip when given. False when nothing was drawn.
+  TThemedElementDetails GetElementDetails(TThemedEdit Element) const { return {teEdit, Element}; }
+  TThemedElementDetails GetElementDetails(TThemedScrollBar Element) const { return {teScrollBar, Element}; }
+  TThemedElementDetails GetElementDetails(TThemedHeader Element) const { return {teHeader, Element}; }
+  TThemedElementDetails GetElementDetails(TThemedComboBox Element) const { return {teComboBox, Element}; }
+  // Draws the element over R, clipped to Clip when given. False when nothing was drawn (the
+  // system look draws only the edit border).
   bool DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& R, const TRect* Clip = nullptr) const;
 };
 
 TCustomStyleServices* StyleServices();
 
+// Which style hook class serves which control class, and the hooks in place.
+class TStyleEngine {
+ public:
+  // Controls of ControlClass (and of classes derived from it, unless they have a registration
+  // of their own) get a hook of HookClass, a TStyleHook class; the latest registration counts.
+  void RegisterStyleHook(TClass ControlClass, TClass HookClass);
+  void UnRegisterStyleHook(TClass ControlClass, TClass HookClass);
+  // The hook class for a control of that class (nullptr: none).
+  TClass HookClassFor(TClass ControlClass) const;
+  // Hooks installed now.
+  int HookCount() const;
+};
+
 class TStyleManager {
  public:
   static bool IsCustomStyleActive();
-  // A copy of Style becomes the active style; nullptr returns to the system look.
+  // A copy of Style becomes the active style; nullptr returns to the system look. Hooks go on
+  // every control window of this thread, and come off again.
   static void SetStyle(const TCustomStyle* Style);
+  // By name: the built-in style's name, or "Windows" for the system look. EInvalidOperation for
+  // any other name.
+  static void SetStyle(const String& Name);
+  static TCustomStyleServices* ActiveStyle() { return StyleServices(); }
+  static TStyleEngine* Engine();
 };
+
+namespace detail {
+// Called by every control once its window exists: puts a hook on it when a style is active.
+void AttachStyleHook(TWinControl* Control);
+// The active custom style, nullptr for the system look.
+const TCustomStyle* ActiveCustomStyle();
+// A hook whose control's window is being destroyed: the engine no longer holds it.
+void ForgetStyleHook(TStyleHook* Hook);
+}  // namespace detail
 
 }  // namespace vcl

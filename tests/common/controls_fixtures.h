@@ -96,6 +96,15 @@ inline void FailOnException() {
   vcl::Application->OnException = [](vcl::TObject*, const std::exception& e) { ADD_FAILURE() << e.what(); };
 }
 
+// A new control of class T at Bounds in Parent, owned by Parent.
+template <class T>
+T* Place(vcl::TWinControl* Parent, vcl::TRect Bounds) {
+  auto* c = new T(Parent);
+  c->SetBoundsRect(Bounds);
+  c->SetParent(Parent);
+  return c;
+}
+
 inline void Pump(DWORD ms) {
   PumpUntil([] { return false; }, ms);
 }

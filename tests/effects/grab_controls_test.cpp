@@ -34,14 +34,6 @@ class BorderlessListView : public vcl::TListView {
   }
 };
 
-template <class T>
-T* Place(vcl::TWinControl* parent, TRect bounds) {
-  auto* c = new T(parent);
-  c->SetBoundsRect(bounds);
-  c->SetParent(parent);
-  return c;
-}
-
 void AddColumn(HWND list, const wchar_t* caption, int width) {
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;

@@ -17,6 +17,7 @@
 namespace grab_test {
 
 using controls_test::Picture;
+using controls_test::Place;
 using controls_test::Rgb;
 using vcl::Rect;
 using vcl::TColor;

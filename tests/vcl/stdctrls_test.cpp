@@ -10,18 +10,10 @@ namespace {
 
 using namespace stdctrls_test;
 
-template <class C>
-C* Make(vcl::TWinControl* parent, vcl::TRect bounds) {
-  auto* c = new C(parent);
-  c->SetBoundsRect(bounds);
-  c->SetParent(parent);
-  return c;
-}
-
 using EditTest = FormTest;
 
 TEST_F(EditTest, OnChangeFiresOnceForCodeAndForTyping) {
-  auto* edit = Make<vcl::TEdit>(form.get(), vcl::Rect(10, 10, 150, 31));
+  auto* edit = Place<vcl::TEdit>(form.get(), vcl::Rect(10, 10, 150, 31));
   int changes = 0;
   edit->OnChange = [&](vcl::TObject*) { ++changes; };
   edit->SetText(L"before");  // no window yet
@@ -41,7 +33,7 @@ TEST_F(EditTest, OnChangeFiresOnceForCodeAndForTyping) {
 }
 
 TEST_F(EditTest, MemoLinesReadAndWriteTheText) {
-  auto* memo = Make<vcl::TMemo>(form.get(), vcl::Rect(10, 10, 200, 110));
+  auto* memo = Place<vcl::TMemo>(form.get(), vcl::Rect(10, 10, 200, 110));
   memo->Lines()->Add(L"one");
   memo->Lines()->Add(L"two");
   ShowForm();
@@ -61,8 +53,8 @@ TEST_F(EditTest, MemoLinesReadAndWriteTheText) {
 using ListTest = FormTest;
 
 TEST_F(ListTest, ItemsAndSelectionOutliveTheWindow) {
-  auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
-  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(160, 10, 300, 31));
+  auto* list = Place<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+  auto* combo = Place<vcl::TComboBox>(form.get(), vcl::Rect(160, 10, 300, 31));
   for (vcl::TStrings* items : {list->Items(), combo->Items()}) items->SetCommaText(L"alpha,beta,gamma");
   list->SetItemIndex(1);
   combo->SetItemIndex(2);
@@ -87,7 +79,7 @@ TEST_F(ListTest, ItemsAndSelectionOutliveTheWindow) {
 }
 
 TEST_F(ListTest, ListStyleComboTextSelectsTheLine) {
-  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
+  auto* combo = Place<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
   combo->SetStyle(vcl::csDropDownList);
   combo->Items()->SetCommaText(L"150,200,250");
   int changes = 0;
@@ -102,7 +94,7 @@ TEST_F(ListTest, ListStyleComboTextSelectsTheLine) {
 }
 
 TEST_F(ListTest, ClickingALineFiresOnClickOnce) {
-  auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+  auto* list = Place<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
   list->Items()->SetCommaText(L"alpha,beta,gamma");
   int clicks = 0, index_at_click = -2;
   list->OnClick = [&](vcl::TObject*) {
@@ -116,7 +108,7 @@ TEST_F(ListTest, ClickingALineFiresOnClickOnce) {
 }
 
 TEST_F(ListTest, OwnerDrawnComboPaintsThroughOnDrawItem) {
-  auto* combo = Make<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
+  auto* combo = Place<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
   combo->SetStyle(vcl::csOwnerDrawFixed);
   combo->SetItemHeight(20);
   combo->Items()->SetCommaText(L"red,green");
@@ -147,7 +139,7 @@ TEST_F(ListTest, OwnerDrawnListBoxMeasuresAndPaintsItsLines) {
     int heights[3];
   } cases[] = {{vcl::lbOwnerDrawFixed, {20, 20, 20}}, {vcl::lbOwnerDrawVariable, {10, 15, 20}}};
   for (const Case& c : cases) {
-    auto* list = Make<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
+    auto* list = Place<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
     list->SetStyle(c.style);
     list->SetItemHeight(20);
     std::vector<int> measured;
@@ -181,7 +173,7 @@ TEST_F(ListTest, OwnerDrawnListBoxMeasuresAndPaintsItsLines) {
 using ButtonTest = FormTest;
 
 TEST_F(ButtonTest, ClickingFiresOnClickOnce) {
-  auto* button = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  auto* button = Place<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
   button->SetCaption(L"Go");
   int clicks = 0;
   button->OnClick = [&](vcl::TObject*) { ++clicks; };
@@ -190,7 +182,7 @@ TEST_F(ButtonTest, ClickingFiresOnClickOnce) {
 }
 
 TEST_F(ButtonTest, ModalResultEndsShowModal) {
-  auto* button = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  auto* button = Place<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
   button->SetModalResult(vcl::mrOk);
   int clicks = 0;
   button->OnClick = [&](vcl::TObject*) { ++clicks; };
@@ -199,13 +191,13 @@ TEST_F(ButtonTest, ModalResultEndsShowModal) {
 }
 
 TEST_F(ButtonTest, EnterAndEscPressTheDefaultAndCancelButtons) {
-  auto* ok = Make<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
+  auto* ok = Place<vcl::TButton>(form.get(), vcl::Rect(10, 10, 85, 35));
   ok->SetDefault(true);
   ok->SetModalResult(vcl::mrOk);
-  auto* cancel = Make<vcl::TButton>(form.get(), vcl::Rect(100, 10, 175, 35));
+  auto* cancel = Place<vcl::TButton>(form.get(), vcl::Rect(100, 10, 175, 35));
   cancel->SetCancel(true);
   cancel->SetModalResult(vcl::mrCancel);
-  auto* edit = Make<vcl::TEdit>(form.get(), vcl::Rect(10, 50, 150, 71));
+  auto* edit = Place<vcl::TEdit>(form.get(), vcl::Rect(10, 50, 150, 71));
   for (auto [key, expected] : {std::pair{VK_RETURN, vcl::mrOk}, std::pair{VK_ESCAPE, vcl::mrCancel}})
     EXPECT_EQ(ShowModalPressing(*form, edit, key), expected) << "key " << key;
 }
@@ -213,7 +205,7 @@ TEST_F(ButtonTest, EnterAndEscPressTheDefaultAndCancelButtons) {
 TEST(Label, AutoSizeFollowsTheCaptionAndTheAcceleratorFocuses) {
   vcl::TForm form(nullptr);
   form.SetBounds(150, 150, 300, 200);
-  auto* edit = Make<vcl::TEdit>(&form, vcl::Rect(100, 10, 200, 31));
+  auto* edit = Place<vcl::TEdit>(&form, vcl::Rect(100, 10, 200, 31));
   auto* label = new vcl::TLabel(&form);
   label->SetParent(&form);
   label->SetCaption(L"&Name:");
@@ -260,7 +252,7 @@ TEST(Accelerators, IsAccelFindsTheMarkedCharacter) {
 using ScrollTest = FormTest;
 
 TEST_F(ScrollTest, ScrollBarReportsThroughReflection) {
-  auto* bar = Make<vcl::TScrollBar>(form.get(), vcl::Rect(10, 10, 200, 27));
+  auto* bar = Place<vcl::TScrollBar>(form.get(), vcl::Rect(10, 10, 200, 27));
   bar->SetParams(0, 0, 50);
   bar->SetLargeChange(10);
   int changes = 0;
@@ -277,8 +269,8 @@ TEST_F(ScrollTest, ScrollBarReportsThroughReflection) {
 }
 
 TEST_F(ScrollTest, ScrollBoxScrollsItsChildren) {
-  auto* box = Make<vcl::TScrollBox>(form.get(), vcl::Rect(10, 10, 210, 110));
-  auto* far_child = Make<vcl::TPanel>(box, vcl::Rect(20, 300, 120, 340));
+  auto* box = Place<vcl::TScrollBox>(form.get(), vcl::Rect(10, 10, 210, 110));
+  auto* far_child = Place<vcl::TPanel>(box, vcl::Rect(20, 300, 120, 340));
   ShowForm();
   EXPECT_GE(box->VertScrollBar()->Range(), 340);
   EXPECT_TRUE(GetWindowLongW(box->Handle(), GWL_STYLE) & WS_VSCROLL);
@@ -293,10 +285,10 @@ TEST_F(ScrollTest, ScrollBoxScrollsItsChildren) {
 TEST(Panel, ChildrenAlignInsideBevelAndBorder) {
   vcl::TForm form(nullptr);
   form.SetBounds(150, 150, 300, 200);
-  auto* panel = Make<vcl::TPanel>(&form, vcl::Rect(0, 0, 200, 100));
+  auto* panel = Place<vcl::TPanel>(&form, vcl::Rect(0, 0, 200, 100));
   panel->SetBorderWidth(4);
   panel->SetBevelInner(vcl::bvLowered);
-  auto* child = Make<vcl::TPanel>(panel, vcl::Rect(0, 0, 10, 10));
+  auto* child = Place<vcl::TPanel>(panel, vcl::Rect(0, 0, 10, 10));
   child->SetAlign(vcl::alClient);
   EXPECT_EQ(child->BoundsRect(), vcl::Rect(6, 6, 194, 94));
 }
