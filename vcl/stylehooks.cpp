@@ -1,11 +1,14 @@
 #include "vcl/stylehooks.h"
 
+#include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace vcl {
 
@@ -678,5 +681,150 @@ void TComboBoxExStyleHook::AfterMessage(HWND Window, const TMessage& Message) {
   if ((GetWindowLongPtrW(Window, GWL_STYLE) & CBS_DROPDOWNLIST) == CBS_SIMPLE) return;
   PaintNow(Window, false, [&](HDC dc) { Paint(dc); });
 }
+
+// ---- Style engine ----------------------------------------------------------------------------
+
+namespace {
+
+// Every control window of this thread, parents before their children.
+std::vector<TWinControl*> ThreadControls() {
+  std::vector<HWND> windows;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM list) -> BOOL {
+        auto* found = reinterpret_cast<std::vector<HWND>*>(list);
+        found->push_back(top);
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM inner) -> BOOL {
+              reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
+              return TRUE;
+            },
+            list);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  std::vector<TWinControl*> controls;
+  for (HWND window : windows)
+    if (TWinControl* control = FindControl(window)) controls.push_back(control);
+  return controls;
+}
+
+void RedrawThreadWindows() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND top, LPARAM) -> BOOL {
+        if (IsWindowVisible(top))
+          RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return TRUE;
+      },
+      0);
+}
+
+struct Registration {
+  TClass control;
+  TClass hook;
+};
+
+struct EngineState {
+  std::vector<Registration> registrations;
+  std::vector<std::pair<HWND, TStyleHook*>> hooks;  // installed hooks by their control's window
+
+  EngineState() {
+    registrations = {
+        {TScrollBar::StaticClass(), TScrollBarStyleHook::StaticClass()},
+        {TCustomMemo::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomListBox::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomTreeView::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TScrollBox::StaticClass(), TScrollingStyleHook::StaticClass()},
+        {TCustomListView::StaticClass(), TListViewStyleHook::StaticClass()},
+        {TCustomComboBox::StaticClass(), TComboBoxStyleHook::StaticClass()},
+        {TCustomComboBoxEx::StaticClass(), TComboBoxExStyleHook::StaticClass()},
+    };
+  }
+
+  void Attach(TWinControl* control) {
+    if (!control->HandleAllocated()) return;
+    const HWND window = control->Handle();
+    if (std::any_of(hooks.begin(), hooks.end(), [&](const auto& h) { return h.first == window; })) return;
+    const TClass hook_class = TStyleManager::Engine()->HookClassFor(control->ClassType());
+    if (!hook_class) return;
+    std::unique_ptr<TObject> made(hook_class->Create());
+    auto* hook = dynamic_cast<TStyleHook*>(made.get());
+    if (!hook) return;
+    hook->Install(control);
+    made.release();
+    hooks.emplace_back(window, hook);
+  }
+
+  // Takes every hook off.
+  void DetachAll() {
+    std::vector<std::pair<HWND, TStyleHook*>> taken;
+    taken.swap(hooks);
+    for (auto& [window, hook] : taken) hook->Release();
+  }
+
+  // The hook of a window being destroyed.
+  void Forget(TStyleHook* hook) {
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const auto& h) { return h.second == hook; }),
+                hooks.end());
+  }
+};
+
+EngineState& State() {
+  static EngineState state;
+  return state;
+}
+
+}  // namespace
+
+void TStyleEngine::RegisterStyleHook(TClass ControlClass, TClass HookClass) {
+  if (!ControlClass || !HookClass || !HookClass->InheritsFrom(TStyleHook::StaticClass()))
+    throw EInvalidOperation(L"A style hook class is registered for a control class");
+  State().registrations.push_back({ControlClass, HookClass});
+}
+
+void TStyleEngine::UnRegisterStyleHook(TClass ControlClass, TClass HookClass) {
+  auto& list = State().registrations;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Registration& r) { return r.control == ControlClass && r.hook == HookClass; }),
+             list.end());
+}
+
+TClass TStyleEngine::HookClassFor(TClass ControlClass) const {
+  const auto& list = State().registrations;
+  for (TClass c = ControlClass; c; c = c->ClassParent()) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if (it->control == c) return it->hook;
+  }
+  return nullptr;
+}
+
+int TStyleEngine::HookCount() const { return static_cast<int>(State().hooks.size()); }
+
+TStyleEngine* TStyleManager::Engine() {
+  static TStyleEngine engine;
+  return &engine;
+}
+
+void TStyleManager::SetStyle(const TCustomStyle* Style) {
+  // Hooks off first: a hook never paints with a style other than the one it was put on for.
+  State().DetachAll();
+  detail::SetActiveCustomStyle(Style);
+  if (Style) {
+    for (TWinControl* control : ThreadControls()) State().Attach(control);
+  }
+  RedrawThreadWindows();
+}
+
+namespace detail {
+
+void AttachStyleHook(TWinControl* Control) {
+  if (detail::ActiveCustomStyle()) State().Attach(Control);
+}
+
+void ForgetStyleHook(TStyleHook* Hook) { State().Forget(Hook); }
+
+}  // namespace detail
 
 }  // namespace vcl

@@ -114,6 +114,8 @@ namespace detail {
 void AttachStyleHook(TWinControl* Control);
 // The active custom style, nullptr for the system look.
 const TCustomStyle* ActiveCustomStyle();
+// A copy of Style (nullptr: none) becomes the active style; the engine's part of SetStyle.
+void SetActiveCustomStyle(const TCustomStyle* Style);
 // A hook whose control's window is being destroyed: the engine no longer holds it.
 void ForgetStyleHook(TStyleHook* Hook);
 }  // namespace detail
