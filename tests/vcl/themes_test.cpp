@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "tests/common/gui_resources.h"
-#include "tests/vcl/controls_fixtures.h"
+#include "tests/common/controls_fixtures.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
