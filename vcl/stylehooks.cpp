@@ -686,40 +686,35 @@ void TComboBoxExStyleHook::AfterMessage(HWND Window, const TMessage& Message) {
 
 namespace {
 
+// Window enumeration callbacks are stdcall on 32-bit Windows, which a lambda cannot be.
+BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK AddWindowAndChildren(HWND top, LPARAM list) {
+  AddWindow(top, list);
+  EnumChildWindows(top, AddWindow, list);
+  return TRUE;
+}
+
+BOOL CALLBACK RedrawVisibleWindow(HWND top, LPARAM) {
+  if (IsWindowVisible(top))
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
+}
+
 // Every control window of this thread, parents before their children.
 std::vector<TWinControl*> ThreadControls() {
   std::vector<HWND> windows;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND top, LPARAM list) -> BOOL {
-        auto* found = reinterpret_cast<std::vector<HWND>*>(list);
-        found->push_back(top);
-        EnumChildWindows(
-            top,
-            [](HWND child, LPARAM inner) -> BOOL {
-              reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
-              return TRUE;
-            },
-            list);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&windows));
+  EnumThreadWindows(GetCurrentThreadId(), AddWindowAndChildren, reinterpret_cast<LPARAM>(&windows));
   std::vector<TWinControl*> controls;
   for (HWND window : windows)
     if (TWinControl* control = FindControl(window)) controls.push_back(control);
   return controls;
 }
 
-void RedrawThreadWindows() {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND top, LPARAM) -> BOOL {
-        if (IsWindowVisible(top))
-          RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-        return TRUE;
-      },
-      0);
-}
+void RedrawThreadWindows() { EnumThreadWindows(GetCurrentThreadId(), RedrawVisibleWindow, 0); }
 
 struct Registration {
   TClass control;
