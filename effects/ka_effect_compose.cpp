@@ -266,7 +266,7 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
 
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent) {
   HideKeyColour(*Run.DestImage);
-  TkaAnimationRec* animation = Run.Caller && Run.Caller->Caller() ? Run.Caller->Caller() : Run.Settings.get();
+  TkaAnimationRec* animation = Run.CallerWatch && !Run.CallerWatch->Gone() ? Run.Caller : Run.Settings.get();
   reinterpret_cast<TkaProcManual>(Run.Proc)(Run.ResultImage.get(), Run.DestImage, animation, Percent);
 }
 

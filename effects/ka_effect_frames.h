@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/ka_free_watch.h"
 #include "effects/ka_effect_registry.h"
 
 namespace ka_effect::detail {
@@ -19,21 +21,6 @@ struct TkaSlideAxis {
   TkaSlideAxis(int32_t FrameSize, int32_t Cells, int32_t Res, int32_t Tiles, int32_t TileStep);
   std::vector<Cover> Covers;
   std::vector<int32_t> First;
-};
-
-// The caller's animation object for one run, handed to manual effects as it is (its bitmap, its
-// own class); forgotten when the caller is freed before the run ends.
-class TkaCallerLink : public vcl::TComponent {
- public:
-  explicit TkaCallerLink(TkaAnimationRec* ACaller);
-  ~TkaCallerLink() override;
-  TkaAnimationRec* Caller() const { return FCaller; }
-
- protected:
-  void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
-
- private:
-  TkaAnimationRec* FCaller;
 };
 
 // Everything a start reads or allocates, kept until the run ends. A frame holds the run it is
@@ -50,8 +37,10 @@ struct TkaSlotRun {
   int32_t X = 0, Y = 0;
   // The start's settings (clamped), read by the frames of the whole run.
   std::unique_ptr<TkaAnimationRec> Settings;
-  // The caller's object; manual effects get the settings above once it has gone.
-  std::unique_ptr<TkaCallerLink> Caller;
+  // The caller's object, handed to manual effects as it is (its bitmap, its own class); once the
+  // watch sees it freed they get the settings above instead.
+  TkaAnimationRec* Caller = nullptr;
+  std::optional<ka_utils::TFreeWatch> CallerWatch;
   bool BitmapTransition = false;
   TkaProcKind Kind = pkFade;
   TkaProc Proc = nullptr;

@@ -20,23 +20,6 @@
 
 namespace ka_effect {
 
-namespace detail {
-
-TkaCallerLink::TkaCallerLink(TkaAnimationRec* ACaller) : vcl::TComponent(nullptr), FCaller(ACaller) {
-  if (FCaller) FCaller->FreeNotification(this);
-}
-
-TkaCallerLink::~TkaCallerLink() {
-  if (FCaller) FCaller->RemoveFreeNotification(this);
-}
-
-void TkaCallerLink::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
-  vcl::TComponent::Notification(AComponent, Operation);
-  if (Operation == vcl::opRemove && AComponent == FCaller) FCaller = nullptr;
-}
-
-}  // namespace detail
-
 namespace {
 
 using ka_bitmap::TkaBitmap;
@@ -132,7 +115,8 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   if (!AAnimation || !HasPixels(ASourceImage) || !HasPixels(ADestImage)) return nullptr;
   auto run = std::make_shared<TkaSlotRun>();
   run->Settings = CopySettings(*AAnimation);
-  run->Caller = std::make_unique<detail::TkaCallerLink>(AAnimation);
+  run->Caller = AAnimation;
+  run->CallerWatch.emplace(AAnimation);
   run->BitmapTransition = AAnimation->Effect() == SBitmap;
   if (!run->BitmapTransition) {
     const TkaProcItem* item = ChooseEffect(AAnimation->Effect());
