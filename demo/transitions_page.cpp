@@ -1,10 +1,15 @@
 #include "demo/transitions_page.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "demo/pictures.h"
 #include "effects/ka_effect.h"
+#include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
+#include "vcl/themes.h"
 
 namespace demo {
 
@@ -27,6 +32,70 @@ void ShowPicture(vcl::TImage* Image, ka_bitmap::TkaBitmap& Picture) {
 TTransitionsPage::TTransitionsPage(vcl::TComponent* AOwner) : inherited(AOwner) {
   OnClickOf(L"PlayClick", [this] { PlayMainAction(); });
   OnClickOf(L"MaskClick", [this] { PlayMask(); });
+  OnClickOf(L"StyleClick", [this] { SetCustomStyle(FStyleSwitch->Down()); });
+}
+
+TTransitionsPage::~TTransitionsPage() {
+  if (FStyleApplied) vcl::TStyleManager::SetStyle(nullptr);
+}
+
+void TTransitionsPage::SetCustomStyle(bool On) {
+  FStyled = On;
+  FStyleSwitch->SetDown(On);
+  UpdateStyle();
+}
+
+void TTransitionsPage::UpdateStyle() {
+  const bool on = FStyled && Showing();
+  if (on == FStyleApplied) return;
+  FStyleApplied = on;
+  vcl::TStyleManager::SetStyle(on ? &vcl::NightStyle() : nullptr);
+}
+
+void TTransitionsPage::CMShowingChanged(vcl::TMessage& Message) {
+  inherited::CMShowingChanged(Message);
+  UpdateStyle();
+}
+
+void TTransitionsPage::AddCommonControls() {
+  auto* view = new vcl::TListView(this);
+  view->SetName(L"HoursView");
+  view->SetBoundsRect(vcl::Bounds(246, 198, 150, 82));
+  view->SetViewStyle(vcl::vsReport);
+  view->SetParent(FMorning);
+  const HWND list = view->Handle();
+  int column_index = 0;
+  for (const auto& [caption, width] : {std::pair{L"Hour", 50}, std::pair{L"Sky", 80}}) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<wchar_t*>(caption);
+    column.cx = width;
+    ListView_InsertColumn(list, column_index++, &column);
+  }
+  const wchar_t* skies[] = {L"mist", L"fair", L"sun", L"sun", L"breeze", L"sun", L"fair", L"clear"};
+  for (int i = 0; i < 8; ++i) {
+    const vcl::String hour = vcl::IntToStr(6 + 2 * i) + L":00";
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<wchar_t*>(hour.c_str());
+    const int row = ListView_InsertItem(list, &item);
+    ListView_SetItemText(list, row, 1, const_cast<wchar_t*>(skies[i]));
+  }
+
+  auto* ports = new vcl::TComboBoxEx(this);
+  ports->SetName(L"PortBox");
+  ports->SetBoundsRect(vcl::Bounds(396, 164, 96, 24));
+  ports->SetParent(FMorning);
+  int index = 0;
+  for (const wchar_t* port : {L"North pier", L"Ferry", L"Marina"}) {
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = index++;
+    item.pszText = const_cast<wchar_t*>(port);
+    SendMessageW(ports->Handle(), CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessageW(ports->Handle(), CB_SETCURSEL, 0, 0);
 }
 
 void TTransitionsPage::Loaded() {
@@ -53,6 +122,7 @@ void TTransitionsPage::FormRead() {
   FMorning = Part<vcl::TPanel>(L"MorningPage");
   FEvening = Part<vcl::TPanel>(L"EveningPage");
   FPicture = Part<ka_image::TkaImage>(L"Picture");
+  FStyleSwitch = Part<vcl::TSpeedButton>(L"StyleSwitch");
 
   FEffects->Items()->Assign(ka_effect::GetEffectList());
   FEffects->SetItemIndex(FEffects->Items()->IndexOf(FPlayer->Effect()));
@@ -69,6 +139,7 @@ void TTransitionsPage::FormRead() {
     Part<vcl::TImage>(L"Mask" + vcl::IntToStr(i))->Picture()->SetBitmap(TransitionMask(TMaskShape(i)).get());
   }
   FMasks->SetItemIndex(0);
+  AddCommonControls();
 }
 
 int TTransitionsPage::EffectCount() const { return FEffects->Items()->Count(); }

@@ -1,8 +1,12 @@
 // The gallery under a real display: every page's main action plays to its end without error, and
-// closing the gallery leaves no GDI or USER object behind.
+// closing the gallery leaves no GDI or USER object behind, nor the custom style on.
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "demo/controls_page.h"
 #include "demo/design_page.h"
@@ -10,7 +14,10 @@
 #include "demo/gallery_form.h"
 #include "demo/transitions_page.h"
 #include "effects/ka_effect.h"
+#include "vcl/buttons.h"
 #include "vcl/stdctrls.h"
+#include "vcl/stylehooks.h"
+#include "vcl/themes.h"
 #include "tests/common/gui_resources.h"
 
 namespace {
@@ -58,8 +65,14 @@ TEST_F(Gallery, PlaysEveryPageAndLeavesNoObjectsBehind) {
       gallery->Page(i)->UseShortestTimes();
       EXPECT_NO_THROW(gallery->Page(i)->PlayMainAction());
     }
+    // The gallery closes with the custom style switched on: the style goes with it.
+    gallery->SelectPage(0);
+    PageOf<demo::TTransitionsPage>()->SetCustomStyle(true);
+    EXPECT_TRUE(vcl::TStyleManager::IsCustomStyleActive());
     gallery.reset();
     vcl::Application->ProcessMessages();
+    EXPECT_FALSE(vcl::TStyleManager::IsCustomStyleActive());
+    EXPECT_EQ(vcl::TStyleManager::Engine()->HookCount(), 0);
   }
   EXPECT_EQ(GdiObjects(), gdi);
   EXPECT_EQ(UserObjects(), user);
@@ -102,6 +115,77 @@ TEST_F(Gallery, TransitionsPagePlaysEachKindOfEntry) {
     EXPECT_NE(morning->Visible(), before);
     EXPECT_EQ(picture->ImageIndex(), 1 - scene);
   }
+}
+
+// Clicks a control without a window of its own as the mouse does, through its parent's window.
+void ClickThroughParent(vcl::TControl* Control) {
+  const HWND parent = Control->Parent()->Handle();
+  const LPARAM at = MAKELPARAM(Control->Left() + Control->Width() / 2, Control->Top() + Control->Height() / 2);
+  SendMessageW(parent, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(parent, WM_LBUTTONUP, 0, at);
+}
+
+// The switch "custom style" puts the built-in style on every control of the stage that it paints
+// while the page shows, so that the stage is styled on screen; it goes off when the page is left
+// and comes back with it; a transition plays on the styled stage; the switch takes it off again.
+TEST_F(Gallery, TransitionsPageSwitchesTheCustomStyle) {
+  auto* page = PageOf<demo::TTransitionsPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->Showing());
+  auto* styleSwitch = dynamic_cast<vcl::TSpeedButton*>(page->FindComponent(L"StyleSwitch"));
+  auto* bar = dynamic_cast<vcl::TScrollBar*>(page->FindComponent(L"TideBar"));
+  auto* view = dynamic_cast<vcl::TWinControl*>(page->FindComponent(L"HoursView"));
+  ASSERT_TRUE(styleSwitch && bar && view);
+  std::vector<HWND> styled = {bar->Handle(), view->Handle(), ListView_GetHeader(view->Handle())};
+  for (const wchar_t* name :
+       {L"ForecastMemo", L"PlacesList", L"PlaceBox", L"WindBox", L"SkyBox", L"SeaBox", L"TideBox", L"PortBox"}) {
+    auto* control = dynamic_cast<vcl::TWinControl*>(page->FindComponent(name));
+    ASSERT_NE(control, nullptr) << vcl::ToUtf8(name);
+    styled.push_back(control->Handle());
+  }
+  auto hooked = [&] {
+    size_t count = 0;
+    for (HWND window : styled) count += vcl::TStyleHook::IsHooked(window);
+    return count;
+  };
+
+  ClickThroughParent(styleSwitch);
+  EXPECT_TRUE(styleSwitch->Down());
+  EXPECT_TRUE(vcl::TStyleManager::IsCustomStyleActive());
+  EXPECT_EQ(hooked(), styled.size());
+  // The scroll bar's track, left of its thumb, shows the style's colour on screen.
+  const vcl::TPoint track = bar->ClientToScreen({24, bar->Height() / 2});
+  const COLORREF style_track = static_cast<COLORREF>(vcl::ColorToRGB(vcl::NightStyle().TrackColor));
+  auto on_screen = [&] {
+    HDC screen = GetDC(nullptr);
+    const COLORREF pixel = GetPixel(screen, track.X, track.Y);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+  };
+  for (int i = 0; i < 200 && on_screen() != style_track; ++i) {
+    vcl::Application->ProcessMessages();
+    Sleep(10);
+  }
+  EXPECT_EQ(on_screen(), style_track);
+
+  gallery->SelectPage(1);
+  EXPECT_FALSE(vcl::TStyleManager::IsCustomStyleActive());
+  EXPECT_EQ(vcl::TStyleManager::Engine()->HookCount(), 0);
+  gallery->SelectPage(0);
+  EXPECT_TRUE(vcl::TStyleManager::IsCustomStyleActive());
+  EXPECT_EQ(hooked(), styled.size());
+
+  auto* morning = dynamic_cast<vcl::TControl*>(page->FindComponent(L"MorningPage"));
+  ASSERT_NE(morning, nullptr);
+  page->PlayMainAction();
+  EXPECT_FALSE(morning->Visible());
+  EXPECT_EQ(hooked(), styled.size());
+
+  ClickThroughParent(styleSwitch);
+  EXPECT_FALSE(styleSwitch->Down());
+  EXPECT_FALSE(vcl::TStyleManager::IsCustomStyleActive());
+  EXPECT_EQ(vcl::TStyleManager::Engine()->HookCount(), 0);
+  EXPECT_EQ(hooked(), 0u);
 }
 
 // The page's handlers, named in its form file, reach the controls: the clicks on the picture
