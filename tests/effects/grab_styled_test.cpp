@@ -192,6 +192,21 @@ TEST_F(StyledStage, CaptureEqualsTheScreenWhereTheStylePaints) {
   // The bars and the header are the style's, not blank: the night style's track colour shows.
   EXPECT_EQ(CaptureOf(bar)->at(bar->Width() - 30, 1), Rgb(vcl::NightStyle().TrackColor));
   EXPECT_EQ(CaptureOf(view)->at(view->Width() - 25, 4), Rgb(vcl::NightStyle().HeaderColor));
+  // So are the combo boxes' drop-down buttons (a corner, clear of the arrow).
+  std::vector<std::pair<vcl::TWinControl*, HWND>> buttons;
+  for (vcl::TComboBox* combo : combos)
+    if (combo->Style() != vcl::csSimple) buttons.emplace_back(combo, combo->Handle());
+  buttons.emplace_back(extended, FindWindowExW(extended->Handle(), nullptr, WC_COMBOBOXW, nullptr));
+  for (const auto& [control, combo] : buttons) {
+    SCOPED_TRACE(vcl::ToUtf8(control->ClassName()) + " at " + std::to_string(control->Left()));
+    RECT client{};
+    GetClientRect(combo, &client);
+    POINT corner{client.right - 2 - GetSystemMetrics(SM_CXVSCROLL) + 1, client.top + 3};
+    MapWindowPoints(combo, nullptr, &corner, 1);
+    RECT outer{};
+    GetWindowRect(control->Handle(), &outer);
+    EXPECT_EQ(CaptureOf(control)->at(corner.x - outer.left, corner.y - outer.top), Rgb(vcl::NightStyle().ButtonColor));
+  }
   // The whole form too: its children are captured with the style.
   EXPECT_EQ(DiffInStyledParts(*Capture(form.get(), Rect(0, 0, kWidth, kHeight)), *StageOnScreen()), "");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/common/gui_resources.h"
 #include "tests/common/controls_fixtures.h"
@@ -246,9 +247,23 @@ TEST(StyleHooks, ThousandSwitchesLeaveNothingBehind) {
   Stage stage;
   auto* view = Place<vcl::TListView>(stage.form.get(), vcl::Bounds(10, 100, 130, 90));
   view->SetViewStyle(vcl::vsReport);
-  auto* combo = Place<vcl::TComboBox>(stage.form.get(), vcl::Bounds(180, 100, 100, 24));
-  combo->SetStyle(vcl::csDropDownList);
   auto* extended = Place<vcl::TComboBoxEx>(stage.form.get(), vcl::Bounds(180, 130, 100, 24));
+  // A combo box of each style: their edit boxes and lists ask the style for their colours.
+  stage.form->SetWidth(420);
+  std::vector<vcl::TWinControl*> controls = {stage.list, stage.bar, stage.memo, view, extended};
+  const vcl::TComboBoxStyle styles[] = {vcl::csDropDown, vcl::csSimple, vcl::csDropDownList, vcl::csOwnerDrawFixed,
+                                        vcl::csOwnerDrawVariable};
+  const int tops[] = {10, 40, 100, 130, 160};
+  for (int i = 0; i < 5; ++i) {
+    auto* combo = new vcl::TComboBox(stage.form.get());
+    combo->SetStyle(styles[i]);
+    combo->SetBoundsRect(vcl::Bounds(300, tops[i], 110, styles[i] == vcl::csSimple ? 55 : 24));
+    combo->SetParent(stage.form.get());
+    combo->Items()->Add(L"one");
+    combo->Items()->Add(L"two");
+    combo->SetItemIndex(1);
+    controls.push_back(combo);
+  }
   // A first round: what the system makes once (DC cache, brushes of the style) is made.
   TStyleManager::SetStyle(&vcl::NightStyle());
   Pump(30);
@@ -265,7 +280,6 @@ TEST(StyleHooks, ThousandSwitchesLeaveNothingBehind) {
   EXPECT_EQ(GdiObjects(), gdi);
   EXPECT_EQ(UserObjects(), user);
   EXPECT_EQ(TStyleManager::Engine()->HookCount(), 0);
-  vcl::TWinControl* controls[] = {stage.list, stage.bar, stage.memo, view, combo, extended};
   for (vcl::TWinControl* c : controls)
     EXPECT_FALSE(vcl::TStyleHook::IsHooked(c->Handle())) << c->ClassName();
   EXPECT_FALSE(vcl::TStyleHook::IsHooked(FindWindowExW(view->Handle(), nullptr, L"SysHeader32", nullptr)));
