@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/ka_assert.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_threads.h"
 #include "effects/ka_effect.h"
@@ -62,6 +63,9 @@ void StretchAlphaRect(void* X, int32_t Width, int32_t Height, int32_t XDst, int3
   int64_t stretchedRow = -1;
   for (int64_t y = top; y < bottom; ++y) {
     const int64_t row = YSrc + (y - YDst) * HSrc / HDst;
+    KA_ASSERT(row >= YSrc && row < int64_t(YSrc) + HSrc);
+    // The last column shown lies within the source rectangle.
+    KA_ASSERT(firstOffset + (count - 1) * WSrc < int64_t(WSrc) * WDst);
     const uint8_t* cells = matrix + row * AlphaWidth + XSrc + firstOffset / WDst;
     if (WSrc != WDst && row != stretchedRow) {
       int64_t part = firstOffset % WDst;
@@ -224,6 +228,9 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
   const TkaProcFade proc = reinterpret_cast<TkaProcFade>(Run.Proc);
   const TkaRotation rotation = Run.Settings->Rotation();
+  // The patterns, the turns and the blend index the matrices as W x H cells.
+  KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H);
+  KA_ASSERT(rotation == vrNone || Run.CopyMatrixFade.size() >= size_t(W) * H);
   if (rotation == vrNone) {
     std::fill(Run.MatrixFade.begin(), Run.MatrixFade.end(), 0);
     proc(Run.MatrixFade.data(), W, H, Percent);
@@ -247,6 +254,7 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
 void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
   const int32_t shift = MulDiv(510, Percent, 100) - 255;
+  KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H && Run.CopyMatrixFade.size() >= size_t(W) * H);
   const uint8_t* mask = Run.CopyMatrixFade.data();
   const TkaRotation rotation = Run.Settings->Rotation();
   uint8_t* fade = Run.MatrixFade.data();

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ka_assert.h"
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
 #include "core/ka_threads.h"
@@ -75,6 +76,7 @@ struct CellSource {
 
 template <TkaRotation Rotation>
 inline CellSource Locate(const TkaPointSlide* M, int32_t W, int32_t H, int32_t Res, int32_t MX, int32_t MY) {
+  KA_ASSERT(MX >= 0 && MX < W && MY >= 0 && MY < H);
   if constexpr (Rotation == vrRotate90) {  // a quarter turn clockwise
     const TkaPointSlide* V = &M[(W - 1 - MX) * H + MY];
     return {V, (W - 1 - V->Y) * Res, V->X * Res};
@@ -110,6 +112,7 @@ class SlideFrame {
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
     const TkaSlideAxis& rows = *run.SlideRows;
     for (int32_t y = Top; y < Bottom; ++y) {
+      KA_ASSERT(y >= 0 && size_t(y) + 1 < rows.First.size() && size_t(rows.First[y + 1]) <= rows.Covers.size());
       const TkaSlideAxis::Cover* ys = rows.Covers.data() + rows.First[y];
       const int32_t ny = rows.First[y + 1] - rows.First[y];
       TkaColor* out = frame.Bits() + ptrdiff_t(y) * frame.Width();
@@ -128,6 +131,7 @@ class SlideFrame {
     clearedLines = ClearFrom;
     clearLimit = ClearTo;
     for (int32_t i = First; i < Last; ++i) {
+      KA_ASSERT(i >= 0 && size_t(i) + 1 < lines.First.size() && size_t(lines.First[i + 1]) <= lines.Covers.size());
       const TkaSlideAxis::Cover* covers = lines.Covers.data() + lines.First[i];
       const int32_t n = lines.First[i + 1] - lines.First[i];
       if (n == 0) continue;

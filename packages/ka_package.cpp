@@ -1,13 +1,15 @@
 #include "packages/ka_package.h"
 
 #include "controls/ka_controls.h"
-#include "design/ka_anidesignerform.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_form.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "effects/ka_grabclass.h"
+#ifndef KA_CHECKED  // the checked build holds the run-time units only
+#include "design/ka_anidesignerform.h"
+#endif
 
 namespace ka_package {
 
@@ -27,13 +29,17 @@ void Initialize() {
   ka_ani::Initialize();
   ka_form::Initialize();
   ka_controls::Initialize();
+#ifndef KA_CHECKED
   ka_anidesignerform::Initialize();
+#endif
 }
 
 void Finalize() {
   if (!initialized) return;
   initialized = false;
+#ifndef KA_CHECKED
   ka_anidesignerform::Finalize();
+#endif
   ka_controls::Finalize();
   ka_form::Finalize();
   ka_ani::Finalize();

@@ -255,10 +255,11 @@ TEST(SlideEffects, InterlaceAndCornerMatrices) {
   ASSERT_TRUE(interlace && corner);
   std::vector<TkaPointSlide> m(10 * 2);
   interlace->AsSlide()(m.data(), 10, 2, 50);
+  // The cells are packed: their 16-bit members are compared by value, not bound to references.
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(m[i].X, i + 5) << "even rows show cells 5.. in cells 0..";
-    EXPECT_EQ(m[10 + i].X, i - 5) << "odd rows show cells ..4 in cells 5..";
-    EXPECT_EQ(m[10 + i].Y, 1);
+    EXPECT_EQ(int(m[i].X), i + 5) << "even rows show cells 5.. in cells 0..";
+    EXPECT_EQ(int(m[10 + i].X), i - 5) << "odd rows show cells ..4 in cells 5..";
+    EXPECT_EQ(int(m[10 + i].Y), 1);
     EXPECT_EQ(m[i].Alpha, 255);
   }
   std::vector<TkaPointSlide> c(100 * 100);
@@ -266,9 +267,9 @@ TEST(SlideEffects, InterlaceAndCornerMatrices) {
   int shown = 0;
   for (const TkaPointSlide& cell : c) shown += cell.Alpha != 0;
   EXPECT_EQ(shown, 4);
-  EXPECT_EQ(c[0].X, 98);
-  EXPECT_EQ(c[101].X, 99);
-  EXPECT_EQ(c[101].Y, 99);
+  EXPECT_EQ(int(c[0].X), 98);
+  EXPECT_EQ(int(c[101].X), 99);
+  EXPECT_EQ(int(c[101].Y), 99);
   // Matrices large enough to be filled in bands of rows on several threads.
   const int W = 600, H = 300;
   std::vector<TkaPointSlide> big(W * H);
