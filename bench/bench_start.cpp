@@ -1,6 +1,7 @@
 // Transitions as a user sees them start and end, at 1920x1080 and 800x600, for every effect:
 // - in memory: the steady frame (as a cost of the memcpy of one frame), the first frame of a first
-//   run (every cache let go before it) and of a later run, both in steady frames; the memory held
+//   run (every cache let go before it) and of a later run, both in steady frames, and for the shape
+//   effects the first frame of a run whose shape tables alone were let go; the memory held
 //   after the runs and at their peak, in frames, over what the process held before any
 //   transition; at full HD also the dearest frame of all rotations, Resolution 1 and 4;
 // - on a shown form of that size with 50 windowed children (freeze, change, Execute, Restore at
@@ -25,6 +26,7 @@
 #include "core/ka_threads.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_pool.h"
 #include "effects/ka_grab.h"
 #include "vcl/forms.h"
@@ -120,7 +122,7 @@ void PrintOnce(vcl::TForm& Form, HDC DC) {
 
 struct TEffectRow {
   std::string name;
-  double steady = 0, firstOfFirst = 0, firstOfLater = 0, worstTurned = 0;
+  double steady = 0, firstOfFirst = 0, firstOfLater = 0, firstOfTables = 0, worstTurned = 0;
   double held = 0, peak = 0;  // frames
   double playFirst = 0, playLater = 0, execute = 0, startDelay = 0;  // ticks
 };
@@ -215,6 +217,11 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     row.steady = later.later / copy.median;
     row.firstOfFirst = first.first / later.later;
     row.firstOfLater = later.first / later.later;
+    if (IsShapeEffect(row.name)) {
+      // The frames kept, the tables made anew: the tables' own share of a first frame at a size.
+      detail::ReleaseShapeCovers();
+      row.firstOfTables = PlayInMemory(*source, *dest, animation).first / later.later;
+    }
     row.held = (PrivateBytes() - baseline) / frameBytes;
     row.peak = (std::max(first.peak, later.peak) - baseline) / frameBytes;
     if (w == 1920) {
@@ -255,8 +262,8 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     }
     item->SetProc(wrapped);
     result.rows.push_back(row);
-    std::printf("%-22s %7.2f %7.2f %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f\n", row.name.c_str(), row.steady,
-                row.firstOfFirst, row.firstOfLater, row.worstTurned, row.playFirst, row.playLater, row.execute,
+    std::printf("%-22s %7.2f %7.2f %7.2f %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f\n", row.name.c_str(),
+                row.steady, row.firstOfFirst, row.firstOfLater, row.firstOfTables, row.worstTurned, row.playFirst, row.playLater, row.execute,
                 row.startDelay, row.held, row.peak);
     std::fflush(stdout);
   }
@@ -290,6 +297,11 @@ void Verdicts(const std::vector<TSizeResult>& Sizes, bool Two) {
       std::snprintf(text, sizeof text, "first frame of a first run %.2f steady frames (%s)", cliff->firstOfFirst,
                     cliff->name.c_str());
       say("shape effects without a cliff (<= 3)", cliff->firstOfFirst <= 3, text);
+    }
+    if (const TEffectRow* tables = worst(s, [](const TEffectRow& r) { return r.firstOfTables; }, shapes)) {
+      std::snprintf(text, sizeof text, "first frame with the frames kept, the tables new %.2f steady frames (%s)",
+                    tables->firstOfTables, tables->name.c_str());
+      say("shape tables without a cliff (<= 3)", tables->firstOfTables <= 3, text);
     }
     std::snprintf(text, sizeof text, "freeze %.2f, capture %.2f paints", s.freeze, s.capture);
     say("capture close to one paint (<= 2)", s.freeze <= 2, text);
@@ -330,9 +342,10 @@ int main(int argc, char** argv) {
   }
   bench::Start();
   std::printf("transitions that start at once: %d processors\n", ka_threads::ProcessorCount());
-  std::printf("%-22s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "effect", "steady", "1st/1", "1st/2",
-              "turned", "play1", "play2", "exec", "start", "held", "peak");
-  std::printf("%-22s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "", "memcpy", "steady", "steady", "memcpy",
+  std::printf("%-22s %7s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "effect", "steady", "1st/1", "1st/2",
+              "1st/tb", "turned", "play1", "play2", "exec", "start", "held", "peak");
+  std::printf("%-22s %7s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "", "memcpy", "steady", "steady", "steady",
+              "memcpy",
               "ticks", "ticks", "ticks", "ticks", "frames", "frames");
   std::vector<TSizeResult> sizes;
   for (const auto& [w, h] : {std::pair{1920, 1080}, {800, 600}}) {

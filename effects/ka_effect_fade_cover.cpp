@@ -2,34 +2,49 @@
 // diagonals, plus signs and rectangles.
 //
 // Their effects draw up to a few thousand shapes per frame, every cell several times over. Drawn
-// once for every index, the shapes of a family tell each cell which indexes set it; for these
-// families those indexes are mostly consecutive, so a frame needs only the smallest and the
-// largest of them: a cell shows when one of the frame's indexes is among them, and the last of
-// the frame's shapes to set it is the smaller of its largest index and the frame's last. A few
-// cells (the diagonals of tall matrices skip some) have a second run of indexes, kept aside. Where
-// some cell's indexes make more than two runs, or the indexes do not fit the table, the shapes are
-// drawn one by one.
+// once for every index, the shapes of a family tell each cell which indexes set it; a table of
+// that serves every later frame. The table is recorded only as far as the frames have asked, a few
+// more shapes with every frame, so no frame pays for the whole of it: a run's first frame records
+// its own shapes and little more.
 //
-// The tables of the families and sizes asked for last are kept, at most two full-HD frames' worth
-// of them (a table takes four bytes a cell, one frame's worth at full HD and Resolution 1), or the
-// one table in use where that alone is larger; they go with the other frame memory once no
-// transition has run for a while.
+// - A hard frame (shapes First..Last in one alpha) needs of a cell only the first index that sets
+//   it in the order of recording: recorded upwards from 0, a cell shows when its first index is at
+//   most Last (First is 0); recorded downwards from Last, when it is at least First.
+// - A soft frame (shape k in alpha k, each over the ones before) needs the last of its shapes to
+//   set a cell. For these families a cell's indexes are mostly consecutive, so the table keeps the
+//   smallest and the largest of them, recorded upwards; a few cells (the diagonals of tall matrices
+//   skip some) have a second run of indexes, kept aside. Where some cell's indexes make more than
+//   two runs, or the indexes do not fit the table, the shapes are drawn one by one.
+//
+// Memory: a hard table takes two bytes a cell, a soft one four (one frame's worth at full HD and
+// Resolution 1). The tables of the families and sizes asked for last are kept, at most two full-HD
+// frames' worth of them, or the one table in use where that alone is larger; they go with the other
+// frame memory once no transition has run for a while. Each table is prepared in chunks of cells as
+// shapes first reach them, and a frame reads only those: fresh pages cost a fault each on first
+// touch, and the first frames reach few of them.
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <list>
+#include <memory>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ka_assert.h"
 #include "core/ka_threads.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
+#include "vcl/scope.h"
 
 namespace ka_effect::detail {
 
 namespace {
 
 constexpr uint16_t kNoIndex = 0xFFFF;
+// Cells of a chunk: one page of a table of two-byte values.
+constexpr int kChunkShift = 11;
+constexpr size_t kChunkCells = size_t(1) << kChunkShift;
 
 // A cell's second run of indexes.
 struct TSecondRun {
@@ -37,14 +52,38 @@ struct TSecondRun {
   uint16_t smallest, largest;
 };
 
+enum class TCoverKind { FirstIndex, Runs };
+
+// Table storage left untouched until a chunk is prepared.
+struct TFreeTable {
+  void operator()(uint16_t* p) const { ::operator delete[](p, std::align_val_t(4096)); }
+};
+using TTable = std::unique_ptr<uint16_t[], TFreeTable>;
+TTable NewTable(size_t Cells) {
+  return TTable(static_cast<uint16_t*>(::operator new[](Cells * sizeof(uint16_t), std::align_val_t(4096))));
+}
+
+// The rows one thread records and reads; chunks count from its first cell.
+struct TCoverBand {
+  int32_t top = 0, bottom = 0;
+  size_t from = 0, to = 0;
+  std::vector<uint8_t> ready;  // a chunk's cells are prepared
+  std::vector<TSecondRun> second;
+  std::unordered_map<uint32_t, uint32_t> secondOf;  // cell -> its place in second
+  bool moreRuns = false;
+};
+
 struct TShapeCover {
   TShapeFamily family = TShapeFamily::CircleCentre;
   int32_t width = 0, height = 0;
-  int32_t last = -1;          // the largest index recorded; -1 when there is no table
-  bool consecutive = false;   // every cell's indexes are consecutive
-  bool twoRuns = false;       // every cell's indexes make at most two runs
-  std::vector<uint16_t> smallest, largest;  // of the first run
-  std::vector<TSecondRun> second;           // ascending by cell
+  TCoverKind kind = TCoverKind::FirstIndex;
+  bool downwards = false;  // recorded from top down (hard frames whose First is above 0)
+  int32_t top = 0;         // downwards: the first index recorded
+  int32_t last = -1;       // the family's largest index; -1 when there is no table
+  int32_t next = 0;        // the next index to record; below 0 (downwards) when all are
+  TTable first;            // FirstIndex: the first index recorded; Runs: the smallest of the first run
+  TTable largest;          // Runs: the largest of the first run
+  std::vector<TCoverBand> bands;
 };
 
 // Several tables, so that transitions of different sizes running side by side (controls animate in
@@ -52,8 +91,16 @@ struct TShapeCover {
 constexpr size_t kCoverBytes = size_t(2) * 1920 * 1080 * 4;
 std::list<TShapeCover> covers;  // the most recently used first
 
+size_t TableBytes(TCoverKind Kind, int32_t W, int32_t H) {
+  return size_t(W) * H * sizeof(uint16_t) * (Kind == TCoverKind::Runs ? 2 : 1);
+}
+
 size_t BytesOf(const TShapeCover& c) {
-  return (c.smallest.capacity() + c.largest.capacity()) * sizeof(uint16_t) + c.second.capacity() * sizeof(TSecondRun);
+  size_t bytes = c.last < 0 ? 0 : TableBytes(c.kind, c.width, c.height);
+  for (const TCoverBand& b : c.bands)
+    bytes += b.ready.capacity() + b.second.capacity() * sizeof(TSecondRun) +
+             b.secondOf.size() * (sizeof(uint32_t) * 2 + 2 * sizeof(void*));
+  return bytes;
 }
 
 // The largest index any member of the family asks for (larger circles lie beyond the matrix).
@@ -73,94 +120,140 @@ int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
   return -1;
 }
 
-void BuildCover(TShapeCover& c, TShapeFamily Family, int32_t W, int32_t H) {
-  c.family = Family, c.width = W, c.height = H;
-  c.last = LastIndexOf(Family, W, H);
-  std::vector<uint16_t>().swap(c.smallest);
-  std::vector<uint16_t>().swap(c.largest);
+// A table with nothing recorded yet: storage, and the bands of rows, one per thread.
+void NewCover(TShapeCover& c) {
+  c.last = LastIndexOf(c.family, c.width, c.height);
   if (c.last < 0 || c.last >= kNoIndex) {
     c.last = -1;
     return;
   }
-  const size_t cells = static_cast<size_t>(W) * H;
-  c.smallest.resize(cells);
-  c.largest.resize(cells);
-  std::vector<TSecondRun>().swap(c.second);
-  std::vector<int32_t> secondOf(cells);  // where a cell's second run is in its band's list
-  // Bands of rows are recorded on several threads: each walks every shape in order through its
-  // own rows only, so a cell sees its indexes in the order one walk of the whole matrix shows them.
-  struct TBand {
-    std::vector<TSecondRun> second;
-    bool moreRuns = false;
-  };
+  c.next = c.downwards ? c.top : 0;
+  const size_t cells = size_t(c.width) * c.height;
+  c.first = NewTable(cells);
+  if (c.kind == TCoverKind::Runs) c.largest = NewTable(cells);
   const int32_t workers = FrameWorkers(int64_t(cells));
-  const int32_t rows = (H + workers - 1) / workers;
-  std::vector<TBand> bands(size_t((H + rows - 1) / rows));
-  ka_threads::ParallelFor(int32_t(bands.size()), workers, [&](int32_t, int32_t b) {
-    TBand& band = bands[size_t(b)];
-    const int32_t top = b * rows, bottom = std::min(H, top + rows);
-    const size_t from = size_t(top) * W, to = size_t(bottom) * W;
-    std::fill(c.smallest.begin() + ptrdiff_t(from), c.smallest.begin() + ptrdiff_t(to), kNoIndex);
-    std::fill(c.largest.begin() + ptrdiff_t(from), c.largest.begin() + ptrdiff_t(to), 0);
-    std::fill(secondOf.begin() + ptrdiff_t(from), secondOf.begin() + ptrdiff_t(to), -1);
-    for (int32_t k = 0; k <= c.last; ++k) {
-      const uint16_t index = static_cast<uint16_t>(k);
-      WalkShape(Family, W, H, k, [&](size_t i) {
-        KA_ASSERT(i >= from && i < to);
-        uint16_t& largest = secondOf[i] < 0 ? c.largest[i] : band.second[size_t(secondOf[i])].largest;
-        if (c.smallest[i] == kNoIndex) {
-          c.smallest[i] = c.largest[i] = index;
-        } else if (largest + 1 == index) {
-          largest = index;
-        } else if (largest != index) {
-          if (secondOf[i] >= 0) band.moreRuns = true;
-          else secondOf[i] = int32_t(band.second.size()), band.second.push_back({uint32_t(i), index, index});
-        }
-      }, top, bottom);
-    }
-  });
-  bool moreRuns = false;
-  for (TBand& band : bands) {
-    std::sort(band.second.begin(), band.second.end(),
-              [](const TSecondRun& a, const TSecondRun& b) { return a.cell < b.cell; });
-    c.second.insert(c.second.end(), band.second.begin(), band.second.end());
-    moreRuns = moreRuns || band.moreRuns;
+  const int32_t rows = (c.height + workers - 1) / workers;
+  for (int32_t top = 0; top < c.height; top += rows) {
+    TCoverBand& b = c.bands.emplace_back();
+    b.top = top, b.bottom = std::min(c.height, top + rows);
+    b.from = size_t(b.top) * c.width, b.to = size_t(b.bottom) * c.width;
+    b.ready.assign(((b.to - b.from) + kChunkCells - 1) >> kChunkShift, 0);
   }
-  c.consecutive = c.second.empty();
-  c.twoRuns = !moreRuns;
 }
 
-const TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H) {
-  for (auto c = covers.begin(); c != covers.end(); ++c)
-    if (c->family == Family && c->width == W && c->height == H) {
-      covers.splice(covers.begin(), covers, c);
-      return covers.front();
+bool TwoRuns(const TShapeCover& c) {
+  return std::none_of(c.bands.begin(), c.bands.end(), [](const TCoverBand& b) { return b.moreRuns; });
+}
+
+// The first and the end of the cells of a band's chunk.
+size_t ChunkFrom(const TCoverBand& b, size_t Chunk) { return b.from + (Chunk << kChunkShift); }
+size_t ChunkTo(const TCoverBand& b, size_t Chunk) { return std::min(b.to, ChunkFrom(b, Chunk) + kChunkCells); }
+
+void Prepare(TShapeCover& c, TCoverBand& b, size_t Chunk) {
+  const size_t from = ChunkFrom(b, Chunk), to = ChunkTo(b, Chunk);
+  std::fill(c.first.get() + from, c.first.get() + to, kNoIndex);
+  if (c.largest) std::fill(c.largest.get() + from, c.largest.get() + to, uint16_t(0));
+  b.ready[Chunk] = 1;
+}
+
+// Records shapes next.. up to Upto (downwards: down to Upto). Each band walks the shapes in order
+// through its own rows only, so a cell sees its indexes in the order one walk of the whole matrix
+// shows them.
+void Record(TShapeCover& c, int32_t Upto) {
+  const int32_t step = c.downwards ? -1 : 1;
+  const int32_t from = c.next;
+  if (c.downwards ? from < Upto : from > Upto) return;
+  if (c.kind == TCoverKind::Runs && !TwoRuns(c)) return;  // the table can no longer serve
+  const TShapeFamily family = c.family;
+  const int32_t W = c.width, H = c.height;
+  ka_threads::ParallelFor(int32_t(c.bands.size()), int32_t(c.bands.size()), [&](int32_t, int32_t n) {
+    TCoverBand& b = c.bands[size_t(n)];
+    uint16_t* const first = c.first.get();
+    uint16_t* const largest = c.largest.get();
+    for (int32_t k = from; k != Upto + step; k += step) {
+      const uint16_t index = static_cast<uint16_t>(k);
+      WalkShape(family, W, H, k, [&](size_t i) {
+        KA_ASSERT(i >= b.from && i < b.to);
+        const size_t chunk = (i - b.from) >> kChunkShift;
+        if (!b.ready[chunk]) Prepare(c, b, chunk);
+        if (first[i] == kNoIndex) {
+          first[i] = index;
+          if (largest) largest[i] = index;
+        } else if (!largest || largest[i] == index) {
+          return;
+        } else if (largest[i] + 1 == index) {
+          largest[i] = index;
+        } else {
+          // Indexes come in ascending order: a cell with a second run only meets indexes beyond it.
+          const auto found = b.secondOf.find(uint32_t(i));
+          if (found == b.secondOf.end()) {
+            b.secondOf.emplace(uint32_t(i), uint32_t(b.second.size()));
+            b.second.push_back({uint32_t(i), index, index});
+          } else if (TSecondRun& r = b.second[found->second]; r.largest + 1 == index) {
+            r.largest = index;
+          } else if (r.largest != index) {
+            b.moreRuns = true;
+          }
+        }
+      }, b.top, b.bottom);
     }
-  // Room is made before the new table is built, so the bound holds at the peak too.
-  size_t held = size_t(W) * H * 2 * sizeof(uint16_t);
+  });
+  c.next = Upto + step;
+}
+
+std::list<TShapeCover>::iterator Find(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind, bool Downwards,
+                                      int32_t Top) {
+  return std::find_if(covers.begin(), covers.end(), [&](const TShapeCover& c) {
+    return c.family == Family && c.width == W && c.height == H && c.kind == Kind && c.downwards == Downwards &&
+           (!Downwards || c.top == Top);
+  });
+}
+
+TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind, bool Downwards, int32_t Top) {
+  if (const auto c = Find(Family, W, H, Kind, Downwards, Top); c != covers.end()) {
+    covers.splice(covers.begin(), covers, c);
+    return covers.front();
+  }
+  // Room is made before the new table is taken, so the bound holds at the peak too.
+  size_t held = TableBytes(Kind, W, H);
   for (const TShapeCover& c : covers) held += BytesOf(c);
   while (!covers.empty() && held > kCoverBytes) {
     held -= BytesOf(covers.back());
     covers.pop_back();
   }
-  covers.emplace_front();
-  BuildCover(covers.front(), Family, W, H);
+  std::list<TShapeCover> made(1);
+  TShapeCover& c = made.front();
+  c.family = Family, c.width = W, c.height = H, c.kind = Kind, c.downwards = Downwards, c.top = Top;
+  NewCover(c);
+  covers.splice(covers.begin(), made);
   return covers.front();
 }
 
-// Sets to Alpha every cell from From to To - 1 with smallest <= Last and largest >= First
-// (0 <= First <= Last <= 0xFFFE).
-void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, uint16_t First, uint16_t Last,
+// Records what a frame needs; a table left half recorded by a failure goes.
+void RecordFor(TShapeCover& c, int32_t Upto) {
+  bool done = false;
+  vcl::ScopeExit drop([&] {
+    if (done) return;
+    for (auto i = covers.begin(); i != covers.end(); ++i)
+      if (&*i == &c) {
+        covers.erase(i);
+        break;
+      }
+  });
+  Record(c, Upto);
+  done = true;
+}
+
+// Sets to Alpha every cell from From to To - 1 whose index lies in Lo..Hi (0xFFFF never does).
+void ShowInRange(PkaMatrixFade m, const uint16_t* Index, size_t From, size_t To, uint16_t Lo, uint16_t Hi,
                  uint8_t Alpha) {
-  const __m128i last = _mm_set1_epi16(static_cast<short>(Last)), first = _mm_set1_epi16(static_cast<short>(First));
+  const __m128i hi = _mm_set1_epi16(static_cast<short>(Hi)), lo = _mm_set1_epi16(static_cast<short>(Lo));
   const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
   // Unsigned a <= b is a saturating a - b of 0.
   auto shows = [&](size_t i) {
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.smallest.data() + i));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.largest.data() + i));
-    return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(lo, last), zero), _mm_cmpeq_epi16(_mm_subs_epu16(first, hi), zero));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Index + i));
+    return _mm_and_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, hi), zero), _mm_cmpeq_epi16(_mm_subs_epu16(lo, v), zero));
   };
-  KA_ASSERT(From <= To && To <= c.smallest.size() && To <= c.largest.size());
   size_t i = From;
   for (; i + 16 <= To; i += 16) {
     const __m128i mask = _mm_packs_epi16(shows(i), shows(i + 8));
@@ -168,7 +261,18 @@ void ShowCovered(PkaMatrixFade m, const TShapeCover& c, size_t From, size_t To, 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), _mm_or_si128(_mm_and_si128(mask, alpha), _mm_andnot_si128(mask, old)));
   }
   for (; i < To; ++i)
-    if (c.smallest[i] <= Last && c.largest[i] >= First) m[i] = Alpha;
+    if (Index[i] >= Lo && Index[i] <= Hi) m[i] = Alpha;
+}
+
+// Runs Show(From, To) on every prepared chunk of the table, by bands on several threads; cells of
+// chunks never prepared were set by no shape recorded.
+template <class Show>
+void ForEachPrepared(const TShapeCover& c, Show show) {
+  ka_threads::ParallelFor(int32_t(c.bands.size()), int32_t(c.bands.size()), [&](int32_t, int32_t n) {
+    const TCoverBand& b = c.bands[size_t(n)];
+    for (size_t chunk = 0; chunk < b.ready.size(); ++chunk)
+      if (b.ready[chunk]) show(ChunkFrom(b, chunk), ChunkTo(b, chunk));
+  });
 }
 
 }  // namespace
@@ -187,11 +291,15 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
   if (W <= 0 || H <= 0 || Last < 0) return;
   First = std::max(First, 0);
   if (First > Last) return;
-  const TShapeCover& c = CoverOf(Family, W, H);
-  // From index 0 only the smallest index matters; a later start needs consecutive indexes.
-  if (c.last >= Last && (First == 0 || c.consecutive)) {
-    ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-      ShowCovered(m, c, size_t(Top) * W, size_t(Bottom) * W, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+  // From index 0 the table is recorded upwards to Last; a later start records downwards from Last,
+  // and a table so recorded serves the same Last from index 0 too (a ring closing to a disc).
+  const bool downwards =
+      First > 0 || Find(Family, W, H, TCoverKind::FirstIndex, true, Last) != covers.end();
+  TShapeCover& c = CoverOf(Family, W, H, TCoverKind::FirstIndex, downwards, Last);
+  if (c.last >= Last) {
+    RecordFor(c, downwards ? First : Last);
+    ForEachPrepared(c, [&](size_t From, size_t To) {
+      ShowInRange(m, c.first.get(), From, To, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
     });
     return;
   }
@@ -200,28 +308,30 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
 
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
   if (W <= 0 || H <= 0 || Last < 0) return;
-  const TShapeCover& c = CoverOf(Family, W, H);
-  if (c.last >= 0 && c.twoRuns) {
+  TShapeCover& c = CoverOf(Family, W, H, TCoverKind::Runs, false, 0);
+  if (c.last >= 0) {
     // Indexes beyond the table's last set no cell the table does not know of.
     const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
+    RecordFor(c, last);
+  }
+  if (c.last >= 0 && TwoRuns(c)) {
+    const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
     const TShowSoftCovered show = ShowSoftCoveredFunc;
-    ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-      const size_t first = size_t(Top) * W, count = size_t(Bottom - Top) * W;
-      KA_ASSERT(first + count <= c.smallest.size());
-      show(m + first, &c.smallest[first], &c.largest[first], count, last, Alpha);
+    ForEachPrepared(c, [&](size_t From, size_t To) {
+      show(m + From, c.first.get() + From, c.largest.get() + From, To - From, last, Alpha);
     });
     // A second run reached by the frame's last index sets its cell after the first.
-    for (const TSecondRun& r : c.second) {
-      KA_ASSERT(r.cell < c.smallest.size());
-      if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
-    }
+    for (const TCoverBand& b : c.bands)
+      for (const TSecondRun& r : b.second) {
+        KA_ASSERT(r.cell < size_t(W) * H);
+        if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
+      }
     if (Last <= c.last) return;
     for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
     return;
   }
   for (int32_t k = 0; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
 }
-
 void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {
   static std::vector<uint8_t> alpha;  // kept between frames
   alpha.resize(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);

@@ -1,0 +1,86 @@
+// The shape families' tables are recorded only as far as the frames have asked: frames in any
+// order, rings closing to discs and soft bands opening and closing must give the cells of their
+// shapes drawn one by one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "effects/ka_effect_fade_walk.h"
+#include "vcl/sysutils.h"
+
+using namespace ka_effect;
+using detail::TShapeFamily;
+
+namespace {
+
+using Matrix = std::vector<uint8_t>;
+
+constexpr TShapeFamily kFamilies[] = {TShapeFamily::CircleCentre, TShapeFamily::CircleCorner, TShapeFamily::Diamond,
+                                      TShapeFamily::Rotate,       TShapeFamily::SoftDiagonal, TShapeFamily::Plus,
+                                      TShapeFamily::Rect,         TShapeFamily::DiagonalIn,   TShapeFamily::DiagonalOut};
+
+// A call of DrawShapes (Soft false: shapes First..Last in one alpha) or of DrawSoftShapes (shapes
+// 0..Last, shape k in alpha k).
+struct TFrame {
+  bool Soft;
+  int First, Last;
+};
+
+// Frames as the members ask for them: hard discs opening and closing, a ring closing to a disc and
+// opening again, soft bands opening, closing and out of order. Indexes run up to Top, beyond the
+// last shape of most families.
+std::vector<TFrame> Frames(int Top) {
+  std::vector<TFrame> frames;
+  const auto at = [&](int p) { return Top * p / 100; };
+  for (int p = 0; p <= 100; p += 9) frames.push_back({false, 0, at(p)});
+  for (int p = 100; p >= 0; p -= 13) frames.push_back({false, 0, at(p)});
+  const int ring = at(45);
+  for (int n = 0; n <= ring + 3; n += ring / 6 + 1) frames.push_back({false, ring - n, ring});
+  for (int n = ring; n >= 0; n -= ring / 4 + 1) frames.push_back({false, ring - n, ring});
+  for (int p = 3; p <= 100; p += 11) frames.push_back({true, 0, at(p)});
+  for (int p = 97; p >= 0; p -= 17) frames.push_back({true, 0, at(p)});
+  for (int p : {40, 7, 88, 60, 61, 2, 100}) frames.push_back({true, 0, at(p)});
+  return frames;
+}
+
+void DrawOneByOne(TShapeFamily Family, Matrix& m, int w, int h, const TFrame& f, const uint8_t* Alpha) {
+  for (int k = std::max(f.First, 0); k <= f.Last; ++k) {
+    const uint8_t a = f.Soft ? Alpha[k] : Alpha[0];
+    detail::WalkShape(Family, w, h, k, [&](size_t i) { m[i] = a; });
+  }
+}
+
+TEST(ShapeCovers, FramesInAnyOrderGiveTheirShapesDrawnOneByOne) {
+  struct Size {
+    int w, h;
+  };
+  // Tall matrices (the quarter-turned ones) skip cells on their diagonals; the large ones are
+  // recorded and read in bands of rows on several threads.
+  const Size sizes[] = {{37, 91}, {91, 37}, {1, 40}, {520, 300}, {300, 520}};
+  vcl::RandSeed = 11;
+  for (const Size s : sizes) {
+    const int top = 4 * std::max(s.w, s.h);
+    std::vector<uint8_t> alpha(size_t(top) + 1);
+    for (uint8_t& a : alpha) a = uint8_t(1 + vcl::Random(255));
+    for (const bool fresh : {true, false}) {
+      // The families take turns frame by frame: first with no table at all, then once more with
+      // the tables the first pass left.
+      const std::vector<TFrame> frames = Frames(top);
+      for (size_t n = 0; n < frames.size(); ++n)
+        for (const TShapeFamily family : kFamilies) {
+          if (fresh && n == 0) detail::ReleaseShapeCovers();
+          const TFrame& f = frames[n];
+          Matrix expected(size_t(s.w) * s.h, 7), got = expected;
+          DrawOneByOne(family, expected, s.w, s.h, f, alpha.data());
+          if (f.Soft) detail::DrawSoftShapes(family, got.data(), s.w, s.h, f.Last, alpha.data());
+          else detail::DrawShapes(family, got.data(), s.w, s.h, f.First, f.Last, alpha[0]);
+          ASSERT_EQ(got, expected) << "family " << int(family) << ", " << s.w << "x" << s.h << ", frame " << n
+                                   << (f.Soft ? " soft" : " hard") << " " << f.First << ".." << f.Last;
+        }
+    }
+  }
+  detail::ReleaseShapeCovers();
+}
+
+}  // namespace
