@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "core/ka_assert.h"
@@ -149,23 +148,16 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
 }
 
 // Rows[k] becomes column k of the 16 x 16 block of bytes the sixteen rows held: four rounds of
-// interleaving neighbouring rows leave column c in row (c with its four bits reversed).
+// interleaving neighbouring rows leave column c in row (c with its four bits reversed). Each round
+// writes a fresh set, so that the sets stay in registers.
 void Transpose16(__m128i (&Rows)[16]) {
-  __m128i next[16];
-  const auto round = [&](auto lo, auto hi) {
-    for (int k = 0; k < 8; ++k) {
-      next[k] = lo(Rows[2 * k], Rows[2 * k + 1]);
-      next[k + 8] = hi(Rows[2 * k], Rows[2 * k + 1]);
-    }
-    std::copy(std::begin(next), std::end(next), std::begin(Rows));
-  };
-  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
-  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); });
-  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); });
-  round([](__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }, [](__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); });
+  __m128i a[16], b[16];
+  for (int k = 0; k < 8; ++k) a[k] = _mm_unpacklo_epi8(Rows[2 * k], Rows[2 * k + 1]), a[k + 8] = _mm_unpackhi_epi8(Rows[2 * k], Rows[2 * k + 1]);
+  for (int k = 0; k < 8; ++k) b[k] = _mm_unpacklo_epi16(a[2 * k], a[2 * k + 1]), b[k + 8] = _mm_unpackhi_epi16(a[2 * k], a[2 * k + 1]);
+  for (int k = 0; k < 8; ++k) a[k] = _mm_unpacklo_epi32(b[2 * k], b[2 * k + 1]), a[k + 8] = _mm_unpackhi_epi32(b[2 * k], b[2 * k + 1]);
+  for (int k = 0; k < 8; ++k) b[k] = _mm_unpacklo_epi64(a[2 * k], a[2 * k + 1]), b[k + 8] = _mm_unpackhi_epi64(a[2 * k], a[2 * k + 1]);
   constexpr int kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-  for (int k = 0; k < 16; ++k) next[k] = Rows[kReversed[k]];
-  std::copy(std::begin(next), std::end(next), std::begin(Rows));
+  for (int k = 0; k < 16; ++k) Rows[k] = b[kReversed[k]];
 }
 
 // Out (W x H, rows of W cells) from In (W rows of H cells) turned a quarter: Out(i, j) =
@@ -177,17 +169,21 @@ void TurnCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipR
     return size_t(FlipRows ? W - 1 - i : i) * H + (FlipColumns ? H - 1 - j : j);
   };
   const int32_t wholeW = W / 16 * 16, wholeH = H / 16 * 16;
+  // Four blocks down at a time: each of In's rows is then read a whole cache line at once.
+  constexpr int32_t kTile = 64;
   ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-    for (int32_t j0 = Top; j0 < std::min(Bottom, wholeH); j0 += 16)
-      for (int32_t i0 = 0; i0 < wholeW; i0 += 16) {
-        // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
-        __m128i rows[16];
-        for (int r = 0; r < 16; ++r)
-          rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
-        Transpose16(rows);
-        for (int t = 0; t < 16; ++t)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
-      }
+    const int32_t whole = std::min(Bottom, wholeH);
+    for (int32_t tile = Top; tile < whole; tile += kTile)
+      for (int32_t i0 = 0; i0 < wholeW; i0 += 16)
+        for (int32_t j0 = tile; j0 < std::min(whole, tile + kTile); j0 += 16) {
+          // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
+          __m128i rows[16];
+          for (int r = 0; r < 16; ++r)
+            rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
+          Transpose16(rows);
+          for (int t = 0; t < 16; ++t)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
+        }
     for (int32_t j = Top; j < Bottom; ++j)
       for (int32_t i = j < wholeH ? wholeW : 0; i < W; ++i) Out[size_t(j) * W + i] = In[source(i, j)];
   }, 16);
