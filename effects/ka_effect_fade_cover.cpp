@@ -54,13 +54,33 @@ struct TSecondRun {
 
 enum class TCoverKind { FirstIndex, Runs };
 
-// Table storage left untouched until a chunk is prepared.
+// Table storage, left untouched until a chunk is prepared.
 struct TFreeTable {
   void operator()(uint16_t* p) const { ::operator delete[](p, std::align_val_t(4096)); }
 };
-using TTable = std::unique_ptr<uint16_t[], TFreeTable>;
-TTable NewTable(size_t Cells) {
-  return TTable(static_cast<uint16_t*>(::operator new[](Cells * sizeof(uint16_t), std::align_val_t(4096))));
+struct TTable {
+  std::unique_ptr<uint16_t[], TFreeTable> cells;
+  size_t capacity = 0;
+  uint16_t* get() const { return cells.get(); }
+  explicit operator bool() const { return bool(cells); }
+};
+
+// Storage for Cells values: the smallest of Spare (the storage of tables that gave way, whose pages
+// are touched already) that holds them in at most Room bytes, else new storage.
+TTable NewTable(size_t Cells, std::vector<TTable>& Spare, size_t Room) {
+  auto best = Spare.end();
+  for (auto s = Spare.begin(); s != Spare.end(); ++s)
+    if (s->capacity >= Cells && s->capacity * sizeof(uint16_t) <= Room && (best == Spare.end() || s->capacity < best->capacity))
+      best = s;
+  if (best != Spare.end()) {
+    TTable table = std::move(*best);
+    Spare.erase(best);
+    return table;
+  }
+  TTable table;
+  table.cells.reset(static_cast<uint16_t*>(::operator new[](Cells * sizeof(uint16_t), std::align_val_t(4096))));
+  table.capacity = Cells;
+  return table;
 }
 
 // The rows one thread records and reads; chunks count from its first cell.
@@ -96,7 +116,7 @@ size_t TableBytes(TCoverKind Kind, int32_t W, int32_t H) {
 }
 
 size_t BytesOf(const TShapeCover& c) {
-  size_t bytes = c.last < 0 ? 0 : TableBytes(c.kind, c.width, c.height);
+  size_t bytes = (c.first.capacity + c.largest.capacity) * sizeof(uint16_t);
   for (const TCoverBand& b : c.bands)
     bytes += b.ready.capacity() + b.second.capacity() * sizeof(TSecondRun) +
              b.secondOf.size() * (sizeof(uint32_t) * 2 + 2 * sizeof(void*));
@@ -120,8 +140,9 @@ int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
   return -1;
 }
 
-// A table with nothing recorded yet: storage, and the bands of rows, one per thread.
-void NewCover(TShapeCover& c) {
+// A table with nothing recorded yet: storage (from Spare where it fits in Room bytes), and the bands
+// of rows, one per thread.
+void NewCover(TShapeCover& c, std::vector<TTable>& Spare, size_t Room) {
   c.last = LastIndexOf(c.family, c.width, c.height);
   if (c.last < 0 || c.last >= kNoIndex) {
     c.last = -1;
@@ -129,8 +150,9 @@ void NewCover(TShapeCover& c) {
   }
   c.next = c.downwards ? c.top : 0;
   const size_t cells = size_t(c.width) * c.height;
-  c.first = NewTable(cells);
-  if (c.kind == TCoverKind::Runs) c.largest = NewTable(cells);
+  const bool runs = c.kind == TCoverKind::Runs;
+  c.first = NewTable(cells, Spare, runs ? Room / 2 : Room);
+  if (runs) c.largest = NewTable(cells, Spare, Room - c.first.capacity * sizeof(uint16_t));
   const int32_t workers = FrameWorkers(int64_t(cells));
   const int32_t rows = (c.height + workers - 1) / workers;
   for (int32_t top = 0; top < c.height; top += rows) {
@@ -214,17 +236,22 @@ TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind,
     covers.splice(covers.begin(), covers, c);
     return covers.front();
   }
-  // Room is made before the new table is taken, so the bound holds at the peak too.
-  size_t held = TableBytes(Kind, W, H);
-  for (const TShapeCover& c : covers) held += BytesOf(c);
-  while (!covers.empty() && held > kCoverBytes) {
-    held -= BytesOf(covers.back());
+  // Room is made before the new table is taken, so the bound holds at the peak too; the storage of
+  // the tables that give way serves the new one where it fits.
+  const size_t needed = TableBytes(Kind, W, H);
+  size_t kept = 0;
+  for (const TShapeCover& c : covers) kept += BytesOf(c);
+  std::vector<TTable> spare;
+  while (!covers.empty() && kept + needed > kCoverBytes) {
+    kept -= BytesOf(covers.back());
+    for (TTable* t : {&covers.back().first, &covers.back().largest})
+      if (*t) spare.push_back(std::move(*t));
     covers.pop_back();
   }
   std::list<TShapeCover> made(1);
   TShapeCover& c = made.front();
   c.family = Family, c.width = W, c.height = H, c.kind = Kind, c.downwards = Downwards, c.top = Top;
-  NewCover(c);
+  NewCover(c, spare, std::max(needed, kCoverBytes - std::min(kept, kCoverBytes)));
   covers.splice(covers.begin(), made);
   return covers.front();
 }

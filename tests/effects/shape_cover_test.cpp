@@ -83,4 +83,31 @@ TEST(ShapeCovers, FramesInAnyOrderGiveTheirShapesDrawnOneByOne) {
   detail::ReleaseShapeCovers();
 }
 
+// Full-HD soft tables take a frame's worth each: a third family makes the least recently used give
+// way and takes its storage, which still holds that table's indexes.
+TEST(ShapeCovers, TablesThatGiveWayLeaveNothingInTheirStorage) {
+  const int w = 1921, h = 1081;
+  std::vector<uint8_t> alpha(64);
+  for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = uint8_t(200 - 3 * k);
+  detail::ReleaseShapeCovers();
+  const struct {
+    TShapeFamily family;
+    int last;
+  } frames[] = {{TShapeFamily::Rotate, 40},       {TShapeFamily::CircleCorner, 50}, {TShapeFamily::SoftDiagonal, 30},
+                {TShapeFamily::Rotate, 60},       {TShapeFamily::CircleCorner, 20}, {TShapeFamily::Diamond, 45},
+                {TShapeFamily::SoftDiagonal, 63}};
+  for (const auto& f : frames) {
+    Matrix expected(size_t(w) * h), got(expected.size());
+    DrawOneByOne(f.family, expected, w, h, {true, 0, f.last}, alpha.data());
+    detail::DrawSoftShapes(f.family, got.data(), w, h, f.last, alpha.data());
+    ASSERT_EQ(got, expected) << "family " << int(f.family) << " to " << f.last;
+    // A hard table takes what a soft one left.
+    Matrix hardExpected(expected.size()), hard(expected.size());
+    DrawOneByOne(f.family, hardExpected, w, h, {false, 0, f.last}, alpha.data());
+    detail::DrawShapes(f.family, hard.data(), w, h, 0, f.last, alpha[0]);
+    ASSERT_EQ(hard, hardExpected) << "family " << int(f.family) << " to " << f.last << ", hard";
+  }
+  detail::ReleaseShapeCovers();
+}
+
 }  // namespace
