@@ -183,9 +183,11 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
   DeleteObject(target);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  // Each capture given back as the animation gives its own back, for the next one's memory.
   const bench::Stats capture = bench::Measure([&] {
-    std::unique_ptr<TkaBitmap> b(ka_grab::GrabTokaBitmap(&stage, client));
-    bench::DoNotOptimize(b.get());
+    TkaBitmap* b = ka_grab::GrabTokaBitmap(&stage, client);
+    bench::DoNotOptimize(b);
+    ka_grab::ReleaseCapture(b);
   });
   std::vector<double> freezes;
   for (int i = 0; i < 7; ++i) {

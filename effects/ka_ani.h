@@ -101,6 +101,11 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   TkaAnimationList* FParent = nullptr;
   ka_bitmap::TkaBitmap* FDestImage = nullptr;
   ka_bitmap::TkaBitmap* FSourceImage = nullptr;
+  // The images this animation captured itself: their memory serves later captures.
+  const ka_bitmap::TkaBitmap* FCapturedSource = nullptr;
+  const ka_bitmap::TkaBitmap* FCapturedDest = nullptr;
+  // Frees an owned image, giving a captured one back for later captures.
+  void FreeImage(ka_bitmap::TkaBitmap*& Image);
   vcl::TControl* FFreezedControl = nullptr;
   TRect FFreezeRect{};
   vcl::TCanvas* FFreezeCanvas = nullptr;

@@ -52,7 +52,10 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
   }
   const TRect bounds = ka_utils::GetRealBoundsRect(control);
   const TRect frozen = Intersection(rect, vcl::Rect(0, 0, ka_utils::RectWidth(bounds), ka_utils::RectHeight(bounds)));
-  if (!given) given.reset(ka_grab::GrabTokaBitmap(control, frozen));
+  if (!given) {
+    given.reset(ka_grab::GrabTokaBitmap(control, frozen));
+    FCapturedSource = given.get();
+  }
 
   FFreezedControl = control;
   FFreezeRect = frozen;
@@ -122,10 +125,17 @@ void TkaAnimation::ReleaseFreeze() {
     }
     ForgetFrozenControl();
     ++FRestoreCount;
-    vcl::FreeAndNil(FSourceImage);
-    vcl::FreeAndNil(FDestImage);
+    FreeImage(FSourceImage);
+    FreeImage(FDestImage);
+    FCapturedSource = FCapturedDest = nullptr;
   }
   FForceControlUpdate = false;
+}
+
+void TkaAnimation::FreeImage(ka_bitmap::TkaBitmap*& Image) {
+  ka_bitmap::TkaBitmap* image = std::exchange(Image, nullptr);
+  if (image && (image == FCapturedSource || image == FCapturedDest)) ka_grab::ReleaseCapture(image);
+  else delete image;
 }
 
 void TkaAnimation::ForgetFrozenControl() {
@@ -167,6 +177,7 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
     vcl::Application->ProcessMessages();  // the changed control paints itself
     if (!still_ours()) return;
     FDestImage = ka_grab::GrabTokaBitmap(FFreezedControl, FFreezeRect);
+    FCapturedDest = FDestImage;
     FDestImage->SetAlpha(255);
   }
   if (!FDestImage || FDestImage->Width() * FDestImage->Height() == 0) return;

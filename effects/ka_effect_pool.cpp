@@ -30,14 +30,16 @@ bool open = false;
 std::list<TPiece> pieces;  // oldest first
 size_t pooled = 0;
 
-// The piece Fits finds, taken out of the pool; with none, the pool is emptied (a run of another
-// size has begun) and an empty piece returned.
+// The piece Fits finds, taken out of the pool; with none, an empty piece, and unless Keeping the
+// pool is emptied (a run of another size has begun).
 template <class Fits>
-TPiece Take(Fits fits) {
+TPiece Take(Fits fits, bool Keeping = false) {
   const auto found = std::find_if(pieces.begin(), pieces.end(), fits);
   if (found == pieces.end()) {
-    pieces.clear();
-    pooled = 0;
+    if (!Keeping) {
+      pieces.clear();
+      pooled = 0;
+    }
     return {};
   }
   TPiece piece = std::move(*found);
@@ -72,11 +74,14 @@ TkaSlotRun::~TkaSlotRun() {
   GiveBack(std::move(MatrixSlide));
 }
 
-std::unique_ptr<TkaBitmap> TakeFrame(int32_t Width, int32_t Height) {
-  TPiece piece = Take([&](const TPiece& p) {
-    return p.Frame && p.Frame->Width() == Width && p.Frame->Height() == Height;
-  });
-  if (!piece.Frame) {
+namespace {
+
+// A frame of that size from the pool with the flags of a new bitmap (Reused set), else a new one.
+std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping, bool& Reused) {
+  TPiece piece = Take([&](const TPiece& p) { return p.Frame && p.Frame->Width() == Width && p.Frame->Height() == Height; },
+                      Keeping);
+  Reused = piece.Frame != nullptr;
+  if (!Reused) {
     auto frame = std::make_unique<TkaBitmap>();
     frame->SetSize(Width, Height);
     return frame;
@@ -87,10 +92,25 @@ std::unique_ptr<TkaBitmap> TakeFrame(int32_t Width, int32_t Height) {
   frame.SetNewFormat(false);
   frame.SetName({});
   GdiFlush();
+  return std::move(piece.Frame);
+}
+
+}  // namespace
+
+std::unique_ptr<TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height) {
+  bool reused = false;
+  return TakeSized(Width, Height, true, reused);
+}
+
+std::unique_ptr<TkaBitmap> TakeFrame(int32_t Width, int32_t Height) {
+  bool reused = false;
+  std::unique_ptr<TkaBitmap> taken = TakeSized(Width, Height, false, reused);
+  if (!reused) return taken;  // new pixels are zero
+  TkaBitmap& frame = *taken;
   ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
     std::memset(frame.GetScanLine(Top), 0, size_t(Bottom - Top) * Width * sizeof(ka_bitmap::TkaColor));
   });
-  return std::move(piece.Frame);
+  return taken;
 }
 
 std::vector<uint8_t> TakeBytes(size_t Count) {
@@ -106,7 +126,9 @@ std::vector<TkaPointSlide> TakeSlides(size_t Count) {
 }
 
 void GiveBack(std::unique_ptr<TkaBitmap> Frame) {
-  if (Frame && !Frame->Empty()) Keep(TPiece{std::move(Frame), {}, {}});
+  if (!Frame || Frame->Empty()) return;
+  Keep(TPiece{std::move(Frame), {}, {}});
+  QuietAgain();
 }
 
 void GiveBack(std::vector<uint8_t>&& Cells) { Keep(TPiece{nullptr, std::move(Cells), {}}); }

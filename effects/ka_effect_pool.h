@@ -2,8 +2,8 @@
 // a pool when the run ends and serve the next run of the same size: fresh pages cost a fault each
 // on first touch, which made every run's first frame many times dearer than the others.
 //
-// Bounds: the pool keeps at most kFramePoolBytes (three full-HD frames); a run that finds nothing
-// of its size empties it first. Everything the effects keep between frames (this pool, the shape
+// Bounds: the pool keeps at most kFramePoolBytes (five full-HD frames: a run's three and the two
+// captures of a freeze and its change); a run that finds nothing of its size empties it first. Everything the effects keep between frames (this pool, the shape
 // cover tables, the pixel orders, the manual effects' working copy) is let go once no slot has
 // run for kQuietRelease ms, or at once by ReleaseFrameMemory.
 #pragma once
@@ -18,11 +18,14 @@
 
 namespace ka_effect::detail {
 
-inline constexpr size_t kFramePoolBytes = size_t(3) * 1920 * 1080 * 4;
+inline constexpr size_t kFramePoolBytes = size_t(5) * 1920 * 1080 * 4;
 inline constexpr uint32_t kQuietRelease = 3000;
 
 // A Width x Height frame with every pixel zero and the flags of a new bitmap.
 std::unique_ptr<ka_bitmap::TkaBitmap> TakeFrame(int32_t Width, int32_t Height);
+// A Width x Height bitmap for a capture, its pixels as they come: the pool's of that size, else a
+// new one. Unlike a run, a capture leaves the rest of the pool as it is.
+std::unique_ptr<ka_bitmap::TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height);
 // Count zero cells.
 std::vector<uint8_t> TakeBytes(size_t Count);
 std::vector<TkaPointSlide> TakeSlides(size_t Count);
@@ -31,6 +34,9 @@ void GiveBack(std::unique_ptr<ka_bitmap::TkaBitmap> Frame);
 void GiveBack(std::vector<uint8_t>&& Cells);
 void GiveBack(std::vector<TkaPointSlide>&& Cells);
 
+// Counts the quiet interval afresh when no slot runs: memory given back outside a run is let go
+// too (the slots' unit).
+void QuietAgain();
 // The bytes the pool holds now.
 size_t PooledBytes();
 // Frees the pool and every cache the effects keep between frames.

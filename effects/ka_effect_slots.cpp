@@ -30,6 +30,8 @@ struct TkaMultiAniRec {
   bool Drawing = false;             // a frame of this slot is being composed further up the stack
   bool Reserved = false;            // belongs to a control; never handed out by FindIndex
   float CurTime = 0;                // ms since the start
+  int64_t FirstFrameAt = 0;         // the counter at the run's first frame
+  bool Framed = false;              // the run has drawn its first frame
   bool Animating() const { return Run != nullptr; }
 };
 
@@ -61,13 +63,9 @@ bool TimerEnabled() {
 }
 
 void UpdateTimer() {
-  const bool running = TimerEnabled();
-  if (MultiTimer) MultiTimer->SetEnabled(running);
-  if (QuietTimer) {
-    // Restarted by every stop, so the interval counts from the last run's end.
-    QuietTimer->SetEnabled(false);
-    QuietTimer->SetEnabled(!running);
-  }
+  if (MultiTimer) MultiTimer->SetEnabled(TimerEnabled());
+  // Restarted by every stop, so the interval counts from the last run's end.
+  detail::QuietAgain();
 }
 
 // The start's settings, through the setters so that no later division meets a zero.
@@ -163,10 +161,18 @@ void Compose(TkaSlotRun& Run, uint8_t Percent) {
   }
 }
 
-void DrawMultiAnimation(int32_t AIndex) {
+void DrawMultiAnimation(int32_t AIndex, bool OnTime) {
   TkaMultiAniRec& slot = MultiAniArray[AIndex];
   if (!slot.Animating()) return;
   slot.CurTime += float(TimerInterval);
+  // Ticks come late and frames take their time: the clock catches up with the time passed.
+  const int64_t now = detail::ReadCounter();
+  if (!slot.Framed) {
+    slot.Framed = true;
+    slot.FirstFrameAt = now;
+  }
+  if (OnTime)
+    slot.CurTime = std::max(slot.CurTime, float(TimerInterval + 0.01 + detail::CounterMs(slot.FirstFrameAt, now)));
   if (slot.Drawing) return;
   slot.Drawing = true;
   vcl::ScopeExit drawn([&drawing = slot.Drawing] { drawing = false; });
@@ -214,6 +220,7 @@ int32_t StartMultiAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBi
   TkaMultiAniRec& slot = MultiAniArray[i];
   slot.Run = std::move(run);
   slot.CurTime = 0.01f;
+  slot.Framed = false;
   UpdateTimer();
   return i;
 }
@@ -241,14 +248,14 @@ void ExecuteAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* 
 
 namespace detail {
 
-void DoMultiTimer() {
+void DoMultiTimer(bool OnTime) {
   TkaTimer* stopwatch = nullptr;
   StartTimer(stopwatch);
   std::unique_ptr<TkaTimer> owner(stopwatch);
   std::vector<std::exception_ptr> failures;
   for (int32_t i = 0; i <= MaxAni; ++i) {
     try {
-      DrawMultiAnimation(i);
+      DrawMultiAnimation(i, OnTime);
     } catch (...) {
       failures.push_back(std::current_exception());
       StopMultiAnimation(i, false);
@@ -286,7 +293,7 @@ void InitializeSlots() {
   MultiTimer = new vcl::TTimer(nullptr);
   MultiTimer->SetEnabled(false);
   MultiTimer->SetInterval(TimerInterval);
-  MultiTimer->SetOnTimer([](vcl::TObject*) { DoMultiTimer(); });
+  MultiTimer->SetOnTimer([](vcl::TObject*) { DoMultiTimer(true); });
   QuietTimer = new vcl::TTimer(nullptr);
   QuietTimer->SetEnabled(false);
   QuietTimer->SetInterval(kQuietRelease);
@@ -307,6 +314,12 @@ void FinalizeSlots() {
 }
 
 vcl::TTimer* GetQuietTimer() { return QuietTimer; }
+
+void QuietAgain() {
+  if (!QuietTimer) return;
+  QuietTimer->SetEnabled(false);
+  QuietTimer->SetEnabled(!TimerEnabled());
+}
 
 }  // namespace detail
 

@@ -88,8 +88,11 @@ float StopTimer(TkaTimer*& Timer);
 namespace detail {
 // One tick of the shared timer: a frame of every running slot, then the tick's measured drawing
 // time added to every slot's clock. A frame that raises stops its slot; each such exception is
-// reported once through the application's handler after the tick.
-void DoMultiTimer();
+// reported once through the application's handler after the tick. OnTime (the shared timer's own
+// ticks): a slot's clock never runs behind the time passed since its first frame (which is at
+// 20 ms), so late ticks and slow frames skip ahead and a run ends on time; without it every tick
+// is one step of 20 ms, as a caller stepping the frames by hand expects.
+void DoMultiTimer(bool OnTime = false);
 // The shared timer (runs exactly while some slot runs).
 vcl::TTimer* GetMultiTimer();
 // The blocking wait of a transition: serves the message queue, without the application's idle
@@ -103,6 +106,9 @@ vcl::TTimer* GetQuietTimer();
 // (nullptr restores the real one).
 using TkaCounterReader = int64_t (*)();
 void SetCounterReader(TkaCounterReader Reader);
+// The counter as TkaTimer reads it, and the milliseconds between two readings.
+int64_t ReadCounter();
+double CounterMs(int64_t From, int64_t To);
 // A slot's state, for tests: its clock in ms and its two flags.
 float SlotCurTime(int32_t AIndex);
 bool SlotReserved(int32_t AIndex);

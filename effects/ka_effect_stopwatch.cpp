@@ -52,6 +52,14 @@ float StopTimer(TkaTimer*& Timer) {
   return static_cast<float>(Timer->Elapsed());
 }
 
+double detail::CounterMs(int64_t From, int64_t To) {
+  LARGE_INTEGER frequency;
+  if (!QueryPerformanceFrequency(&frequency) || frequency.QuadPart <= 0) return 0;
+  return static_cast<double>(To - From) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+int64_t detail::ReadCounter() { return CounterReader(); }
+
 void detail::SetCounterReader(TkaCounterReader Reader) {
   CounterReader = Reader ? Reader : ReadPerformanceCounter;
 }

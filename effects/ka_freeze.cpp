@@ -223,7 +223,8 @@ TkaLockControl* LayPopup(vcl::TControl* AControl, const TRect& ARect, ka_bitmap:
                ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
                SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
   RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Sleep(50);
+  // Painted and handed to the display before the form changes underneath; no further wait.
+  GdiFlush();
   return window.release();
 }
 

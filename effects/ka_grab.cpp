@@ -5,6 +5,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "effects/ka_effect_pool.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
@@ -59,26 +60,53 @@ bool SticksOut(vcl::TControl* AControl) {
          AControl->Top() + AControl->Height() > parent->ClientHeight();
 }
 
+// Calls Paint with a platform bitmap that holds Bitmap's DIB (a DIB can be selected into one device
+// context at a time), so that what is painted lands straight in Bitmap's pixels.
+template <class F>
+void PaintLent(ka_bitmap::TkaBitmap& Bitmap, F Paint) {
+  HDC own = Bitmap.DC();
+  HBITMAP dib = Bitmap.Handle();
+  HBITMAP stand_in = CreateBitmap(1, 1, 1, 1, nullptr);
+  if (!stand_in) throw vcl::EOutOfResources(L"Out of system resources");
+  SelectObject(own, stand_in);
+  vcl::TBitmap lent;
+  const auto give_back = [&] {
+    lent.ReleaseHandle();
+    SelectObject(own, dib);
+    DeleteObject(stand_in);
+  };
+  try {
+    lent.SetHandle(dib);
+    Paint(&lent);
+  } catch (...) {
+    give_back();
+    throw;
+  }
+  give_back();
+}
+
+// Frame memory for a capture: kept between captures, since fresh pages cost a fault each.
+std::unique_ptr<ka_bitmap::TkaBitmap> CaptureMemory(int Width, int Height) {
+  return ka_effect::detail::TakeCaptureFrame(Width, Height);
+}
+
 // Some windows paint their frame without regard to the clip they are handed; such a control is
 // painted whole into a buffer of its own first, and only its visible part (ARect) is copied.
 void GrabThroughBuffer(TkaGrabber& Grabber, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl,
                        const TRect& ARect) {
-  vcl::TBitmap buffer;
-  buffer.SetSize(AControl->Width(), AControl->Height());
+  std::unique_ptr<ka_bitmap::TkaBitmap> memory = CaptureMemory(AControl->Width(), AControl->Height());
   const TRect visible = Moved(ARect, X, Y);
-  // What the target shows there already, for whatever the control leaves unpainted.
-  buffer.Canvas()->CopyRect(ARect, ABitmap->Canvas(), visible);
-  Grabber.GrabToBitmap(&buffer, 0, 0, AControl, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
   HDC dc = ABitmap->Canvas()->Handle();
-  const int saved = SaveDC(dc);
-  try {
-    IntersectClipRect(dc, visible.Left, visible.Top, visible.Right, visible.Bottom);
-    ABitmap->Canvas()->Draw(X, Y, &buffer);
-  } catch (...) {
-    RestoreDC(dc, saved);
-    throw;
-  }
-  RestoreDC(dc, saved);
+  PaintLent(*memory, [&](vcl::TBitmap* buffer) {
+    // What the target shows there already, for whatever the control leaves unpainted; the rest of
+    // the buffer is never copied.
+    BitBlt(buffer->Canvas()->Handle(), ARect.Left, ARect.Top, ka_utils::RectWidth(ARect),
+           ka_utils::RectHeight(ARect), dc, visible.Left, visible.Top, SRCCOPY);
+    Grabber.GrabToBitmap(buffer, 0, 0, AControl, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
+    BitBlt(dc, visible.Left, visible.Top, ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
+           buffer->Canvas()->Handle(), ARect.Left, ARect.Top, SRCCOPY);
+  });
+  ka_effect::detail::GiveBack(std::move(memory));
 }
 
 void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect);
@@ -161,37 +189,17 @@ ka_bitmap::TkaBitmap* AsTkaBitmap(Grab grab) {
 }
 }  // namespace
 
-// The controls paint straight into the pixels of the result: its DIB is lent to a platform bitmap
-// for the grab (a DIB can be selected into one device context at a time), so a capture makes
-// one frame-sized bitmap and copies nothing. The picture is GrabToBitmap's as TkaBitmap::Assign
-// takes it: with the alpha the painting left where a new platform bitmap has 32-bit pixels,
-// else opaque.
+// The controls paint straight into the pixels of the result, so a capture copies nothing; its
+// memory is that of an earlier capture given back, where there is one. The picture is
+// GrabToBitmap's as TkaBitmap::Assign takes it: with the alpha the painting left where a new
+// platform bitmap has 32-bit pixels, else opaque.
 ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect) {
-  auto result = std::make_unique<ka_bitmap::TkaBitmap>();
   const int width = RectWidth(ARect), height = RectHeight(ARect);
-  if (width <= 0 || height <= 0) return result.release();
-  result->SetSize(width, height);
-  HDC own = result->DC();
-  HBITMAP dib = result->Handle();
+  if (width <= 0 || height <= 0) return new ka_bitmap::TkaBitmap;
+  std::unique_ptr<ka_bitmap::TkaBitmap> result = CaptureMemory(width, height);
   // Fresh platform bitmaps are white: so is whatever the grab leaves unpainted.
-  PatBlt(own, 0, 0, width, height, WHITENESS);
-  HBITMAP stand_in = CreateBitmap(1, 1, 1, 1, nullptr);
-  if (!stand_in) throw vcl::EOutOfResources(L"Out of system resources");
-  SelectObject(own, stand_in);
-  vcl::TBitmap lent;
-  const auto give_back = [&] {
-    lent.ReleaseHandle();
-    SelectObject(own, dib);
-    DeleteObject(stand_in);
-  };
-  try {
-    lent.SetHandle(dib);
-    GrabControlToBitmap(&lent, -ARect.Left, -ARect.Top, AControl, ARect);
-  } catch (...) {
-    give_back();
-    throw;
-  }
-  give_back();
+  PatBlt(result->DC(), 0, 0, width, height, WHITENESS);
+  PaintLent(*result, [&](vcl::TBitmap* lent) { GrabControlToBitmap(lent, -ARect.Left, -ARect.Top, AControl, ARect); });
   GdiFlush();
   vcl::TBitmap kind;
   kind.SetSize(1, 1);
@@ -207,6 +215,10 @@ vcl::TBitmap* GrabDesktopToBitmap(const TRect& ARect) {
   BitBlt(bitmap->Canvas()->Handle(), 0, 0, bitmap->Width(), bitmap->Height(), screen, ARect.Left, ARect.Top, SRCCOPY);
   ReleaseDC(nullptr, screen);
   return bitmap.release();
+}
+
+void ReleaseCapture(ka_bitmap::TkaBitmap* ABitmap) {
+  ka_effect::detail::GiveBack(std::unique_ptr<ka_bitmap::TkaBitmap>(ABitmap));
 }
 
 ka_bitmap::TkaBitmap* GrabDesktopToVoBitmap(const TRect& ARect) {

@@ -53,6 +53,9 @@ void RegisterGrabber(vcl::TClass AGrabber);
 // outside the control stay white. The caller owns it.
 vcl::TBitmap* GrabToBitmap(vcl::TControl* AControl, const TRect& ARect);
 ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect);
+// Takes back a bitmap GrabTokaBitmap made, unchanged in kind, in place of freeing it: a later
+// capture paints into its memory. Nothing may use it afterwards; nil is ignored.
+void ReleaseCapture(ka_bitmap::TkaBitmap* ABitmap);
 // A new bitmap of the screen area ARect (screen coordinates). The caller owns it.
 vcl::TBitmap* GrabDesktopToBitmap(const TRect& ARect);
 ka_bitmap::TkaBitmap* GrabDesktopToVoBitmap(const TRect& ARect);

@@ -185,6 +185,7 @@ TEST(AnimationResources, TenThousandAnimationsWithFreezesLeaveNothingBehind) {
   const int slots = FreeSlots();
   for (int i = 0; i < 10000; ++i) round(i);
   controls_test::Pump(20);
+  ka_effect::detail::ReleaseFrameMemory();  // what the captures keep for the next ones
   EXPECT_EQ(GdiObjects(), gdi);
   EXPECT_EQ(UserObjects(), user);
   EXPECT_EQ(FreeSlots(), slots);

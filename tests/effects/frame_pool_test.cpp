@@ -1,9 +1,12 @@
 // Frame memory kept between runs: a later run draws the frames a run on fresh memory draws, and
-// the memory is let go once no slot has run for a while.
+// the memory is let go once no slot has run for a while; a freeze's capture serves the next one.
+#include <memory>
 #include <vector>
 
+#include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_pool.h"
+#include "tests/effects/grab_fixtures.h"
 #include "tests/effects/slots_fixture.h"
 #include "vcl/extctrls.h"
 
@@ -59,6 +62,39 @@ TEST_F(FramePool, MemoryIsLetGoOnceNoSlotHasRunForAWhile) {
   quiet->OnTimer()(quiet);
   EXPECT_EQ(detail::PooledBytes(), 0u);
   EXPECT_FALSE(quiet->Enabled());
+}
+
+TEST(CaptureMemory, AFreezeGivesItsCaptureBackAndTheNextPaintsItsOwnPictureThere) {
+  controls_test::FailOnException();
+  auto form = grab_test::MakeForm(vcl::Bounds(50, 50, 120, 90));
+  auto* tile = new grab_test::Marked(form.get(), vcl::clRed, vcl::Bounds(10, 10, 60, 40), true, true);
+  grab_test::ShowAndPaint(form.get());
+  const vcl::TRect all = vcl::Rect(0, 0, 120, 90);
+  detail::ReleaseFrameMemory();
+
+  ka_ani::TkaAnimation animation(nullptr);
+  animation.FreezeControlClient(form.get(), all, nullptr);
+  const TkaBitmap* first = animation.SourceImage();
+  animation.Restore();
+  EXPECT_GE(detail::PooledBytes(), 120u * 90 * 4);
+  EXPECT_TRUE(detail::GetQuietTimer()->Enabled()) << "let go after a quiet while like a run's";
+
+  // Over the red picture: the blue one, as a capture into fresh memory shows it.
+  tile->fill = vcl::clBlue;
+  tile->Repaint();
+  animation.FreezeControlClient(form.get(), all, nullptr);
+  TkaBitmap* second = animation.SourceImage();
+  std::unique_ptr<TkaBitmap> fresh(ka_grab::GrabTokaBitmap(form.get(), all));
+  EXPECT_EQ(second, first) << "the memory of the first";
+  EXPECT_EQ(std::vector<TkaColor>(second->Bits(), second->Bits() + 120 * 90),
+            std::vector<TkaColor>(fresh->Bits(), fresh->Bits() + 120 * 90));
+
+  // An image the caller took over stays the caller's.
+  animation.SetSourceImage(nullptr);
+  detail::ReleaseFrameMemory();
+  animation.Restore();
+  EXPECT_EQ(detail::PooledBytes(), 0u);
+  delete second;
 }
 
 }  // namespace

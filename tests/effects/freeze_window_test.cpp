@@ -261,7 +261,7 @@ TEST_F(PopupFreeze, CutToTheFormsShape) {
     }
     if (c.region && c.rect == whole) {
       EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
-      EXPECT_EQ(ScreenPixel(102, 102), 0xFFFFFFu);  // the form shows where the shape is cut
+      EXPECT_TRUE(ScreenShows(102, 102, 0xFFFFFF));  // the form shows where the shape is cut
     }
     DeleteObject(region);
     UnFreezeControlProc(form.get(), false);

@@ -139,6 +139,35 @@ TEST_F(FrameLoop, TickAddsItsMeasuredTimeToEverySlot) {
   EXPECT_FLOAT_EQ(detail::SlotCurTime(5), idleBefore + drawing) << "idle slots drift by the measured time";
 }
 
+// The shared timer's ticks, 50 ms apart: the clock follows the time passed since the first frame,
+// so the run of 400 ms ends on time; ticks stepped by hand stay 20 ms each.
+int64_t lateCounter = 0;
+int64_t LateClock() { return lateCounter; }
+
+TEST_F(FrameLoop, LateTicksOfTheSharedTimerKeepUpWithTheClock) {
+  ScopedEffect effect(L"Recording", pkFade, ToProc(RecordPercent));
+  auto source = MakeBitmap(4, 4, OldColour), dest = MakeBitmap(4, 4, NewColour);
+  auto animation = Animation(effect.Name());
+  detail::SetCounterReader(LateClock);
+  const int64_t tick = TkaTimer().GetFrequency() / 20;  // 50 ms
+  for (const bool onTime : {true, false}) {
+    SCOPED_TRACE(onTime);
+    recorded.clear();
+    const int slot = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), animation.get(), -1);
+    int ticks = 0;
+    for (; IsAnimating(slot) && ticks < 100; ++ticks, lateCounter += tick) detail::DoMultiTimer(onTime);
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.front(), 5) << "the first frame is at 20 ms";
+    if (onTime) {
+      EXPECT_EQ(ticks, 9) << "at 20, 70, ... 420 ms";
+      EXPECT_EQ(recorded[1], 18);
+    } else {
+      EXPECT_EQ(ticks, 20);
+    }
+    EXPECT_EQ(recorded.back(), 100);
+  }
+}
+
 TEST_F(FrameLoop, StopEndsTheRunWithoutAnotherFrame) {
   ScopedEffect effect(L"Recording", pkFade, ToProc(RecordPercent));
   auto source = MakeBitmap(4, 4, OldColour), dest = MakeBitmap(4, 4, NewColour);
