@@ -26,6 +26,15 @@ vcl::TRect Moved(vcl::TRect R, int DX, int DY) {
   return R;
 }
 
+// RedrawWindow of the part ARect (its own outer coordinates) of a windowed control and its children.
+void RedrawPart(vcl::TControl* AControl, const vcl::TRect& ARect, UINT Flags) {
+  auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl);
+  if (!windowed || !windowed->HandleAllocated()) return;
+  const vcl::TPoint origin = ka_utils::GetClientOrigin(AControl);
+  const vcl::TRect client = Moved(ARect, -origin.X, -origin.Y);
+  RedrawWindow(windowed->Handle(), vcl::AsRECT(&client), nullptr, Flags | RDW_ALLCHILDREN);
+}
+
 // Where the outer top-left corner of AControl lies on the screen.
 vcl::TPoint OuterScreenOrigin(vcl::TControl* AControl) {
   const vcl::TPoint position{AControl->Left(), AControl->Top()};
@@ -118,6 +127,8 @@ void TkaAnimation::ReleaseFreeze() {
       const bool redraw_at_once = windowed && FForceControlUpdate && windowed->HandleAllocated();
       if (redraw_at_once) SendMessageW(windowed->Handle(), WM_SETREDRAW, 0, 0);
       ka_freeze::UnFreezeControlProc(control, false);
+      // The new look was captured without painting on screen under the freeze (ExecuteImage).
+      RedrawPart(control, FFreezeRect, RDW_INVALIDATE | RDW_ERASE);
       if (redraw_at_once) {
         SendMessageW(windowed->Handle(), WM_SETREDRAW, 1, 0);
         RedrawWindow(windowed->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -174,7 +185,11 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   });
 
   if (FFreezeCanvas && !FDestImage) {
-    vcl::Application->ProcessMessages();  // the changed control paints itself
+    // The changed control's pending messages run first; painting its frozen part on screen, which
+    // the freeze window hides and the capture paints into memory anyway, waits until the freeze is
+    // lifted.
+    RedrawPart(FFreezedControl, FFreezeRect, RDW_VALIDATE);
+    vcl::Application->ProcessMessages();
     if (!still_ours()) return;
     FDestImage = ka_grab::GrabTokaBitmap(FFreezedControl, FFreezeRect);
     FCapturedDest = FDestImage;

@@ -114,6 +114,27 @@ TEST_F(AnimationFreeze, WholeFormUnderAPopup) {
   EXPECT_EQ(ScreenPixel(form->Left() + 200, form->Top() + 150), Rgb(vcl::clYellow));
 }
 
+TEST_F(AnimationFreeze, AChangeExecutedAtOnceShowsEverywhereAfterRestore) {
+  // A popup over the part of the form that holds the block; the change reaches beyond it and is
+  // executed without a pause, so the frozen part first paints on screen after Restore.
+  const vcl::TRect part = vcl::Rect(0, 0, block->Left() + block->Width() + 5, block->Top() + block->Height() + 5);
+  for (const bool partly : {true, false}) {
+    SCOPED_TRACE(partly);
+    auto animation = Fade(60);
+    animation->FreezeControl(form, partly ? part : vcl::Rect(0, 0, form->Width(), form->Height()), nullptr);
+    const vcl::TColor colour = partly ? vcl::clYellow : vcl::clSilver, fill = partly ? vcl::clNavy : vcl::clTeal;
+    form->SetColor(colour);
+    block->fill = fill;
+    form->Invalidate();
+    block->Invalidate();
+    animation->Execute();
+    animation->Restore();
+    EXPECT_TRUE(ShowsColor(block, fill));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(form->Left() + 2, form->Top() + 2) == Rgb(colour); }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(form->Left() + form->Width() - 3, form->Top() + form->Height() - 3) == Rgb(colour); }));
+  }
+}
+
 TEST_F(AnimationFreeze, GivenSourceImageIsShownAndFreedInRestoreOrAtOnceWhenNothingIsFrozen) {
   int deleted = 0;
   auto animation = Fade(50);
