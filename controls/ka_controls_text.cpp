@@ -72,11 +72,20 @@ void DrawEffectText2(TCanvas* Canvas, const TRect& ARect, const String& Text, ui
 
 void DrawReflectionText(TCanvas* Canvas, const TRect& ARect, const String& Text, uint32_t Flags,
                         int32_t ReflectionOffset, uint32_t ReflectionColor) {
+  // Columns do not mix here, so only those in the clip box are made (a huge label paints a small
+  // part at a time); every row is, since where the mirror image lies depends on the text's height.
+  int32_t left = ARect.Left, right = ARect.Right;
+  RECT clip{};
+  if (GetClipBox(Canvas->Handle(), &clip) != ERROR) {
+    left = std::max<int32_t>(left, clip.left);
+    right = std::min<int32_t>(right, clip.right);
+  }
   TkaBitmap B;
-  B.SetSize(std::max(ka_utils::RectWidth(ARect), 0), std::max(ka_utils::RectHeight(ARect), 0));
+  B.SetSize(std::max(right - left, 0), std::max(ka_utils::RectHeight(ARect), 0));
   if (!B.Empty()) {
     PrepareSilhouette(B, Canvas);
-    TRect R = vcl::Rect(0, 0, B.Width(), B.Height());
+    // The text laid out across the whole width, as on the canvas; the bitmap holds its visible part.
+    TRect R = vcl::Bounds(ARect.Left - left, 0, ka_utils::RectWidth(ARect), B.Height());
     ka_utils::DrawText(B.Canvas(), Text, R, Flags);
     ka_utils::DrawText(B.Canvas(), Text, R, Flags | DT_CALCRECT);
     TRect R1 = ARect;
@@ -101,7 +110,7 @@ void DrawReflectionText(TCanvas* Canvas, const TRect& ARect, const String& Text,
     }
     B.FlipVert();
     B.SetAlphaBlend(true);
-    B.Draw(Canvas, ARect.Left, R1.Bottom - (B.Height() - R.Bottom) + ReflectionOffset);
+    B.Draw(Canvas, left, R1.Bottom - (B.Height() - R.Bottom) + ReflectionOffset);
   }
   Canvas->Brush()->SetStyle(vcl::bsClear);
   TRect r = ARect;

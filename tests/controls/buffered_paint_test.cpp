@@ -35,6 +35,23 @@ TEST_F(BufferedPaintTest, HugeControlsPaintThePartShowing) {
          return label;
        },
        40000, 40000},
+      {"reflection label",
+       [](vcl::TForm* f) -> vcl::TControl* {
+         auto* label = new ka_controls::TkaReflectLabel(f);
+         label->SetAutoSize(false);
+         label->SetCaption(L"Huge");
+         return label;
+       },
+       INT_MAX, 60},
+      {"reflection label in a giant font",
+       [](vcl::TForm* f) -> vcl::TControl* {
+         auto* label = new ka_controls::TkaReflectLabel(f);
+         label->Font()->SetHeight(-4096);
+         label->SetLeft(300);  // clear of what lies below
+         label->SetCaption(L"Huge words");
+         return label;
+       },
+       0, 0},
       {"picture button", [](vcl::TForm* f) -> vcl::TControl* { return new ka_controls::TkaXButton(f); }, INT_MAX, 60},
       {"PNG view",
        [](vcl::TForm* f) -> vcl::TControl* {
@@ -49,7 +66,7 @@ TEST_F(BufferedPaintTest, HugeControlsPaintThePartShowing) {
     auto* below = new controls_test::Swatch(form.get(), vcl::clBlue, vcl::Rect(200, 150, 220, 170));
     vcl::TControl* control = c.make(form.get());
     control->SetParent(form.get());
-    control->SetBounds(0, 0, c.width, c.height);
+    if (c.width > 0) control->SetBounds(0, 0, c.width, c.height);
     Repaint();
     EXPECT_EQ(WindowPixel(210, 160), 0x0000FFu);
     delete control;
