@@ -10,8 +10,9 @@
 // With one tile, lines of the frame whose cells are all opaque or left alone go by runs:
 // neighbouring cells that show one block of the new image moved as a whole are copied a line of
 // pixels at a time, and each later writer only visits the pixels the ones before it left open.
-// The lines follow the rows of the effect's matrix (frame columns when quarter-turned). Other
-// lines, and several tiles, go pixel by pixel.
+// The lines follow the rows of the effect's matrix (frame columns when quarter-turned, which are
+// planned a group at a time and drawn across the group). Other lines, and several tiles, go pixel
+// by pixel.
 #include <windows.h>
 
 #include <algorithm>
@@ -125,21 +126,20 @@ class SlideFrame {
   // frame, of Length pixels each; the matrix lines from ClearFrom to ClearTo are this band's to
   // clear once its lines no longer need them.
   void ComposeLines(int32_t First, int32_t Last, int32_t Length, int32_t ClearFrom, int32_t ClearTo) {
-    ka_bitmap::TkaBitmap& frame = *run.ResultImage;
-    const TkaSlideAxis& lines = *Lines(run);
-    const ptrdiff_t step = kColumns ? frame.Width() : 1;
     clearedLines = ClearFrom;
     clearLimit = ClearTo;
-    for (int32_t i = First; i < Last; ++i) {
-      KA_ASSERT(i >= 0 && size_t(i) + 1 < lines.First.size() && size_t(lines.First[i + 1]) <= lines.Covers.size());
-      const TkaSlideAxis::Cover* covers = lines.Covers.data() + lines.First[i];
-      const int32_t n = lines.First[i + 1] - lines.First[i];
-      if (n == 0) continue;
-      TkaColor* out = frame.Bits() + (kColumns ? i : ptrdiff_t(i) * frame.Width());
-      if (LineByRuns(out, step, Length, covers, n)) continue;
-      for (int32_t k = 0; k < Length; ++k) {
-        TkaColor& pixel = out[k * step];
-        pixel = kColumns ? PixelInColumn(i, k, pixel) : Pixel(k, covers, n, pixel);
+    if constexpr (kColumns) {
+      ComposeColumns(First, Last, Length);
+    } else {
+      const TkaSlideAxis& lines = *Lines(run);
+      ka_bitmap::TkaBitmap& frame = *run.ResultImage;
+      for (int32_t i = First; i < Last; ++i) {
+        const TkaSlideAxis::Cover* covers = LineCovers(lines, i);
+        const int32_t n = lines.First[i + 1] - lines.First[i];
+        if (n == 0) continue;
+        TkaColor* out = frame.Bits() + ptrdiff_t(i) * frame.Width();
+        if (LineByRuns(out, 1, Length, covers, n)) continue;
+        for (int32_t k = 0; k < Length; ++k) out[k] = Pixel(k, covers, n, out[k]);
       }
     }
     ClearLinesBefore(ClearTo);
@@ -172,6 +172,112 @@ class SlideFrame {
   struct Span {
     int32_t from, to;
   };
+
+  static const TkaSlideAxis::Cover* LineCovers(const TkaSlideAxis& Lines, int32_t i) {
+    KA_ASSERT(i >= 0 && size_t(i) + 1 < Lines.First.size() && size_t(Lines.First[i + 1]) <= Lines.Covers.size());
+    return Lines.Covers.data() + Lines.First[i];
+  }
+
+  // Pixels from, from + every, ... before to of a frame column show the new image's pixels
+  // shown + k * (its width), where they are not see-through.
+  struct ColumnWrite {
+    int32_t from, to, every;
+    ptrdiff_t shown;
+  };
+  struct ColumnPlan {
+    bool byPixels = false;
+    std::vector<ColumnWrite> writes;
+  };
+  // Pixel `pixel` of frame column `column`, which the new image does not show.
+  struct Miss {
+    int32_t column, pixel;
+  };
+
+  // A frame column walked whole touches a new cache line and page with every pixel, and finds
+  // them gone by the next column. So the runs of kGroup neighbouring columns are planned first,
+  // every pixel a run reaches taken as shown, and the plans carried out kPiece rows at a time
+  // across the group, row by row where each column shows one run through those rows. A pixel the
+  // new image turns out not to show is composed afterwards on its own, as the pixel-by-pixel
+  // frame composes it: in the frame by runs it is left open for the later writers, which is what
+  // that frame's order gives.
+  static constexpr int32_t kGroup = 64, kPiece = 32;
+  // Rows Piece..PieceEnd - 1 of columns Group..End - 1, row by row, when each of the columns
+  // shows one run of the new image through them all; false (nothing done) otherwise.
+  bool AcrossGroup(int32_t Group, int32_t End, int32_t Piece, int32_t PieceEnd) {
+    const TkaColor* shown[kGroup];
+    for (int32_t i = Group; i < End; ++i) {
+      const ColumnPlan& column = plans[i - Group];
+      if (column.byPixels) return false;
+      const auto whole = std::find_if(column.writes.begin(), column.writes.end(), [&](const ColumnWrite& w) {
+        return w.every == 1 && w.from <= Piece && w.to >= PieceEnd;
+      });
+      if (whole == column.writes.end()) return false;
+      shown[i - Group] = destBits + whole->shown;
+    }
+    ka_bitmap::TkaBitmap& frame = *run.ResultImage;
+    const int32_t count = End - Group;
+    for (int32_t k = Piece; k < PieceEnd; ++k) {
+      TkaColor* out = frame.Bits() + ptrdiff_t(k) * frame.Width() + Group;
+      const ptrdiff_t at = ptrdiff_t(k) * destW;
+      for (int32_t t = 0; t < count; ++t) {
+        const TkaColor pixel = shown[t][at];
+        if ((pixel & AlphaMask) != 0) out[t] = pixel;
+        else misses.push_back({Group + t, k});
+      }
+    }
+    return true;
+  }
+
+  void ComposeColumns(int32_t First, int32_t Last, int32_t Length) {
+    const TkaSlideAxis& lines = *Lines(run);
+    ka_bitmap::TkaBitmap& frame = *run.ResultImage;
+    const ptrdiff_t step = frame.Width();
+    for (int32_t group = First; group < Last; group += kGroup) {
+      const int32_t end = std::min(Last, group + kGroup);
+      for (int32_t i = group; i < end; ++i) {
+        ColumnPlan& column = plans[i - group];
+        column.writes.clear();
+        const TkaSlideAxis::Cover* covers = LineCovers(lines, i);
+        const int32_t n = lines.First[i + 1] - lines.First[i];
+        plan = &column.writes;
+        column.byPixels = n != 0 && !LineByRuns(frame.Bits() + i, step, Length, covers, n);
+        plan = nullptr;
+      }
+      misses.clear();
+      for (int32_t piece = 0; piece < Length; piece += kPiece) {
+        const int32_t pieceEnd = std::min(Length, piece + kPiece);
+        if (AcrossGroup(group, end, piece, pieceEnd)) continue;
+        for (int32_t i = group; i < end; ++i) {
+          const ColumnPlan& column = plans[i - group];
+          TkaColor* out = frame.Bits() + i;
+          if (column.byPixels) {
+            for (int32_t k = piece; k < pieceEnd; ++k) out[k * step] = PixelInColumn(i, k, out[k * step]);
+            continue;
+          }
+          for (const ColumnWrite& w : column.writes) {
+            if (w.to <= piece || w.from >= pieceEnd) continue;
+            int32_t k = w.from < piece ? w.from + (piece - w.from + w.every - 1) / w.every * w.every : w.from;
+            for (const int32_t to = std::min(w.to, pieceEnd); k < to; k += w.every) {
+              const TkaColor pixel = destBits[w.shown + ptrdiff_t(k) * destW];
+              if ((pixel & AlphaMask) != 0) out[k * step] = pixel;
+              else misses.push_back({i, k});
+            }
+          }
+        }
+      }
+      for (const Miss& miss : misses) {
+        TkaColor& pixel = frame.Bits()[ptrdiff_t(miss.pixel) * step + miss.column];
+        pixel = PixelInColumn(miss.column, miss.pixel, pixel);
+      }
+      // The matrix lines below those the next group's first column reads are done with.
+      if (end < Last && lines.First[end] < lines.First[end + 1]) {
+        int32_t lowest = INT32_MAX;
+        for (int32_t c = lines.First[end]; c < lines.First[end + 1]; ++c) lowest = std::min(lowest, lines.Covers[c].cell);
+        ClearLinesBefore(lowest);
+      }
+    }
+  }
+
   // The runs of one cell line (the cells at one position across); translucent when a cell blends.
   struct CellLine {
     int32_t index = -1;
@@ -222,7 +328,8 @@ class SlideFrame {
     CellLine& line = cellLineCache[index & 1];
     if (line.index != index) {
       FindRuns(index, line);
-      ClearLinesBefore(index - 1);
+      // A group of columns still reads its lines when it carries out its plans.
+      if constexpr (!kColumns) ClearLinesBefore(index - 1);
     }
     return line;
   }
@@ -315,6 +422,15 @@ class SlideFrame {
         k += ka_bitmap::CopyShownFunc(destBits + (shown + k), out + k, hi - k);
         if (k < hi) Open(k, k + 1), ++k;  // a pixel the new image does not show
       }
+    } else if constexpr (kColumns) {
+      // Columns are planned (ComposeColumns): every pixel reached is taken as shown.
+      KA_ASSERT(plan != nullptr);
+      int32_t k = from + (lo - from + every - 1) / every * every;
+      if (k < hi) plan->push_back({k, hi, every, shown});
+      if (keepOthers && every > 1) {
+        Open(lo, std::min(k, hi));
+        for (; k < hi; k += every) Open(k + 1, std::min(k + every, hi));
+      }
     } else {
       int32_t k = from + (lo - from + every - 1) / every * every;
       if (keepOthers) Open(lo, std::min(k, hi));
@@ -387,6 +503,9 @@ class SlideFrame {
   CellLine cellLineCache[2];
   int32_t clearedLines = 0, clearLimit = 0;
   std::vector<Span> open, nextOpen;
+  ColumnPlan plans[kGroup];
+  std::vector<ColumnWrite>* plan = nullptr;  // where Write records, while a column is planned
+  std::vector<Miss> misses;                  // of the group being composed
 };
 
 // The frame shared among threads. Pixel by pixel, bands of frame rows only read the matrix. By
