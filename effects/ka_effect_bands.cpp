@@ -17,13 +17,14 @@ constexpr int32_t kMaxFrameWorkers = 8;
 int32_t FrameWorkers(int64_t Cells) { return ka_threads::WorkersFor(Cells, kMaxFrameWorkers); }
 
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t, int32_t)>& Draw,
-                    int32_t Align) {
+                    int32_t Align, int32_t BandsPerWorker) {
   if (Width <= 0 || Height <= 0) return;
   const int64_t cells = int64_t(Width) * Height;
   Align = std::max(Align, 1);
   // One band per thread: each band of a wipe walks every line, so fewer bands walk less.
   const int32_t workers = FrameWorkers(cells);
-  const int32_t rows = ((Height + workers - 1) / workers + Align - 1) / Align * Align;
+  const int32_t bands = workers > 1 ? workers * std::max(BandsPerWorker, 1) : 1;
+  const int32_t rows = ((Height + bands - 1) / bands + Align - 1) / Align * Align;
   ka_threads::ParallelFor((Height + rows - 1) / rows, workers, [&](int32_t, int32_t band) {
     Draw(band * rows, std::min(Height, band * rows + rows));
   });

@@ -11,11 +11,12 @@ namespace ka_effect::detail {
 // How many threads a frame's work over Cells pixels (or matrix cells) is shared among.
 int32_t FrameWorkers(int64_t Cells);
 
-// Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once, one band
-// for each of FrameWorkers(Width * Height) threads; each band must write only its own rows.
-// Every band but the last is a multiple of Align rows high.
+// Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once,
+// BandsPerWorker bands for each of FrameWorkers(Width * Height) threads (one band when that is
+// one thread); each band must write only its own rows. Every band but the last is a multiple of
+// Align rows high.
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t Top, int32_t Bottom)>& Draw,
-                    int32_t Align = 1);
+                    int32_t Align = 1, int32_t BandsPerWorker = 1);
 
 // The rows Top..Bottom - 1 of another bitmap To as drawing From onto it at (X, Y), by From's own
 // mode, leaves them.

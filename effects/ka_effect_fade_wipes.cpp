@@ -127,12 +127,19 @@ void RectOut(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t 
   Rect(m, W, r, cx - x, cy - y, cx + x, cy + y, a);
 }
 
-// A member: nothing at 0 %, else the geometry with the style's alpha.
-void Wipe(TGeometry Geometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
+// A member: nothing at 0 %, else the geometry with the style's alpha, in BandsPerWorker bands of
+// rows for each thread.
+void Wipe(TGeometry Geometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P,
+          int32_t BandsPerWorker = 1) {
   if (P == 0 || W <= 0 || H <= 0) return;
   const uint8_t a = WipeAlpha(Style, P);
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) { Geometry(m, W, H, TRows{Top, Bottom}, P, a); });
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) { Geometry(m, W, H, TRows{Top, Bottom}, P, a); }, 1,
+                 BandsPerWorker);
 }
+
+// The triangle of "Diagonal" lies in the top rows for the first half of the run: with one band
+// per thread, the top band would draw it alone.
+constexpr int32_t kTriangleBands = 4;
 
 // A closing member: the opening member of the same style at 100 - P, its uncovered cells shown.
 void WipeIn(TGeometry OutGeometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
@@ -152,7 +159,7 @@ void FadeMatrixFade(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t
 }
 
 // clang-format off
-void FadeSlideDiagonal(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Diagonal, kHard, m, W, H, P); }
+void FadeSlideDiagonal(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Diagonal, kHard, m, W, H, P, kTriangleBands); }
 void FadeSlideDiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(DiagonalIn, kHard, m, W, H, P); }
 void FadeSlideDiagonalOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(DiagonalOut, kHard, m, W, H, P); }
 void FadeSlideDown(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Down, kHard, m, W, H, P); }
@@ -162,7 +169,7 @@ void FadeSlideCrossOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(
 void FadeSlideCrossIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { WipeIn(CrossOut, kHard, m, W, H, P); }
 void FadeSlideRectOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(RectOut, kHard, m, W, H, P); }
 void FadeSlideRectIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { WipeIn(RectOut, kHard, m, W, H, P); }
-void FadeMatrixDiagonal(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Diagonal, kFaded, m, W, H, P); }
+void FadeMatrixDiagonal(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Diagonal, kFaded, m, W, H, P, kTriangleBands); }
 void FadeMatrixDiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(DiagonalIn, kFaded, m, W, H, P); }
 void FadeMatrixDiagonalOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(DiagonalOut, kFaded, m, W, H, P); }
 void FadeMatrixDown(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Wipe(Down, kFaded, m, W, H, P); }
