@@ -102,12 +102,14 @@ TEST_F(OnScreen, ExecuteAnimationPaintsTheTransitionWhileAnotherSlotAnimates) {
   ExecuteAnimation(form->Canvas(), 10, 20, source.get(), dest.get(), transition.get());
   const double cpu = CpuSeconds() - cpu0, wall = WallSeconds() - wall0;
 
-  // A frame per tick, 20 ms on at least (5 %, or 4 by rounding): more when a tick came late.
-  ASSERT_FALSE(mainFrames.empty());
+  // A frame per tick, 20 ms on at least (5 %, or 4 by rounding): more when a tick came late; the
+  // last at 100 %.
+  ASSERT_GE(mainFrames.size(), 2u);
   EXPECT_EQ(mainFrames.front(), 5);
   EXPECT_EQ(mainFrames.back(), 100);
   EXPECT_LE(mainFrames.size(), 20u);
-  for (size_t i = 1; i < mainFrames.size(); ++i) EXPECT_GE(mainFrames[i] - mainFrames[i - 1], 4) << "frame " << i;
+  for (size_t i = 1; i + 1 < mainFrames.size(); ++i) EXPECT_GE(mainFrames[i] - mainFrames[i - 1], 4) << "frame " << i;
+  EXPECT_GT(mainFrames.back(), mainFrames[mainFrames.size() - 2]);
   EXPECT_GE(otherFrames.size(), 15u) << "the other slot kept animating during the wait";
   EXPECT_TRUE(IsAnimating(otherSlot));
   EXPECT_LT(cpu, wall / 2) << "the wait sleeps between messages (cpu " << cpu << " s, wall " << wall << " s)";
