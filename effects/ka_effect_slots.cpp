@@ -63,7 +63,13 @@ bool TimerEnabled() {
 }
 
 void UpdateTimer() {
-  if (MultiTimer) MultiTimer->SetEnabled(TimerEnabled());
+  if (MultiTimer) {
+    const bool running = TimerEnabled();
+    // A start on an idle timer gets its first frame at the first chance rather than a whole
+    // interval later; the ticks after it come every TimerInterval.
+    if (running && !MultiTimer->Enabled()) MultiTimer->SetInterval(1);
+    MultiTimer->SetEnabled(running);
+  }
   // Restarted by every stop, so the interval counts from the last run's end.
   detail::QuietAgain();
 }
@@ -293,7 +299,10 @@ void InitializeSlots() {
   MultiTimer = new vcl::TTimer(nullptr);
   MultiTimer->SetEnabled(false);
   MultiTimer->SetInterval(TimerInterval);
-  MultiTimer->SetOnTimer([](vcl::TObject*) { DoMultiTimer(true); });
+  MultiTimer->SetOnTimer([](vcl::TObject*) {
+    MultiTimer->SetInterval(TimerInterval);
+    DoMultiTimer(true);
+  });
   QuietTimer = new vcl::TTimer(nullptr);
   QuietTimer->SetEnabled(false);
   QuietTimer->SetInterval(kQuietRelease);

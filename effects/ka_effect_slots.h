@@ -93,7 +93,8 @@ namespace detail {
 // 20 ms), so late ticks and slow frames skip ahead and a run ends on time; without it every tick
 // is one step of 20 ms, as a caller stepping the frames by hand expects.
 void DoMultiTimer(bool OnTime = false);
-// The shared timer (runs exactly while some slot runs).
+// The shared timer (runs exactly while some slot runs). Its first tick after a start on an idle
+// timer comes at once, the others every TimerInterval.
 vcl::TTimer* GetMultiTimer();
 // The blocking wait of a transition: serves the message queue, without the application's idle
 // handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the

@@ -87,8 +87,11 @@ TEST_F(SlotStates, TimerRunsExactlyWhileSomeSlotRuns) {
   const int a = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), animation.get(), -1);
   const int b = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), animation.get(), -1);
   EXPECT_NE(a, b);
-  EXPECT_TRUE(detail::GetMultiTimer()->Enabled());
-  EXPECT_EQ(detail::GetMultiTimer()->Interval(), 20u);
+  vcl::TTimer* timer = detail::GetMultiTimer();
+  EXPECT_TRUE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), 1u) << "the first frame at the first chance";
+  timer->OnTimer()(timer);
+  EXPECT_EQ(timer->Interval(), 20u) << "the others a tick apart";
   StopMultiAnimation(a, false);
   EXPECT_TRUE(detail::GetMultiTimer()->Enabled());
   StopMultiAnimation(b, false);
