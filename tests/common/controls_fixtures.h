@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,15 @@ bool PumpUntil(Done done, DWORD timeout_ms = 2000) {
 // Exceptions raised inside window procedures fail the running test instead of opening a box.
 inline void FailOnException() {
   vcl::Application->OnException = [](vcl::TObject*, const std::exception& e) { ADD_FAILURE() << e.what(); };
+}
+
+// A borderless form at Bounds on the screen, in Colour, not shown yet.
+inline std::unique_ptr<vcl::TForm> BorderlessForm(vcl::TRect Bounds, vcl::TColor Colour = vcl::clBtnFace) {
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBorderStyle(vcl::bsNone);
+  form->SetBoundsRect(Bounds);
+  form->SetColor(Colour);
+  return form;
 }
 
 // A new control of class T at Bounds in Parent, owned by Parent.

@@ -21,6 +21,7 @@
 #include "controls/ka_xbutton.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_form.h"
+#include "tests/common/component_classes.h"
 #include "tests/common/gui_resources.h"
 #include "tests/controls/png_fixture.h"
 #include "vcl/forms.h"
@@ -151,16 +152,7 @@ std::vector<String> Mutations(const String& text) {
 }
 
 TEST(DamagedFormFiles, EveryDamagedFileIsRefusedAndLeavesTheFormAsItWas) {
-  const std::vector<vcl::TClass> classes = {
-      ka_ani::TkaAnimationList::StaticClass(),       ka_form::TkaAnimationForm::StaticClass(),
-      TkaLayeredSplashForm::StaticClass(),           ka_imagelist::TkaImageList::StaticClass(),
-      ka_image::TkaImage::StaticClass(),             TkaXButton::StaticClass(),
-      TkaButtonLabel::StaticClass(),                 TkaXLabel::StaticClass(),
-      TkaReflectLabel::StaticClass(),                ka_pngimagelist::TkaPngImageList::StaticClass(),
-      TkaPngXButton::StaticClass(),                  ka_pngimagelist::TkaPngImageStorage::StaticClass(),
-      TkaPngImageView::StaticClass(),                TkaPanel::StaticClass(),
-      TkaNoteBook::StaticClass(),                    TkaToolBarEx::StaticClass(),
-      TkaPngImagePanel::StaticClass(),               TkaPageViewer::StaticClass()};
+  const std::vector<vcl::TClass> classes = EveryComponentClass();
   for (vcl::TClass cls : classes) vcl::RegisterClass(cls);
   vcl::RegisterClass(ka_ani::TkaAnimation::StaticClass());
   // Each file read whole once first, into a form of its own, so that what stays made for good

@@ -80,10 +80,7 @@ class LookTest : public testing::Test {
   void SetUp() override {
     controls_test::FailOnException();
     MovePointer({5, 5});
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(FormX, FormY, 320, 200);
-    form->SetColor(vcl::clWhite);
+    form = controls_test::BorderlessForm(vcl::Bounds(FormX, FormY, 320, 200), vcl::clWhite);
     animation = new ka_ani::TkaAnimation(form.get());
     animation->SetEffect(EvenFade());
     animation->SetTime(100);

@@ -55,10 +55,7 @@ class ContainerTest : public testing::Test {
  protected:
   void SetUp() override {
     controls_test::FailOnException();
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(100, 100, 400, 300);
-    form->SetColor(vcl::clWhite);
+    form = controls_test::BorderlessForm(vcl::Bounds(100, 100, 400, 300), vcl::clWhite);
     animation = new ka_ani::TkaAnimation(form.get());
     animation->SetEffect(L"[ FADE ] - Fade");
     animation->SetTime(60);

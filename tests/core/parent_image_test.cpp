@@ -8,6 +8,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "tests/common/controls_fixtures.h"
 #include "tests/core/surface.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -67,10 +68,7 @@ struct Copy : core_test::Surface {
 class ParentImage : public testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(40, 40, 200, 150);
-    form->SetColor(vcl::clWhite);
+    form = controls_test::BorderlessForm(vcl::Bounds(40, 40, 200, 150), vcl::clWhite);
     panel = new Panel(form.get());
     below = new Sheet(panel, vcl::clRed, Rect(20, 20, 60, 60));
     hidden = new Sheet(panel, vcl::clLime, Rect(30, 30, 50, 50));

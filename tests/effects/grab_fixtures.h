@@ -56,11 +56,7 @@ class Marked : public vcl::TCustomControl {
 
 // A borderless form at a fixed place on the screen, white, shown.
 inline std::unique_ptr<vcl::TForm> MakeForm(TRect bounds) {
-  auto form = std::make_unique<vcl::TForm>(nullptr);
-  form->SetBorderStyle(vcl::bsNone);
-  form->SetBoundsRect(bounds);
-  form->SetColor(vcl::clWhite);
-  return form;
+  return controls_test::BorderlessForm(bounds, vcl::clWhite);
 }
 
 // Shows the form and waits until it and every child have painted.

@@ -14,6 +14,7 @@
 #include "controls/ka_pngimagelist.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_form.h"
+#include "tests/common/component_classes.h"
 #include "tests/common/find_component.h"
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
@@ -23,16 +24,7 @@ namespace {
 using namespace ka_controls;
 
 TEST(PackageStartUp, AFormFileWithEveryComponentLoads) {
-  const std::vector<vcl::TClass> components = {
-      ka_ani::TkaAnimationList::StaticClass(),      ka_form::TkaAnimationForm::StaticClass(),
-      TkaLayeredSplashForm::StaticClass(),          ka_imagelist::TkaImageList::StaticClass(),
-      ka_image::TkaImage::StaticClass(),            TkaXButton::StaticClass(),
-      TkaButtonLabel::StaticClass(),                TkaXLabel::StaticClass(),
-      TkaReflectLabel::StaticClass(),               ka_pngimagelist::TkaPngImageList::StaticClass(),
-      TkaPngXButton::StaticClass(),                 ka_pngimagelist::TkaPngImageStorage::StaticClass(),
-      TkaPngImageView::StaticClass(),               TkaPanel::StaticClass(),
-      TkaNoteBook::StaticClass(),                   TkaToolBarEx::StaticClass(),
-      TkaPngImagePanel::StaticClass(),              TkaPageViewer::StaticClass()};
+  const std::vector<vcl::TClass> components = EveryComponentClass();
   ASSERT_EQ(components.size(), 18u);
   vcl::TMemoryStream stream;
   {

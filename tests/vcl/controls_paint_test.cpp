@@ -15,10 +15,7 @@ class PaintTest : public testing::Test {
  protected:
   void SetUp() override {
     FailOnException();
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(40, 40, 200, 150);
-    form->SetColor(vcl::clWhite);
+    form = BorderlessForm(vcl::Bounds(40, 40, 200, 150), vcl::clWhite);
     yellow = new Swatch(form.get(), vcl::clYellow, Rect(0, 0, 30, 30));   // partly under the block
     red = new Swatch(form.get(), vcl::clRed, Rect(60, 70, 110, 120));
     green = new Swatch(form.get(), vcl::clLime, Rect(80, 90, 130, 140));  // over red: added later

@@ -17,9 +17,7 @@ class PropertiesTest : public testing::Test {
  protected:
   void SetUp() override {
     FailOnException();
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(200, 200, 300, 200);
+    form = BorderlessForm(vcl::Bounds(200, 200, 300, 200));
   }
   std::unique_ptr<vcl::TForm> form;
 };

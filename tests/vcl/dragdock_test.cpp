@@ -19,9 +19,7 @@ class DragTest : public testing::Test {
   void SetUp() override {
     FailOnException();
     MovePointer({5, 5});
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(200, 200, 400, 250);
+    form = BorderlessForm(vcl::Bounds(200, 200, 400, 250));
     graphic = new Swatch(form.get(), vcl::clRed, vcl::Rect(10, 10, 60, 60));
     windowed = new Block(form.get(), vcl::clBlue, vcl::Rect(10, 100, 60, 150));
     target = new Block(form.get(), vcl::clGreen, vcl::Rect(200, 20, 300, 120));

@@ -232,9 +232,7 @@ class ContextMenuTest : public testing::Test {
   void SetUp() override {
     FailOnException();
     MovePointer({5, 5});
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(200, 200, 300, 200);
+    form = BorderlessForm(vcl::Bounds(200, 200, 300, 200));
     graphic = new Swatch(form.get(), vcl::clRed, vcl::Rect(10, 10, 60, 60));
     windowed = new Block(form.get(), vcl::clBlue, vcl::Rect(100, 10, 180, 90));
     menu = new vcl::TPopupMenu(form.get());

@@ -86,10 +86,7 @@ inline int ShowModalPressing(vcl::TCustomForm& Form, vcl::TWinControl* Control, 
 
 // A borderless form of one colour at (150, 150), shown: what see-through controls show of it.
 inline std::unique_ptr<vcl::TForm> ShowColouredForm(vcl::TColor Colour, int Width, int Height) {
-  auto form = std::make_unique<vcl::TForm>(nullptr);
-  form->SetBorderStyle(vcl::bsNone);
-  form->SetBounds(150, 150, Width, Height);
-  form->SetColor(Colour);
+  auto form = BorderlessForm(vcl::Bounds(150, 150, Width, Height), Colour);
   form->Show();
   Pump(30);
   return form;
@@ -99,9 +96,7 @@ class FormTest : public testing::Test {
  protected:
   void SetUp() override {
     FailOnException();
-    form = std::make_unique<vcl::TForm>(nullptr);
-    form->SetBorderStyle(vcl::bsNone);
-    form->SetBounds(150, 150, 400, 300);
+    form = BorderlessForm(vcl::Bounds(150, 150, 400, 300));
   }
   void ShowForm() {
     form->Show();
