@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/ka_assert.h"
@@ -12,6 +13,7 @@
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
+#include "effects/ka_effect_pool.h"
 
 namespace ka_effect {
 
@@ -106,13 +108,23 @@ void HideKeyColour(TkaBitmap& Dest) {
   });
 }
 
-// The frame: the old image, then the new one weighted by MatrixFade (each cell a
+// The cells of the matrix's rows First..Last - 1 (W each), made into Scratch (room for
+// kGroupRows rows) or found in place; null: the rows of MatrixFade as it is.
+using TMatrixRows = std::function<const uint8_t*(int32_t First, int32_t Last, uint8_t* Scratch)>;
+
+constexpr int32_t kBand = 16;  // rows: three images' bands well inside the second-level cache
+// Frame rows a thread takes at once: the matrix rows they show are made together, so that a
+// quarter turn reads each row of the pattern a whole cache line at a time.
+constexpr int32_t kGroupRows = 4 * kBand;
+
+// The frame: the old image, then the new one weighted by the matrix (each cell a
 // Resolution-sized block, the matrix repeated TileCount times across and down) and its key colour
 // hidden, blended over it. Each pixel is drawn from the old image, its new alpha written, its key
 // cleared and the new pixel blended in that order, as whole-image steps would; done band by band,
-// so that a band of the images is still in the cache for the next step, the bands shared among
-// threads (each writes only its own rows).
-void BlendThroughMatrix(TkaSlotRun& Run) {
+// so that a band of the images is still in the cache for the next step, the groups of bands
+// shared among threads (each writes only its own rows). A turned or shifted matrix is made only a
+// group's rows at a time, into the thread's own part of MatrixFade, right before they are shown.
+void BlendThroughMatrix(TkaSlotRun& Run, const TMatrixRows& MatrixRows) {
   TkaBitmap& source = *Run.SourceImage;
   TkaBitmap& dest = *Run.DestImage;
   TkaBitmap& result = *Run.ResultImage;
@@ -120,29 +132,58 @@ void BlendThroughMatrix(TkaSlotRun& Run) {
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
   const int32_t width = dest.Width(), height = dest.Height(), frameHeight = result.Height();
   const int32_t blendWidth = std::min(width, result.Width()), blendHeight = std::min(height, frameHeight);
-  constexpr int32_t kBand = 16;  // rows: three images' bands well inside the second-level cache
   const int32_t rows = std::max(height, frameHeight);
+  const int32_t groups = (rows + kGroupRows - 1) / kGroupRows;
+  const int32_t workers = std::min(FrameWorkers(int64_t(std::max(width, result.Width())) * rows), groups);
+  const size_t scratchCells = size_t(kGroupRows) * W;
+  if (MatrixRows && Run.MatrixFade.size() < scratchCells * workers) {
+    if (Run.MatrixFade.capacity() > 0) GiveBack(std::move(Run.MatrixFade));
+    Run.MatrixFade = TakeBytes(scratchCells * workers);
+  }
   GdiFlush();  // GDI may still be drawing into the new image
-  ka_threads::ParallelFor((rows + kBand - 1) / kBand, FrameWorkers(int64_t(std::max(width, result.Width())) * rows),
-                          [&](int32_t, int32_t band) {
+  ka_threads::ParallelFor(groups, workers, [&](int32_t worker, int32_t group) {
     ka_bitmap::detail::TEmmsGuard emms;
-    const int32_t top = band * kBand;
-    if (top < frameHeight) {
-      const vcl::TRect rows = vcl::Rect(0, top, result.Width(), std::min(top + kBand, frameHeight));
-      source.Draw(&result, rows, rows);
+    const int32_t groupTop = group * kGroupRows, groupBottom = std::min(groupTop + kGroupRows, rows);
+    // The matrix rows each row of tiles shows in the group's rows of the new image: frame row y
+    // of tile row j shows matrix row (y - j * Res * H) / Res. Together at most kGroupRows rows.
+    struct TTileRows {
+      int32_t Top, Count;  // the frame row where the first shows, how many
+      const uint8_t* Cells;
+    } tiles[kGroupRows];
+    int32_t tileCount = 0;
+    uint8_t* scratch = Run.MatrixFade.data() + scratchCells * worker;
+    for (int32_t j = 0; j < TC; ++j) {
+      const int32_t tileTop = j * Res * H;
+      const int32_t from = std::max(groupTop, tileTop), to = std::min({groupBottom, height, tileTop + Res * H});
+      if (from >= to) continue;
+      const int32_t first = (from - tileTop) / Res, last = (to - 1 - tileTop) / Res + 1;
+      KA_ASSERT(tileCount < kGroupRows && last - first <= to - from);
+      const uint8_t* cells = Run.MatrixFade.data() + size_t(first) * W;
+      if (MatrixRows) {
+        cells = MatrixRows(first, last, scratch);
+        scratch += size_t(last - first) * W;
+      }
+      tiles[tileCount++] = {tileTop + first * Res, last - first, cells};
     }
-    if (top < height) {
-      const int32_t rows = std::min(kBand, height - top);
-      ka_bitmap::TkaColor* band = dest.Bits() + ptrdiff_t(top) * width;
-      for (int32_t i = 0; i < TC; ++i)
-        for (int32_t j = 0; j < TC; ++j)
-          StretchAlphaRect(band, width, rows, i * Res * W, j * Res * H - top, Res * W, Res * H, 0, 0, W, H,
-                           Run.MatrixFade.data(), W, H);
-      ka_bitmap::ClearAlphaFunc(band, width * rows, ka_bitmap::kaTransparentVar);
+    for (int32_t top = groupTop; top < groupBottom; top += kBand) {
+      const int32_t bottom = std::min(top + kBand, groupBottom);
+      if (top < frameHeight) {
+        const vcl::TRect rows = vcl::Rect(0, top, result.Width(), std::min(bottom, frameHeight));
+        source.Draw(&result, rows, rows);
+      }
+      if (top < height) {
+        const int32_t count = std::min(bottom, height) - top;
+        ka_bitmap::TkaColor* band = dest.Bits() + ptrdiff_t(top) * width;
+        for (int32_t t = 0; t < tileCount; ++t)
+          for (int32_t i = 0; i < TC; ++i)
+            StretchAlphaRect(band, width, count, i * Res * W, tiles[t].Top - top, Res * W, Res * tiles[t].Count, 0, 0,
+                             W, tiles[t].Count, tiles[t].Cells, W, tiles[t].Count);
+        ka_bitmap::ClearAlphaFunc(band, width * count, ka_bitmap::kaTransparentVar);
+      }
+      for (int32_t y = top; y < std::min(bottom, blendHeight); ++y)
+        ka_bitmap::LineAlphaBlendFunc(dest.Bits() + ptrdiff_t(y) * width, result.Bits() + ptrdiff_t(y) * result.Width(),
+                                      blendWidth);
     }
-    for (int32_t y = top; y < std::min(top + kBand, blendHeight); ++y)
-      ka_bitmap::LineAlphaBlendFunc(dest.Bits() + ptrdiff_t(y) * width, result.Bits() + ptrdiff_t(y) * result.Width(),
-                                    blendWidth);
   });
   dest.SetAlphaBlend(true);
 }
@@ -160,51 +201,60 @@ void Transpose16(__m128i (&Rows)[16]) {
   for (int k = 0; k < 16; ++k) Rows[k] = b[kReversed[k]];
 }
 
-// Out (W x H, rows of W cells) from In (W rows of H cells) turned a quarter: Out(i, j) =
-// In(row i, column j), with the rows of In taken from the last when FlipRows and its columns
-// from the last when FlipColumns. Blocks of 16 x 16 cells are turned in registers; the cells
-// past the last whole block one by one. Bands of Out's rows are turned side by side.
-void TurnCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRows, bool FlipColumns) {
+// Out gets rows First..Last - 1 of the W x H matrix (rows of W cells) turned a quarter from In
+// (W rows of H cells): cell (i, j) = In(row i, column j), with the rows of In taken from the last
+// when FlipRows and its columns from the last when FlipColumns. Blocks of 16 x 16 cells are
+// turned in registers, four blocks down at a time (each of In's rows then read a whole cache line
+// at once); the cells past the last whole block one by one.
+void TurnRows(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRows, bool FlipColumns, int32_t First,
+              int32_t Last) {
   const auto source = [=](int32_t i, int32_t j) {
     return size_t(FlipRows ? W - 1 - i : i) * H + (FlipColumns ? H - 1 - j : j);
   };
-  const int32_t wholeW = W / 16 * 16, wholeH = H / 16 * 16;
-  // Four blocks down at a time: each of In's rows is then read a whole cache line at once.
+  const auto row = [=](int32_t j) { return Out + size_t(j - First) * W; };
+  const int32_t wholeW = W / 16 * 16, whole = First + (Last - First) / 16 * 16;
   constexpr int32_t kTile = 64;
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-    const int32_t whole = std::min(Bottom, wholeH);
-    for (int32_t tile = Top; tile < whole; tile += kTile)
-      for (int32_t i0 = 0; i0 < wholeW; i0 += 16)
-        for (int32_t j0 = tile; j0 < std::min(whole, tile + kTile); j0 += 16) {
-          // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
-          __m128i rows[16];
-          for (int r = 0; r < 16; ++r)
-            rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
-          Transpose16(rows);
-          for (int t = 0; t < 16; ++t)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + size_t(FlipColumns ? j0 + 15 - t : j0 + t) * W + i0), rows[t]);
-        }
-    for (int32_t j = Top; j < Bottom; ++j)
-      for (int32_t i = j < wholeH ? wholeW : 0; i < W; ++i) Out[size_t(j) * W + i] = In[source(i, j)];
-  }, 16);
+  for (int32_t tile = First; tile < whole; tile += kTile)
+    for (int32_t i0 = 0; i0 < wholeW; i0 += 16)
+      for (int32_t j0 = tile; j0 < std::min(whole, tile + kTile); j0 += 16) {
+        // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
+        __m128i rows[16];
+        for (int r = 0; r < 16; ++r)
+          rows[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + source(i0 + r, FlipColumns ? j0 + 15 : j0)));
+        Transpose16(rows);
+        for (int t = 0; t < 16; ++t)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(row(FlipColumns ? j0 + 15 - t : j0 + t) + i0), rows[t]);
+      }
+  for (int32_t j = First; j < Last; ++j)
+    for (int32_t i = j < whole ? wholeW : 0; i < W; ++i) row(j)[i] = In[source(i, j)];
 }
 
-// Out[k] = In[Count - 1 - k] over W x H cells: a half turn of a matrix, sixteen cells at a time,
-// bands of rows side by side.
-void ReverseCells(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H) {
-  const size_t count = size_t(W) * H;
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-    size_t k = size_t(Top) * W;
-    const size_t end = size_t(Bottom) * W;
-    for (; k + 16 <= end; k += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + count - k - 16));
-      v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));  // dwords reversed
-      v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));  // then words
-      v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));  // then bytes
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + k), v);
-    }
-    for (; k < end; ++k) Out[k] = In[count - 1 - k];
-  });
+// Out gets rows First..Last - 1 of In (W x H cells) turned a half: cell k is In[W * H - 1 - k],
+// sixteen cells at a time.
+void ReverseRows(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, int32_t First, int32_t Last) {
+  const size_t count = size_t(W) * H, begin = size_t(First) * W, end = size_t(Last) * W;
+  size_t k = begin;
+  for (; k + 16 <= end; k += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + count - k - 16));
+    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));  // dwords reversed
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));  // then words
+    v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));  // then bytes
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + (k - begin)), v);
+  }
+  for (; k < end; ++k) Out[k - begin] = In[count - 1 - k];
+}
+
+// Rows First..Last - 1 of the frame's matrix from In laid out for Rotation, written to Out (In
+// itself when not turned). A fade's pattern turns the other way round from a bitmap's mask.
+const uint8_t* RowsTurned(TkaRotation Rotation, bool Pattern, uint8_t* Out, const uint8_t* In, int32_t W, int32_t H,
+                          int32_t First, int32_t Last) {
+  switch (Rotation) {
+    case vrRotate90: TurnRows(Out, In, W, H, false, Pattern, First, Last); return Out;
+    case vrRotate180: ReverseRows(Out, In, W, H, First, Last); return Out;
+    case vrRotate270: TurnRows(Out, In, W, H, Pattern, !Pattern, First, Last); return Out;
+    case vrNone: break;
+  }
+  return In + size_t(First) * W;
 }
 
 // Out[i] = Cells[i] + Shift, clamped to 0..255 (-255 <= Shift <= 255): sixteen cells at a time.
@@ -225,47 +275,36 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
   const TkaProcFade proc = reinterpret_cast<TkaProcFade>(Run.Proc);
   const TkaRotation rotation = Run.Settings->Rotation();
   // The patterns, the turns and the blend index the matrices as W x H cells.
-  KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H);
-  KA_ASSERT(rotation == vrNone || Run.CopyMatrixFade.size() >= size_t(W) * H);
   if (rotation == vrNone) {
+    KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H);
     std::fill(Run.MatrixFade.begin(), Run.MatrixFade.end(), 0);
     proc(Run.MatrixFade.data(), W, H, Percent);
-  } else {
-    std::fill(Run.CopyMatrixFade.begin(), Run.CopyMatrixFade.end(), 0);
-    const bool turned = rotation != vrRotate180;
-    proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
-    const uint8_t* copy = Run.CopyMatrixFade.data();
-    uint8_t* fade = Run.MatrixFade.data();
-    // The pattern's cell for frame cell (i, j).
-    switch (rotation) {
-      case vrRotate90: TurnCells(fade, copy, W, H, false, true); break;
-      case vrRotate180: ReverseCells(fade, copy, W, H); break;  // (H-1-j)*W + (W-1-i)
-      case vrRotate270: TurnCells(fade, copy, W, H, true, false); break;
-      case vrNone: break;
-    }
+    BlendThroughMatrix(Run, nullptr);
+    return;
   }
-  BlendThroughMatrix(Run);
+  KA_ASSERT(Run.CopyMatrixFade.size() >= size_t(W) * H);
+  std::fill(Run.CopyMatrixFade.begin(), Run.CopyMatrixFade.end(), 0);
+  const bool turned = rotation != vrRotate180;
+  proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
+  // The pattern's cell for frame cell (i, j), turned as the blend needs each band of rows.
+  const uint8_t* copy = Run.CopyMatrixFade.data();
+  BlendThroughMatrix(Run, [&](int32_t First, int32_t Last, uint8_t* Scratch) {
+    return RowsTurned(rotation, true, Scratch, copy, W, H, First, Last);
+  });
 }
 
 void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent) {
   const int32_t W = Run.MatrixWidth, H = Run.MatrixHeight;
   const int32_t shift = MulDiv(510, Percent, 100) - 255;
-  KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H && Run.CopyMatrixFade.size() >= size_t(W) * H);
+  KA_ASSERT(Run.CopyMatrixFade.size() >= size_t(W) * H);
   const uint8_t* mask = Run.CopyMatrixFade.data();
   const TkaRotation rotation = Run.Settings->Rotation();
-  uint8_t* fade = Run.MatrixFade.data();
-  // The mask turned into the frame's matrix first, then shifted there.
-  switch (rotation) {
-    case vrRotate90: TurnCells(fade, mask, W, H, false, false); break;
-    case vrRotate180: ReverseCells(fade, mask, W, H); break;  // (W-1-i) + (H-1-j)*W
-    case vrRotate270: TurnCells(fade, mask, W, H, false, true); break;
-    case vrNone: break;
-  }
-  const uint8_t* shifted = rotation == vrNone ? mask : fade;
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-    AddClamped(fade + size_t(Top) * W, shifted + size_t(Top) * W, (Bottom - Top) * W, shift);
+  // The mask turned into the frame's rows first, then shifted there, as each band needs them.
+  BlendThroughMatrix(Run, [&](int32_t First, int32_t Last, uint8_t* Scratch) {
+    const uint8_t* turned = RowsTurned(rotation, false, Scratch, mask, W, H, First, Last);
+    AddClamped(Scratch, turned, (Last - First) * W, shift);
+    return Scratch;
   });
-  BlendThroughMatrix(Run);
 }
 
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent) {

@@ -45,7 +45,9 @@ struct TkaSlotRun {
   TkaProcKind Kind = pkFade;
   TkaProc Proc = nullptr;
   int32_t MatrixWidth = 0, MatrixHeight = 0;
-  std::vector<uint8_t> MatrixFade;      // the alpha of the frame
+  // The alpha of the frame; for a turned pattern or a bitmap transition, room for the rows each
+  // thread makes of it as the blend needs them.
+  std::vector<uint8_t> MatrixFade;
   std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
   std::vector<TkaPointSlide> MatrixSlide;
   bool MatrixSlideClear = true;  // all zero, as the last frame left it

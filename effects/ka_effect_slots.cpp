@@ -109,8 +109,7 @@ void LoadBitmapMask(TkaSlotRun& Run, vcl::TBitmap* Mask) {
   pixels.Assign(&picture);
   const size_t cells = size_t(W) * H;
   if (size_t(pixels.Width()) * pixels.Height() < cells) throw vcl::EOutOfResources(L"Cannot read the transition bitmap");
-  for (size_t k = 0; k < cells; ++k) Run.MatrixFade[k] = uint8_t(pixels.Bits()[k]);
-  Run.CopyMatrixFade = Run.MatrixFade;
+  for (size_t k = 0; k < cells; ++k) Run.CopyMatrixFade[k] = uint8_t(pixels.Bits()[k]);
 }
 
 // A run ready to play, or nil when the start plays nothing.
@@ -139,13 +138,14 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   const int32_t W = run->MatrixWidth = ASourceImage->Width() / Res / TC + 1;
   const int32_t H = run->MatrixHeight = ASourceImage->Height() / Res / TC + 1;
   const size_t cells = size_t(W) * H;
+  // A turned pattern and a bitmap's mask are kept whole; the frame's matrix is made from them
+  // a few rows at a time, in room the first frame takes.
   if (run->BitmapTransition) {
-    run->MatrixFade = detail::TakeBytes(cells);
     run->CopyMatrixFade = detail::TakeBytes(cells);
     LoadBitmapMask(*run, AAnimation->Bitmap());
   } else if (run->Kind == pkFade) {
-    run->MatrixFade = detail::TakeBytes(cells);
-    if (run->Settings->Rotation() != vrNone) run->CopyMatrixFade = detail::TakeBytes(cells);
+    if (run->Settings->Rotation() == vrNone) run->MatrixFade = detail::TakeBytes(cells);
+    else run->CopyMatrixFade = detail::TakeBytes(cells);
   } else if (run->Kind == pkSlide) {
     run->MatrixSlide = detail::TakeSlides(cells);
   }

@@ -53,7 +53,10 @@ TEST_F(Composers, FadeMatrixTurnedScaledAndTiled) {
   };
   struct Layout {
     int w, h, res, tiles;
-  } layouts[] = {{5, 3, 1, 1}, {9, 7, 2, 2}, {10, 8, 3, 3}, {150, 140, 1, 1}};
+  } layouts[] = {{5, 3, 1, 1}, {9, 7, 2, 2}, {10, 8, 3, 3}, {150, 140, 1, 1},
+                 // Runs of rows the blend takes at once that cross from one row of tiles to the next,
+                 // or show scaled cells, each with whole blocks of cells on both sides.
+                 {300, 290, 1, 2}, {330, 300, 2, 1}, {420, 400, 3, 2}};
   for (const Layout& l : layouts)
     for (const Turn& t : turns) {
       auto animation = Animation(effect.Name());
