@@ -214,9 +214,19 @@ void TurnRows(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRo
   const auto row = [=](int32_t j) { return Out + size_t(j - First) * W; };
   const int32_t wholeW = W / 16 * 16, whole = First + (Last - First) / 16 * 16;
   constexpr int32_t kTile = 64;
-  for (int32_t tile = First; tile < whole; tile += kTile)
-    for (int32_t i0 = 0; i0 < wholeW; i0 += 16)
-      for (int32_t j0 = tile; j0 < std::min(whole, tile + kTile); j0 += 16) {
+  // In's rows lie far apart, beyond what the processor fetches ahead by itself: the rows six
+  // blocks on are asked for while this one is turned (nearer ones arrive too late).
+  constexpr int32_t kAhead = 96;
+  for (int32_t tile = First; tile < whole; tile += kTile) {
+    const int32_t tileEnd = std::min(whole, tile + kTile);
+    const int32_t column = FlipColumns ? H - tileEnd : tile, span = tileEnd - tile;
+    for (int32_t i0 = 0; i0 < wholeW; i0 += 16) {
+      for (int32_t i = i0 + kAhead; i < std::min(W, i0 + kAhead + 16); ++i) {
+        const char* cells = reinterpret_cast<const char*>(In) + size_t(FlipRows ? W - 1 - i : i) * H + column;
+        _mm_prefetch(cells, _MM_HINT_T0);
+        _mm_prefetch(cells + span - 1, _MM_HINT_T0);
+      }
+      for (int32_t j0 = tile; j0 < tileEnd; j0 += 16) {
         // Byte t of row r of the block: cell (i0 + r, j0 + 15 - t) when FlipColumns, else (i0 + r, j0 + t).
         __m128i rows[16];
         for (int r = 0; r < 16; ++r)
@@ -225,6 +235,8 @@ void TurnRows(uint8_t* Out, const uint8_t* In, int32_t W, int32_t H, bool FlipRo
         for (int t = 0; t < 16; ++t)
           _mm_storeu_si128(reinterpret_cast<__m128i*>(row(FlipColumns ? j0 + 15 - t : j0 + t) + i0), rows[t]);
       }
+    }
+  }
   for (int32_t j = First; j < Last; ++j)
     for (int32_t i = j < whole ? wholeW : 0; i < W; ++i) row(j)[i] = In[source(i, j)];
 }
