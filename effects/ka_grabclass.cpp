@@ -41,12 +41,23 @@ bool TakesThemeBorder(TControl* AControl) {
          Is<vcl::TCustomListView>(AControl);
 }
 
+// Graphic children are painted by their parent's WM_PAINT over what lies there already, some
+// blending into it, so that each paint of the parent changes their picture: where there are any,
+// the parent is painted as many times as ever, for the same picture.
+bool HasGraphicChildren(TWinControl* AControl) {
+  for (int i = 0; i < AControl->ControlCount(); ++i)
+    if (Is<vcl::TGraphicControl>(AControl->Controls(i))) return true;
+  return false;
+}
+
 // The painting of one control into one device context; every step leaves the DC's saved
 // states balanced, also when a control's paint raises.
 class Painter {
  public:
   Painter(TWinControl* Control, HDC DC) : control_(Control), window_(Control->Handle()), dc_(DC) {
     origin_ = ka_utils::GetClientOrigin(Control);
+    container_ = Control->ControlStyle().Contains(vcl::csAcceptsControls);
+    paint_once_ = !HasGraphicChildren(Control);
   }
 
   void Form() {
@@ -58,10 +69,13 @@ class Painter {
       });
       Send(WM_PAINT);
     } else {
-      Send(WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+      // Where once is enough, the client is painted once, at its place below: a client paint of
+      // WM_PRINT's would only be painted over by it.
+      Send(WM_PRINT, PRF_NONCLIENT | PRF_ERASEBKGND | (paint_once_ ? 0 : PRF_CLIENT));
       ToClient();
       Send(WM_PAINT);
     }
+    client_painted_last_ = paint_once_;
   }
 
   void Control() {
@@ -83,7 +97,9 @@ class Painter {
         MarkPaintCopy();
         Send(WM_PAINT);
       });
-      ListViewHeader();
+      // A list view's header is painted over its client; the client is not painted over that.
+      const bool header = ListViewHeader();
+      client_painted_last_ = paint_once_ && !header;
     } else if (IsListLike(control_)) {
       Send(WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
       if (Styled()) {
@@ -92,22 +108,31 @@ class Painter {
         else if (Is<vcl::TCustomComboBox>(control_)) detail::DrawStyledComboBox(control_, dc_);
       }
     } else {
+      // A container is painted at its client's place unclipped in the end (see Finish): painted
+      // so at once where once is enough, a paint clipped to the client before would only be
+      // painted over.
+      const bool once = container_ && paint_once_ && !(Styled() && Is<vcl::TScrollBar>(control_));
       Send(WM_PRINT, PRF_NONCLIENT);
       ToClient();
       Saved([&] {
         ClipToClient();
         Send(WM_ERASEBKGND);
-        Send(WM_PAINT);
+        if (!once) Send(WM_PAINT);
       });
+      if (once) Send(WM_PAINT);
+      client_painted_last_ = once;
       if (Styled() && Is<vcl::TScrollBar>(control_)) detail::DrawStyledScrollBar(control_, dc_);
     }
   }
 
   LRESULT Send(UINT Msg, LPARAM LParam = 0) { return Send(window_, Msg, LParam); }
 
-  // A container paints once more, over its client area: the bordered path leaves the DC at the
-  // outer corner, where the client's picture would be misplaced and cover the frame.
-  void PaintClientAgain() {
+  // A container paints once more, over its client area, unless its client paint is the last thing
+  // drawn already, in the same place and clip: painted again it would look the same. The bordered
+  // path leaves the DC at the outer corner, where the client's picture would be misplaced and
+  // cover the frame.
+  void Finish() {
+    if (!container_ || client_painted_last_) return;
     if (at_client_) {
       Send(WM_PAINT);
       return;
@@ -168,19 +193,23 @@ class Painter {
       if (themed && TakesThemeBorder(control_))
         ka_utils::DrawThemeBorder(dc_, vcl::Rect(0, 0, width, height));
       else if (!Is<vcl::TScrollBox>(control_))
-        control_->PaintTo(dc_, 0, 0);
+        // The border of PaintTo alone: what it paints inside the border is the client and its
+        // children, painted over below.
+        control_->PaintBorderTo(dc_);
     });
   }
 
-  void ListViewHeader() {
-    if (!Is<vcl::TCustomListView>(control_)) return;
+  // Whether there was a header to paint.
+  bool ListViewHeader() {
+    if (!Is<vcl::TCustomListView>(control_)) return false;
     HWND header = ListView_GetHeader(window_);
-    if (!header) return;
+    if (!header) return false;
     Saved([&] {
       ToClient();
       // A list view that paints itself under the style gets its header's own painting.
       if (!Styled() || !detail::DrawStyledListViewHeader(control_, dc_)) Send(header, WM_PAINT);
     });
+    return true;
   }
 
   static bool Styled() { return vcl::TStyleManager::IsCustomStyleActive(); }
@@ -189,7 +218,11 @@ class Painter {
   HWND window_;
   HDC dc_;
   vcl::TPoint origin_;
+  bool container_;
+  bool paint_once_;  // a paint of the client over itself changes nothing
   bool at_client_ = false;  // the DC's origin is the client area's top-left
+  // The control's client paint is the last thing drawn, in the clip and place of Finish's
+  bool client_painted_last_ = false;
 };
 
 }  // namespace
@@ -213,7 +246,7 @@ void TkaWControlGrabber::GrabToBitmap(vcl::TBitmap* ABitmap, int X, int Y, TCont
         painter.Form();
       else
         painter.Control();
-      if (windowed->ControlStyle().Contains(vcl::csAcceptsControls)) painter.PaintClientAgain();
+      painter.Finish();
     }
   } catch (...) {
     finish();

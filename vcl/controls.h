@@ -623,6 +623,9 @@ class TWinControl : public TControl {
   // Paints the control and its windowed children at (X, Y) of DC, as they look on screen.
   void PaintTo(HDC DC, int X, int Y);
   void PaintTo(TCanvas* Canvas, int X, int Y) { PaintTo(Canvas->Handle(), X, Y); }
+  // The border PaintTo draws around the client area, its outer corner at (0, 0) of DC; the
+  // rectangle inside it.
+  RECT PaintBorderTo(HDC DC);
   // The control's own face onto DC (for a custom control, its Paint).
   virtual void PaintWindow(HDC DC);
   // The visible graphic children from First (nullptr: all) onto DC, in Z order.

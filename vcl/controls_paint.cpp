@@ -189,10 +189,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     WithSavedDC(DC, [&] {
       MoveWindowOrg(DC, X, Y);
       IntersectClipRect(DC, 0, 0, Width(), Height());
-      RECT r{0, 0, Width(), Height()};
-      if (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-      if (GetWindowLongW(handle_, GWL_STYLE) & WS_BORDER)
-        DrawEdge(DC, &r, BDR_OUTER, BF_RECT | BF_ADJUST | BF_MONO | BF_FLAT);
+      const RECT r = PaintBorderTo(DC);
       MoveWindowOrg(DC, r.left, r.top);
       TRect client = ClientRect();
       IntersectClipRect(DC, 0, 0, client.Right, client.Bottom);
@@ -206,6 +203,15 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     throw;
   }
   SetControlState(ControlState() - TControlState{csPaintCopy});
+}
+
+RECT TWinControl::PaintBorderTo(HDC DC) {
+  HandleNeeded();
+  RECT r{0, 0, Width(), Height()};
+  if (GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (GetWindowLongW(handle_, GWL_STYLE) & WS_BORDER)
+    DrawEdge(DC, &r, BDR_OUTER, BF_RECT | BF_ADJUST | BF_MONO | BF_FLAT);
+  return r;
 }
 
 void TWinControl::SetDoubleBuffered(bool Value) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_grab.h"
@@ -122,6 +123,46 @@ TEST_F(CaptureTest, TkaBitmapAndDesktopForms) {
     }
   std::unique_ptr<ka_bitmap::TkaBitmap> empty(ka_grab::GrabTokaBitmap(form.get(), Rect(0, 0, 0, 0)));
   EXPECT_TRUE(empty->Empty());
+}
+
+// A container counting the paints of its client.
+class Counted : public Marked {
+ public:
+  using Marked::Marked;
+  int paints = 0;
+
+ protected:
+  void Paint() override {
+    ++paints;
+    Marked::Paint();
+  }
+};
+
+// A capture paints each container's client once, bordered or not, and the form's, where a paint
+// over its own picture changes nothing; with graphic children, whose picture may blend into what
+// lies below, as many times as it always did. Either way the picture is the screen's.
+TEST(CaptureOfContainers, PaintsAClientOnceWhereAPaintOverItselfChangesNothing) {
+  controls_test::FailOnException();
+  auto form = MakeForm(vcl::Bounds(kLeft, kTop, 240, 130));
+  int form_paints = 0;
+  form->OnPaint = [&](vcl::TObject*) { ++form_paints; };
+  auto* bordered = new Counted(form.get(), vcl::clAqua, vcl::Bounds(10, 10, 100, 110), true, true);
+  auto* plain = new Counted(form.get(), vcl::clLime, vcl::Bounds(120, 10, 100, 110), false, true);
+  new Marked(bordered, vcl::clRed, vcl::Bounds(20, 20, 40, 40));
+  new Marked(plain, vcl::clRed, vcl::Bounds(50, 60, 70, 40));  // sticking out
+  ShowAndPaint(form.get());
+  const auto capture_counting = [&] {
+    form_paints = bordered->paints = plain->paints = 0;
+    auto screen = ScreenPicture(vcl::Bounds(kLeft, kTop, 240, 130));
+    EXPECT_EQ(Capture(form.get(), Rect(0, 0, 240, 130))->Diff(*screen), "");
+    return std::vector<int>{form_paints, bordered->paints, plain->paints};
+  };
+  EXPECT_EQ(capture_counting(), std::vector<int>({1, 1, 1}));
+
+  for (vcl::TWinControl* holder : std::initializer_list<vcl::TWinControl*>{form.get(), bordered, plain})
+    new Swatch(holder, vcl::clMaroon, vcl::Bounds(2, 80, 20, 20));
+  ShowAndPaint(form.get());
+  EXPECT_EQ(capture_counting(), std::vector<int>({3, 2, 2}));
 }
 
 }  // namespace
