@@ -9,6 +9,7 @@
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/stdctrls.h"
 
 namespace ka_grab {
 
@@ -60,6 +61,10 @@ bool SticksOut(vcl::TControl* AControl) {
          AControl->Top() + AControl->Height() > parent->ClientHeight();
 }
 
+// The system's buttons clip their paint to their client rectangle taken as device coordinates:
+// painted anywhere but at the device context's origin, they lose all but a sliver of it.
+bool PaintsOnlyAtTheOrigin(vcl::TControl* AControl) { return dynamic_cast<vcl::TButtonControl*>(AControl) != nullptr; }
+
 // Calls Paint with a platform bitmap that holds Bitmap's DIB (a DIB can be selected into one device
 // context at a time), so that what is painted lands straight in Bitmap's pixels.
 template <class F>
@@ -90,7 +95,7 @@ std::unique_ptr<ka_bitmap::TkaBitmap> CaptureMemory(int Width, int Height) {
   return ka_effect::detail::TakeCaptureFrame(Width, Height);
 }
 
-// Some windows paint their frame without regard to the clip they are handed; such a control is
+// Some windows paint without regard to the clip or the place they are handed; such a control is
 // painted whole into a buffer of its own first, and only its visible part (ARect) is copied.
 void GrabThroughBuffer(TkaGrabber& Grabber, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl,
                        const TRect& ARect) {
@@ -147,7 +152,8 @@ void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* ACo
       // Without a registered grabber the control's part stays as it is.
       std::unique_ptr<TkaGrabber> grabber = ChooseGrabber(AControl);
       vcl::TWinControl* parent = AControl->Parent();
-      if (grabber && parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl))
+      if (grabber && ((parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl)) ||
+                      PaintsOnlyAtTheOrigin(AControl)))
         GrabThroughBuffer(*grabber, ABitmap, X, Y, AControl, ARect);
       else if (grabber)
         grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);

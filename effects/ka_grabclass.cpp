@@ -41,15 +41,6 @@ bool TakesThemeBorder(TControl* AControl) {
          Is<vcl::TCustomListView>(AControl);
 }
 
-// Graphic children are painted by their parent's WM_PAINT over what lies there already, some
-// blending into it, so that each paint of the parent changes their picture: where there are any,
-// the parent is painted as many times as ever, for the same picture.
-bool HasGraphicChildren(TWinControl* AControl) {
-  for (int i = 0; i < AControl->ControlCount(); ++i)
-    if (Is<vcl::TGraphicControl>(AControl->Controls(i))) return true;
-  return false;
-}
-
 // The painting of one control into one device context; every step leaves the DC's saved
 // states balanced, also when a control's paint raises.
 class Painter {
@@ -57,7 +48,6 @@ class Painter {
   Painter(TWinControl* Control, HDC DC) : control_(Control), window_(Control->Handle()), dc_(DC) {
     origin_ = ka_utils::GetClientOrigin(Control);
     container_ = Control->ControlStyle().Contains(vcl::csAcceptsControls);
-    paint_once_ = !HasGraphicChildren(Control);
   }
 
   void Form() {
@@ -69,13 +59,14 @@ class Painter {
       });
       Send(WM_PAINT);
     } else {
-      // Where once is enough, the client is painted once, at its place below: a client paint of
-      // WM_PRINT's would only be painted over by it.
-      Send(WM_PRINT, PRF_NONCLIENT | PRF_ERASEBKGND | (paint_once_ ? 0 : PRF_CLIENT));
+      // The client is painted once, at its place below: a client paint of WM_PRINT's would be
+      // painted over by it, and graphic children that blend into what lies below them would come
+      // out blended twice, unlike on screen.
+      Send(WM_PRINT, PRF_NONCLIENT | PRF_ERASEBKGND);
       ToClient();
       Send(WM_PAINT);
     }
-    client_painted_last_ = paint_once_;
+    client_painted_last_ = true;
   }
 
   void Control() {
@@ -99,7 +90,7 @@ class Painter {
       });
       // A list view's header is painted over its client; the client is not painted over that.
       const bool header = ListViewHeader();
-      client_painted_last_ = paint_once_ && !header;
+      client_painted_last_ = !header;
     } else if (IsListLike(control_)) {
       Send(WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
       if (Styled()) {
@@ -109,9 +100,8 @@ class Painter {
       }
     } else {
       // A container is painted at its client's place unclipped in the end (see Finish): painted
-      // so at once where once is enough, a paint clipped to the client before would only be
-      // painted over.
-      const bool once = container_ && paint_once_ && !(Styled() && Is<vcl::TScrollBar>(control_));
+      // so at once, as it is painted once on screen.
+      const bool once = container_ && !(Styled() && Is<vcl::TScrollBar>(control_));
       Send(WM_PRINT, PRF_NONCLIENT);
       ToClient();
       Saved([&] {
@@ -128,7 +118,7 @@ class Painter {
   LRESULT Send(UINT Msg, LPARAM LParam = 0) { return Send(window_, Msg, LParam); }
 
   // A container paints once more, over its client area, unless its client paint is the last thing
-  // drawn already, in the same place and clip: painted again it would look the same. The bordered
+  // drawn already, in the same place and clip. The bordered
   // path leaves the DC at the outer corner, where the client's picture would be misplaced and
   // cover the frame.
   void Finish() {
@@ -219,7 +209,6 @@ class Painter {
   HDC dc_;
   vcl::TPoint origin_;
   bool container_;
-  bool paint_once_;  // a paint of the client over itself changes nothing
   bool at_client_ = false;  // the DC's origin is the client area's top-left
   // The control's client paint is the last thing drawn, in the clip and place of Finish's
   bool client_painted_last_ = false;

@@ -138,10 +138,29 @@ class Counted : public Marked {
   }
 };
 
-// A capture paints each container's client once, bordered or not, and the form's, where a paint
-// over its own picture changes nothing; with graphic children, whose picture may blend into what
-// lies below, as many times as it always did. Either way the picture is the screen's.
-TEST(CaptureOfContainers, PaintsAClientOnceWhereAPaintOverItselfChangesNothing) {
+// A graphic control that darkens what lies below it by half: painted twice over the same
+// background it comes out darker than once.
+class Shade : public vcl::TGraphicControl {
+ public:
+  Shade(vcl::TWinControl* parent, TRect bounds) : vcl::TGraphicControl(nullptr) {
+    SetBoundsRect(bounds);
+    SetParent(parent);
+  }
+
+ protected:
+  void Paint() override {
+    HDC dc = Canvas()->Handle();
+    for (int y = 0; y < Height(); ++y)
+      for (int x = 0; x < Width(); ++x) {
+        const COLORREF below = GetPixel(dc, x, y);
+        SetPixel(dc, x, y, RGB(GetRValue(below) / 2, GetGValue(below) / 2, GetBValue(below) / 2));
+      }
+  }
+};
+
+// A capture paints each container's client once, bordered or not, and the form's, as the screen
+// does; graphic children that blend into what lies below them come out as on screen.
+TEST(CaptureOfContainers, PaintsEachClientOnceAsTheScreenDoes) {
   controls_test::FailOnException();
   auto form = MakeForm(vcl::Bounds(kLeft, kTop, 240, 130));
   int form_paints = 0;
@@ -159,10 +178,12 @@ TEST(CaptureOfContainers, PaintsAClientOnceWhereAPaintOverItselfChangesNothing) 
   };
   EXPECT_EQ(capture_counting(), std::vector<int>({1, 1, 1}));
 
-  for (vcl::TWinControl* holder : std::initializer_list<vcl::TWinControl*>{form.get(), bordered, plain})
+  for (vcl::TWinControl* holder : std::initializer_list<vcl::TWinControl*>{form.get(), bordered, plain}) {
     new Swatch(holder, vcl::clMaroon, vcl::Bounds(2, 80, 20, 20));
+    new Shade(holder, vcl::Bounds(2, 2, 12, 12));
+  }
   ShowAndPaint(form.get());
-  EXPECT_EQ(capture_counting(), std::vector<int>({3, 2, 2}));
+  EXPECT_EQ(capture_counting(), std::vector<int>({1, 1, 1}));
 }
 
 }  // namespace
