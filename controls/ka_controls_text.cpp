@@ -19,6 +19,15 @@ void PrepareSilhouette(TkaBitmap& B, TCanvas* Canvas) {
   canvas->Brush()->SetStyle(vcl::bsClear);
 }
 
+// The part of R that lies in Canvas's clip box grown by Margin; all of R where there is no clip box.
+TRect VisiblePart(TCanvas* Canvas, const TRect& R, int32_t Margin) {
+  RECT clip{};
+  if (GetClipBox(Canvas->Handle(), &clip) == ERROR) return R;
+  InflateRect(&clip, Margin, Margin);
+  return vcl::Rect(std::max<int32_t>(R.Left, clip.left), std::max<int32_t>(R.Top, clip.top),
+                   std::min<int32_t>(R.Right, clip.right), std::min<int32_t>(R.Bottom, clip.bottom));
+}
+
 // The text drawn in red at each offset from its place in the working bitmap, blurred, coloured
 // and drawn under the text itself.
 void DrawBlurredText(TCanvas* Canvas, const TRect& ARect, const String& Text, uint32_t Flags,
@@ -30,13 +39,7 @@ void DrawBlurredText(TCanvas* Canvas, const TRect& ARect, const String& Text, ui
   const TRect whole = vcl::Bounds(ARect.Left + ShadowDistance - radius, ARect.Top + ShadowDistance - radius,
                                   detail::GrownBy(ka_utils::RectWidth(ARect), radius),
                                   detail::GrownBy(ka_utils::RectHeight(ARect), radius));
-  TRect part = whole;
-  RECT clip{};
-  if (GetClipBox(Canvas->Handle(), &clip) != ERROR) {
-    InflateRect(&clip, radius, radius);
-    part = vcl::Rect(std::max<int32_t>(whole.Left, clip.left), std::max<int32_t>(whole.Top, clip.top),
-                     std::min<int32_t>(whole.Right, clip.right), std::min<int32_t>(whole.Bottom, clip.bottom));
-  }
+  const TRect part = VisiblePart(Canvas, whole, radius);
   TkaBitmap B;
   B.SetSize(std::max(ka_utils::RectWidth(part), 0), std::max(ka_utils::RectHeight(part), 0));
   if (!B.Empty()) {
@@ -74,12 +77,8 @@ void DrawReflectionText(TCanvas* Canvas, const TRect& ARect, const String& Text,
                         int32_t ReflectionOffset, uint32_t ReflectionColor) {
   // Columns do not mix here, so only those in the clip box are made (a huge label paints a small
   // part at a time); every row is, since where the mirror image lies depends on the text's height.
-  int32_t left = ARect.Left, right = ARect.Right;
-  RECT clip{};
-  if (GetClipBox(Canvas->Handle(), &clip) != ERROR) {
-    left = std::max<int32_t>(left, clip.left);
-    right = std::min<int32_t>(right, clip.right);
-  }
+  const TRect visible = VisiblePart(Canvas, ARect, 0);
+  const int32_t left = visible.Left, right = visible.Right;
   TkaBitmap B;
   B.SetSize(std::max(right - left, 0), std::max(ka_utils::RectHeight(ARect), 0));
   if (!B.Empty()) {
