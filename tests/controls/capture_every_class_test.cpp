@@ -45,6 +45,8 @@ std::vector<vcl::TControl*> FillWithEveryClass(vcl::TWinControl* Parent, vcl::TC
 
 TEST(CaptureOfEveryClass, LooksAsOnScreenOnTheFormAndInAPanel) {
   controls_test::FailOnException();
+  // Away from the form, so that no control shows or animates a hover look.
+  controls_test::MovePointer({kLeft + 1000, kTop + 900});
   const int rows = (static_cast<int>(ControlClasses().size()) + kColumns - 1) / kColumns;
   const int width = kColumns * kCell + 8, half = rows * 50 + 8;
   auto form = grab_test::MakeForm(vcl::Bounds(kLeft, kTop, width, 2 * half));
