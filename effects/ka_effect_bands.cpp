@@ -21,7 +21,8 @@ void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int3
   if (Width <= 0 || Height <= 0) return;
   const int64_t cells = int64_t(Width) * Height;
   Align = std::max(Align, 1);
-  // One band per thread: each band of a wipe walks every line, so fewer bands walk less.
+  // One band per thread unless asked for more: each band of a shape walk walks every shape
+  // through its rows, so fewer bands walk less.
   const int32_t workers = FrameWorkers(cells);
   const int32_t bands = workers > 1 ? workers * std::max(BandsPerWorker, 1) : 1;
   const int32_t rows = ((Height + bands - 1) / bands + Align - 1) / Align * Align;

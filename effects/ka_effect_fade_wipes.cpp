@@ -2,13 +2,12 @@
 // member (covered cells MulDiv(P, 255, 100)). Every member leaves the matrix alone at 0 %.
 //
 // A geometry sets its cells in one alpha, so the order of its lines does not matter: bands of
-// rows are drawn side by side on several threads, each walking every line through its own rows.
+// rows are drawn side by side on several threads, each drawing its own rows.
 #include <algorithm>
 #include <cstring>
 
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
-#include "effects/ka_effect_fade_walk.h"
 
 namespace ka_effect::detail {
 
@@ -21,10 +20,6 @@ struct TRows {
 
 using TGeometry = void (*)(PkaMatrixFade Matrix, int32_t W, int32_t H, TRows Rows, uint8_t P, uint8_t Alpha);
 
-void Line(PkaMatrixFade m, int32_t W, TRows r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t a) {
-  WalkLineRows(W, r.Top, r.Bottom, x1, y1, x2, y2, [=](size_t i) { m[i] = a; });
-}
-
 void Rect(PkaMatrixFade m, int32_t W, TRows r, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t a) {
   FillRect(m, W, r.Bottom, x1, std::max(y1, r.Top), x2, y2, a);
 }
@@ -33,56 +28,94 @@ void Row(PkaMatrixFade m, int32_t W, TRows r, int32_t y, uint8_t a) {
   if (y >= r.Top) FillRow(m, W, r.Bottom, y, a);
 }
 
-// The companion coordinate of the diagonal wipes: after every line it grows by 1 up to its limit.
-void Grow(int32_t& Value, int32_t Limit) {
-  if (Value < Limit) ++Value;
-}
-
-// A triangle growing from the top-left corner.
-void Diagonal(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
-  const int32_t dx = 2 * ::MulDiv(W - 1, P, 100), dy = 2 * ::MulDiv(H - 1, P, 100);
-  if (dx > dy) {
-    int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, y, x, 0, a);
-  } else {
-    int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, y, x, 0, a);
-  }
-}
-
-// Wipes from the bottom-left and top-right corners that meet on the main diagonal.
-void DiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
-  const int32_t dx = Rnd(P / 100.0 * (W - 1)), dy = Rnd(P / 100.0 * (H - 1));
-  if (dx > dy) {
-    int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, H - 1 - y, x, H - 1, a);
-    y = 0;
-    for (int32_t x = W - 1; x >= W - 1 - dx; --x, Grow(y, dy)) Line(m, W, r, x, 0, W - 1, y, a);
-  } else {
-    int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, H - 1 - y, x, H - 1, a);
-    x = W - 1;
-    for (int32_t y = 0; y <= dy; ++y) {
-      Line(m, W, r, x, 0, W - 1, y, a);
-      if (x > W - 1 - dx) --x;
+// The columns First..Last (none when First > Last) that the line (x1, y1) - (x2, y2), walked as
+// WalkLineRows walks it, sets in row Y; not clipped to the matrix. Along the major axis, step m
+// lies floor(((m + 1) * minor - 1) / len) steps along the minor one: a line mostly across sets a
+// run of steps in a row, found from that rule turned round; a line mostly down sets one cell.
+struct TRun {
+  int64_t First, Last;
+};
+TRun LineInRow(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t Y) {
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  const int64_t ix = dx < 0 ? -dx : dx, iy = dy < 0 ? -dy : dy, len = std::max(ix, iy);
+  const int64_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+  const int64_t k = (Y - y1) * sy;  // steps along y from the start
+  if (k < 0 || k > iy) return {1, 0};
+  if (ix >= iy) {
+    int64_t lo = 0, hi = len;
+    if (iy > 0) {
+      lo = std::max<int64_t>(lo, (k * len + iy) / iy - 1);  // ceil((k * len + 1) / iy) - 1
+      hi = std::min<int64_t>(hi, (k + 1) * len / iy - 1);
     }
+    if (lo > hi) return {1, 0};
+    return sx > 0 ? TRun{x1 + lo, x1 + hi} : TRun{x1 - hi, x1 - lo};
+  }
+  const int64_t x = x1 + sx * (ix == 0 ? 0 : ((k + 1) * ix - 1) / len);
+  return {x, x};
+}
+
+// The diagonal wipes draw fans of lines t = 0..max(dx, dy) whose ends move with X(t) = min(t, dx)
+// and Y(t) = min(t, dy): neighbouring lines lie at most a cell apart at each end, so that in
+// every row the lines reaching it set one run of columns, from one end of the fan's part there to
+// the other. A row is drawn as that run, found from the first and the last line reaching it,
+// instead of walking every line of the fan.
+struct TFan {
+  int32_t dx, dy;
+  int64_t X(int64_t t) const { return std::min<int64_t>(t, dx); }
+  int64_t Y(int64_t t) const { return std::min<int64_t>(t, dy); }
+  int64_t Last() const { return std::max(dx, dy); }
+  // The cells in row Row of the lines t with Y(t) >= From (Rising) or Y(t) <= From (otherwise):
+  // those that reach the row. LineOf(t, Row) gives line t's run there.
+  template <class TLine>
+  void Row(PkaMatrixFade m, int32_t W, int32_t Row, int64_t From, bool Rising, TLine LineOf, uint8_t a) const {
+    int64_t first = 0, last = Last();
+    if (Rising) {
+      if (From > dy) return;
+      first = std::max<int64_t>(From, 0);
+    } else {
+      if (From < 0) return;
+      if (From < dy) last = From;
+    }
+    const TRun one = LineOf(first, Row), other = LineOf(last, Row);
+    const int64_t from = std::max<int64_t>(std::min(one.First, other.First), 0);
+    const int64_t to = std::min<int64_t>(std::max(one.Last, other.Last), W - 1);
+    if (from <= to) std::memset(m + ptrdiff_t(Row) * W + from, a, size_t(to - from + 1));
+  }
+};
+
+// A triangle growing from the top-left corner: lines (0, Y) - (X, 0).
+void Diagonal(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
+  const TFan fan{2 * ::MulDiv(W - 1, P, 100), 2 * ::MulDiv(H - 1, P, 100)};
+  const auto line = [&](int64_t t, int64_t Row) { return LineInRow(0, fan.Y(t), fan.X(t), 0, Row); };
+  for (int32_t j = r.Top; j < std::min(r.Bottom, H); ++j) fan.Row(m, W, j, j, true, line, a);
+}
+
+// Wipes from the bottom-left and top-right corners that meet on the main diagonal: lines
+// (0, H - 1 - Y) - (X, H - 1) and (W - 1 - X, 0) - (W - 1, Y).
+void DiagonalIn(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
+  const TFan fan{Rnd(P / 100.0 * (W - 1)), Rnd(P / 100.0 * (H - 1))};
+  const auto low = [&](int64_t t, int64_t Row) { return LineInRow(0, H - 1 - fan.Y(t), fan.X(t), H - 1, Row); };
+  const auto high = [&](int64_t t, int64_t Row) { return LineInRow(W - 1 - fan.X(t), 0, W - 1, fan.Y(t), Row); };
+  for (int32_t j = r.Top; j < std::min(r.Bottom, H); ++j) {
+    fan.Row(m, W, j, H - 1 - j, true, low, a);
+    fan.Row(m, W, j, j, true, high, a);
   }
 }
 
-// Opens from the other diagonal towards the top-left and bottom-right corners. The second fan of
-// the wide form ends one beyond the matrix edge (column W, row H - y), as it always has.
+// Opens from the other diagonal towards the top-left and bottom-right corners: the wide form
+// (dx > dy) draws lines (0, Y) - (W - 1 - X, H - 1) and (X, 0) - (W, H - Y), whose second fan
+// ends one beyond the matrix edge, as it always has; the tall form (X, 0) - (W - 1, H - 1 - Y)
+// and (0, Y) - (W - 1 - X, H - 1).
 void DiagonalOut(PkaMatrixFade m, int32_t W, int32_t H, TRows r, uint8_t P, uint8_t a) {
-  const int32_t dx = Rnd(P / 100.0 * (W - 1)), dy = Rnd(P / 100.0 * (H - 1));
-  if (dx > dy) {
-    int32_t y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, 0, y, W - 1 - x, H - 1, a);
-    y = 0;
-    for (int32_t x = 0; x <= dx; ++x, Grow(y, dy)) Line(m, W, r, x, 0, W, H - y, a);
-  } else {
-    int32_t x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, x, 0, W - 1, H - 1 - y, a);
-    x = 0;
-    for (int32_t y = 0; y <= dy; ++y, Grow(x, dx)) Line(m, W, r, 0, y, W - 1 - x, H - 1, a);
+  const TFan fan{Rnd(P / 100.0 * (W - 1)), Rnd(P / 100.0 * (H - 1))};
+  const auto lower = [&](int64_t t, int64_t Row) { return LineInRow(0, fan.Y(t), W - 1 - fan.X(t), H - 1, Row); };
+  const auto upperWide = [&](int64_t t, int64_t Row) { return LineInRow(fan.X(t), 0, W, H - fan.Y(t), Row); };
+  const auto upperTall = [&](int64_t t, int64_t Row) { return LineInRow(fan.X(t), 0, W - 1, H - 1 - fan.Y(t), Row); };
+  const bool wide = fan.dx > fan.dy;
+  for (int32_t j = r.Top; j < std::min(r.Bottom, H); ++j) {
+    fan.Row(m, W, j, j, false, lower, a);
+    if (wide) fan.Row(m, W, j, H - j, false, upperWide, a);
+    else fan.Row(m, W, j, H - 1 - j, false, upperTall, a);
   }
 }
 

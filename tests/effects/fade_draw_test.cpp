@@ -157,7 +157,8 @@ TEST(FadeDraw, CrossAndRectangleWipesEqualTheirLinesDrawnOneByOne) {
 }
 
 // The diagonal wipes, drawn line by line as their rules say, on matrices small and large enough
-// to be drawn in bands of rows on several threads.
+// to be drawn in bands of rows on several threads, square, and far wider than high and the other
+// way round: the wipes draw each row's run of a fan at once, which must be every cell its lines set.
 TEST(FadeDraw, DiagonalWipesEqualTheirLinesDrawnOneByOne) {
   using Lines = std::function<void(Matrix&, int w, int h, int p)>;
   const auto grow = [](int& v, int limit) { v += v < limit ? 1 : 0; };
@@ -203,11 +204,11 @@ TEST(FadeDraw, DiagonalWipesEqualTheirLinesDrawnOneByOne) {
          }
        }},
   };
-  const Size sizes[] = {{1, 1}, {13, 7}, {24, 61}, {520, 300}, {300, 520}};
+  const Size sizes[] = {{1, 1}, {2, 1}, {1, 3}, {13, 7}, {24, 61}, {40, 40}, {520, 300}, {300, 520}, {700, 9}, {9, 700}};
   for (const auto& wipe : wipes) {
     const TkaProcFade proc = ProcList->GetProcs(wipe.name)->AsFade();
     for (const Size& s : sizes)
-      for (int p : {1, 7, 33, 50, 77, 100}) {
+      for (int p : {1, 7, 33, 50, 51, 77, 99, 100}) {
         Matrix expected(static_cast<size_t>(s.w * s.h)), got(expected.size());
         wipe.draw(expected, s.w, s.h, p);
         proc(got.data(), s.w, s.h, static_cast<uint8_t>(p));
