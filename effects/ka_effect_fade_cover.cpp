@@ -3,9 +3,7 @@
 //
 // Their effects draw up to a few thousand shapes per frame, every cell several times over. Drawn
 // once for every index, the shapes of a family tell each cell which indexes set it; a table of
-// that serves every later frame. The table is recorded only as far as the frames have asked, a few
-// more shapes with every frame, so no frame pays for the whole of it: a run's first frame records
-// its own shapes and little more.
+// that serves every later frame.
 //
 // - A hard frame (shapes First..Last in one alpha) needs of a cell only the first index that sets
 //   it in the order of recording: recorded upwards from 0, a cell shows when its first index is at
@@ -14,14 +12,19 @@
 //   set a cell. For these families a cell's indexes are mostly consecutive, so the table keeps the
 //   smallest and the largest of them, recorded upwards; a few cells (the diagonals of tall matrices
 //   skip some) have a second run of indexes, kept aside. Where some cell's indexes make more than
-//   two runs, or the indexes do not fit the table, the shapes are drawn one by one.
+//   two runs, the shapes of its band of rows are drawn one by one; where the indexes do not fit
+//   the table, all of them.
 //
 // Memory: a hard table takes two bytes a cell, a soft one four (one frame's worth at full HD and
 // Resolution 1). The tables of the families and sizes asked for last are kept, at most two full-HD
 // frames' worth of them, or the one table in use where that alone is larger; they go with the other
-// frame memory once no transition has run for a while. Each table is prepared in chunks of cells as
-// shapes first reach them, and a frame reads only those: fresh pages cost a fault each on first
-// touch, and the first frames reach few of them.
+// frame memory once no transition has run for a while.
+//
+// A table is kept in bands of rows. Fresh pages cost a fault each on first touch, dearer than
+// walking a band's shapes: a frame prepares and records only a share of the table's bands, every
+// shape of the family at once, and draws the shapes of the bands not yet recorded one by one,
+// within their rows. A closing member's first frame, which asks for nearly every shape, so costs
+// about a frame of shapes drawn one by one, and the table is whole a few frames later.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -42,9 +45,6 @@ namespace ka_effect::detail {
 namespace {
 
 constexpr uint16_t kNoIndex = 0xFFFF;
-// Cells of a chunk: one page of a table of two-byte values.
-constexpr int kChunkShift = 11;
-constexpr size_t kChunkCells = size_t(1) << kChunkShift;
 
 // A cell's second run of indexes.
 struct TSecondRun {
@@ -54,7 +54,7 @@ struct TSecondRun {
 
 enum class TCoverKind { FirstIndex, Runs };
 
-// Table storage, left untouched until a chunk is prepared.
+// Table storage, left untouched until a band is prepared.
 struct TFreeTable {
   void operator()(uint16_t* p) const { ::operator delete[](p, std::align_val_t(4096)); }
 };
@@ -83,14 +83,14 @@ TTable NewTable(size_t Cells, std::vector<TTable>& Spare, size_t Room) {
   return table;
 }
 
-// The rows one thread records and reads; chunks count from its first cell.
+// The rows of a table one thread records and reads at a time.
 struct TCoverBand {
   int32_t top = 0, bottom = 0;
   size_t from = 0, to = 0;
-  std::vector<uint8_t> ready;  // a chunk's cells are prepared
+  bool prepared = false;  // its cells hold every index of the family that sets them
   std::vector<TSecondRun> second;
   std::unordered_map<uint32_t, uint32_t> secondOf;  // cell -> its place in second
-  bool moreRuns = false;
+  bool moreRuns = false;  // some cell has a third run: the band's shapes are drawn one by one
 };
 
 struct TShapeCover {
@@ -100,7 +100,6 @@ struct TShapeCover {
   bool downwards = false;  // recorded from top down (hard frames whose First is above 0)
   int32_t top = 0;         // downwards: the first index recorded
   int32_t last = -1;       // the family's largest index; -1 when there is no table
-  int32_t next = 0;        // the next index to record; below 0 (downwards) when all are
   TTable first;            // FirstIndex: the first index recorded; Runs: the smallest of the first run
   TTable largest;          // Runs: the largest of the first run
   std::vector<TCoverBand> bands;
@@ -118,7 +117,7 @@ size_t TableBytes(TCoverKind Kind, int32_t W, int32_t H) {
 size_t BytesOf(const TShapeCover& c) {
   size_t bytes = (c.first.capacity + c.largest.capacity) * sizeof(uint16_t);
   for (const TCoverBand& b : c.bands)
-    bytes += b.ready.capacity() + b.second.capacity() * sizeof(TSecondRun) +
+    bytes += b.second.capacity() * sizeof(TSecondRun) +
              b.secondOf.size() * (sizeof(uint32_t) * 2 + 2 * sizeof(void*));
   return bytes;
 }
@@ -140,87 +139,82 @@ int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
   return -1;
 }
 
-// A table with nothing recorded yet: storage (from Spare where it fits in Room bytes), and the bands
-// of rows, one per thread.
+// Bands of a table: at least kMinBands (where there are rows enough), so that a frame can prepare
+// a share of them. A table's first frame prepares at most a kFirstShare-th of the table, each later
+// frame a kLaterShare-th, and every frame at least a band: the table is whole within a run's first
+// few frames.
+constexpr int32_t kMinBands = 48;
+constexpr size_t kFirstShare = 24;
+constexpr size_t kLaterShare = 6;
+
+// A table with nothing recorded yet: storage (from Spare where it fits in Room bytes), and its
+// bands of rows.
 void NewCover(TShapeCover& c, std::vector<TTable>& Spare, size_t Room) {
   c.last = LastIndexOf(c.family, c.width, c.height);
   if (c.last < 0 || c.last >= kNoIndex) {
     c.last = -1;
     return;
   }
-  c.next = c.downwards ? c.top : 0;
   const size_t cells = size_t(c.width) * c.height;
   const bool runs = c.kind == TCoverKind::Runs;
   c.first = NewTable(cells, Spare, runs ? Room / 2 : Room);
   if (runs) c.largest = NewTable(cells, Spare, Room - c.first.capacity * sizeof(uint16_t));
-  const int32_t workers = FrameWorkers(int64_t(cells));
-  const int32_t rows = (c.height + workers - 1) / workers;
+  const int32_t count = std::max(FrameWorkers(int64_t(cells)), kMinBands);
+  const int32_t rows = (c.height + count - 1) / count;
   for (int32_t top = 0; top < c.height; top += rows) {
     TCoverBand& b = c.bands.emplace_back();
     b.top = top, b.bottom = std::min(c.height, top + rows);
     b.from = size_t(b.top) * c.width, b.to = size_t(b.bottom) * c.width;
-    b.ready.assign(((b.to - b.from) + kChunkCells - 1) >> kChunkShift, 0);
   }
 }
 
-bool TwoRuns(const TShapeCover& c) {
-  return std::none_of(c.bands.begin(), c.bands.end(), [](const TCoverBand& b) { return b.moreRuns; });
+// The bytes a band's cells take in the table.
+size_t BandBytes(const TShapeCover& c, const TCoverBand& b) {
+  return (b.to - b.from) * sizeof(uint16_t) * (c.largest ? 2 : 1);
 }
 
-// The first and the end of the cells of a band's chunk.
-size_t ChunkFrom(const TCoverBand& b, size_t Chunk) { return b.from + (Chunk << kChunkShift); }
-size_t ChunkTo(const TCoverBand& b, size_t Chunk) { return std::min(b.to, ChunkFrom(b, Chunk) + kChunkCells); }
-
-void Prepare(TShapeCover& c, TCoverBand& b, size_t Chunk) {
-  const size_t from = ChunkFrom(b, Chunk), to = ChunkTo(b, Chunk);
-  std::fill(c.first.get() + from, c.first.get() + to, kNoIndex);
-  if (c.largest) std::fill(c.largest.get() + from, c.largest.get() + to, uint16_t(0));
-  b.ready[Chunk] = 1;
+// Sets a band's cells to nothing recorded.
+void Prepare(TShapeCover& c, TCoverBand& b) {
+  std::fill(c.first.get() + b.from, c.first.get() + b.to, kNoIndex);
+  if (c.largest) std::fill(c.largest.get() + b.from, c.largest.get() + b.to, uint16_t(0));
 }
 
-// Records shapes next.. up to Upto (downwards: down to Upto). Each band walks the shapes in order
-// through its own rows only, so a cell sees its indexes in the order one walk of the whole matrix
-// shows them.
-void Record(TShapeCover& c, int32_t Upto) {
-  const int32_t step = c.downwards ? -1 : 1;
-  const int32_t from = c.next;
-  if (c.downwards ? from < Upto : from > Upto) return;
-  if (c.kind == TCoverKind::Runs && !TwoRuns(c)) return;  // the table can no longer serve
-  const TShapeFamily family = c.family;
-  const int32_t W = c.width, H = c.height;
-  ka_threads::ParallelFor(int32_t(c.bands.size()), int32_t(c.bands.size()), [&](int32_t, int32_t n) {
-    TCoverBand& b = c.bands[size_t(n)];
-    uint16_t* const first = c.first.get();
-    uint16_t* const largest = c.largest.get();
-    for (int32_t k = from; k != Upto + step; k += step) {
-      const uint16_t index = static_cast<uint16_t>(k);
-      WalkShape(family, W, H, k, [&](size_t i) {
-        KA_ASSERT(i >= b.from && i < b.to);
-        const size_t chunk = (i - b.from) >> kChunkShift;
-        if (!b.ready[chunk]) Prepare(c, b, chunk);
-        if (first[i] == kNoIndex) {
-          first[i] = index;
-          if (largest) largest[i] = index;
-        } else if (!largest || largest[i] == index) {
-          return;
-        } else if (largest[i] + 1 == index) {
-          largest[i] = index;
-        } else {
-          // Indexes come in ascending order: a cell with a second run only meets indexes beyond it.
-          const auto found = b.secondOf.find(uint32_t(i));
-          if (found == b.secondOf.end()) {
-            b.secondOf.emplace(uint32_t(i), uint32_t(b.second.size()));
-            b.second.push_back({uint32_t(i), index, index});
-          } else if (TSecondRun& r = b.second[found->second]; r.largest + 1 == index) {
-            r.largest = index;
-          } else if (r.largest != index) {
-            b.moreRuns = true;
-          }
-        }
-      }, b.top, b.bottom);
+// Records a prepared band's shapes, all of them at once: its cells' pages were just touched for
+// the first time, which costs more than the walk of its shapes. It walks them in order through its
+// own rows, so a cell sees its indexes in the order one walk of the whole matrix shows them.
+void Record(TShapeCover& c, TCoverBand& b) {
+  uint16_t* const first = c.first.get();
+  uint16_t* const largest = c.largest.get();
+  const auto note = [&](int32_t k, size_t i) {
+    KA_ASSERT(i >= b.from && i < b.to);
+    const uint16_t index = static_cast<uint16_t>(k);
+    if (first[i] == kNoIndex) {
+      first[i] = index;
+      if (largest) largest[i] = index;
+    } else if (!largest || largest[i] == index) {
+      return;
+    } else if (largest[i] + 1 == index) {
+      largest[i] = index;
+    } else if (!b.moreRuns) {
+      // Indexes come in ascending order: a cell with a second run only meets indexes beyond it.
+      const auto found = b.secondOf.find(uint32_t(i));
+      if (found == b.secondOf.end()) {
+        b.secondOf.emplace(uint32_t(i), uint32_t(b.second.size()));
+        b.second.push_back({uint32_t(i), index, index});
+      } else if (TSecondRun& r = b.second[found->second]; r.largest + 1 == index) {
+        r.largest = index;
+      } else if (r.largest != index) {
+        b.moreRuns = true;
+      }
     }
-  });
-  c.next = Upto + step;
+  };
+  if (c.downwards) {
+    for (int32_t k = c.top; k >= 0; --k)
+      WalkShape(c.family, c.width, c.height, k, [&](size_t i) { note(k, i); }, b.top, b.bottom);
+  } else {
+    WalkShapes(c.family, c.width, c.height, 0, c.last, note, b.top, b.bottom);
+  }
+  b.prepared = true;
 }
 
 std::list<TShapeCover>::iterator Find(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind, bool Downwards,
@@ -256,8 +250,25 @@ TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind,
   return covers.front();
 }
 
-// Records what a frame needs; a table left half recorded by a failure goes.
-void RecordFor(TShapeCover& c, int32_t Upto) {
+// Draws a frame band by band on several threads: Show(band) from the table where the band is
+// recorded or can be (within this frame's share of fresh bands), else Direct(band) with the shapes
+// one by one. A table left half recorded by a failure goes.
+template <class Show, class Direct>
+void DrawByBands(TShapeCover& c, Show show, Direct direct) {
+  std::vector<uint8_t> fromTable(c.bands.size());
+  const bool fresh = std::none_of(c.bands.begin(), c.bands.end(), [](const TCoverBand& b) { return b.prepared; });
+  size_t room = TableBytes(c.kind, c.width, c.height) / (fresh ? kFirstShare : kLaterShare);
+  bool none = true;  // no band prepared in this frame yet
+  for (size_t n = 0; n < c.bands.size(); ++n) {
+    const TCoverBand& b = c.bands[n];
+    if (b.moreRuns) continue;
+    if (!b.prepared) {
+      if (BandBytes(c, b) > room && !none) continue;
+      room -= std::min(room, BandBytes(c, b));
+      none = false;
+    }
+    fromTable[n] = 1;
+  }
   bool done = false;
   vcl::ScopeExit drop([&] {
     if (done) return;
@@ -267,7 +278,18 @@ void RecordFor(TShapeCover& c, int32_t Upto) {
         break;
       }
   });
-  Record(c, Upto);
+  const int32_t workers = FrameWorkers(int64_t(c.width) * c.height);
+  ka_threads::ParallelFor(int32_t(c.bands.size()), workers, [&](int32_t, int32_t n) {
+    TCoverBand& b = c.bands[size_t(n)];
+    if (fromTable[size_t(n)] && !b.prepared) {
+      Prepare(c, b);
+      Record(c, b);
+    }
+    // A band that met a third run just now is drawn one by one too.
+    if (b.moreRuns) direct(b);
+    else if (fromTable[size_t(n)]) show(b);
+    else direct(b);
+  });
   done = true;
 }
 
@@ -289,17 +311,6 @@ void ShowInRange(PkaMatrixFade m, const uint16_t* Index, size_t From, size_t To,
   }
   for (; i < To; ++i)
     if (Index[i] >= Lo && Index[i] <= Hi) m[i] = Alpha;
-}
-
-// Runs Show(From, To) on every prepared chunk of the table, by bands on several threads; cells of
-// chunks never prepared were set by no shape recorded.
-template <class Show>
-void ForEachPrepared(const TShapeCover& c, Show show) {
-  ka_threads::ParallelFor(int32_t(c.bands.size()), int32_t(c.bands.size()), [&](int32_t, int32_t n) {
-    const TCoverBand& b = c.bands[size_t(n)];
-    for (size_t chunk = 0; chunk < b.ready.size(); ++chunk)
-      if (b.ready[chunk]) show(ChunkFrom(b, chunk), ChunkTo(b, chunk));
-  });
 }
 
 }  // namespace
@@ -324,10 +335,14 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
       First > 0 || Find(Family, W, H, TCoverKind::FirstIndex, true, Last) != covers.end();
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::FirstIndex, downwards, Last);
   if (c.last >= Last) {
-    RecordFor(c, downwards ? First : Last);
-    ForEachPrepared(c, [&](size_t From, size_t To) {
-      ShowInRange(m, c.first.get(), From, To, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
-    });
+    DrawByBands(
+        c,
+        [&](const TCoverBand& b) {
+          ShowInRange(m, c.first.get(), b.from, b.to, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+        },
+        [&](const TCoverBand& b) {
+          WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, b.top, b.bottom);
+        });
     return;
   }
   for (int32_t k = First; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha; });
@@ -336,29 +351,29 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
   if (W <= 0 || H <= 0 || Last < 0) return;
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::Runs, false, 0);
-  if (c.last >= 0) {
-    // Indexes beyond the table's last set no cell the table does not know of.
-    const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
-    RecordFor(c, last);
-  }
-  if (c.last >= 0 && TwoRuns(c)) {
-    const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
-    const TShowSoftCovered show = ShowSoftCoveredFunc;
-    ForEachPrepared(c, [&](size_t From, size_t To) {
-      show(m + From, c.first.get() + From, c.largest.get() + From, To - From, last, Alpha);
-    });
-    // A second run reached by the frame's last index sets its cell after the first.
-    for (const TCoverBand& b : c.bands)
-      for (const TSecondRun& r : b.second) {
-        KA_ASSERT(r.cell < size_t(W) * H);
-        if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
-      }
-    if (Last <= c.last) return;
-    for (int32_t k = c.last + 1; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
+  if (c.last < 0) {
+    for (int32_t k = 0; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
     return;
   }
-  for (int32_t k = 0; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
+  // Indexes beyond the table's last set no cell the table does not know of.
+  const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
+  const TShowSoftCovered show = ShowSoftCoveredFunc;
+  DrawByBands(
+      c,
+      [&](const TCoverBand& b) {
+        show(m + b.from, c.first.get() + b.from, c.largest.get() + b.from, b.to - b.from, last, Alpha);
+        // A second run reached by the frame's last index sets its cell after the first.
+        for (const TSecondRun& r : b.second) {
+          KA_ASSERT(r.cell >= b.from && r.cell < b.to);
+          if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
+        }
+        WalkShapes(Family, W, H, c.last + 1, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, b.top, b.bottom);
+      },
+      [&](const TCoverBand& b) {
+        WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, b.top, b.bottom);
+      });
 }
+
 void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {
   static std::vector<uint8_t> alpha;  // kept between frames
   alpha.resize(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);

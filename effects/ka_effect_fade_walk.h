@@ -17,7 +17,7 @@ namespace ka_effect::detail {
 // (0..len) lies m steps along the major axis and floor(((m + 1) * minor - 1) / len) steps along
 // the minor one (0 when the minor distance is 0); the direction of an axis is +1 when its delta
 // is positive, else -1. Only the points inside the matrix rows Top..Bottom - 1 are walked: lines
-// of the soft and rotating effects reach far beyond the matrix, and a band of rows can be drawn
+// of the soft and rotating effects reach farthest beyond the matrix, and a band of rows can be drawn
 // on its own.
 template <class Plot>
 void WalkLineRows(int32_t Width, int32_t Top, int32_t Bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -94,25 +94,29 @@ inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc
 }
 
 // The midpoint walk of one circle; Clip tests every cell against the rows Top..Bottom - 1 of
-// the matrix, which a circle wholly inside them does without.
+// the matrix, which a circle wholly inside them does without. A band of rows walks only as farthest as
+// the circle still reaches its rows.
 template <bool Clip, class Plot>
 void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
-  // The four cells (xc +- a, yc +- b).
-  auto quad = [&](int64_t a, int64_t b) {
-    for (const int64_t row : {yc + b, yc - b}) {
-      if (Clip && (row < Top || row >= Bottom)) continue;
-      for (const int64_t col : {xc + a, xc - a})
-        if (!Clip || (col >= 0 && col < Width)) plot(static_cast<size_t>(row * Width + col));
-    }
+  // The cells (xc +- a, row) and (xc +- (a + 1), row).
+  auto pair = [&](int64_t row, int64_t a) {
+    if (Clip && (row < Top || row >= Bottom)) return;
+    for (const int64_t col : {xc + a, xc - a, xc + a + 1, xc - a - 1})
+      if (!Clip || (col >= 0 && col < Width)) plot(static_cast<size_t>(row * Width + col));
   };
   auto symmetry = [&](int64_t x, int64_t y) {
-    quad(x, y);
-    quad(x + 1, y);
-    quad(y, x);
-    quad(y + 1, x);
+    pair(yc + y, x);
+    pair(yc - y, x);
+    pair(yc + x, y);
+    pair(yc - x, y);
   };
+  // Rows yc +- b lie in the band only for b from nearest to farthest: past both, x (growing) and y
+  // (shrinking) leave it for good.
+  const int64_t nearest = Clip ? std::max<int64_t>({0, Top - yc, yc - (Bottom - 1)}) : 0;
+  const int64_t farthest = Clip ? std::max<int64_t>(Bottom - 1 - yc, yc - Top) : radius;
   int64_t x = 0, y = radius, d = 3 - 2 * radius;
   while (x < y) {
+    if (Clip && x > farthest && y < nearest) return;
     symmetry(x, y);
     if (d < 0) {
       d += 4 * x + 6;
@@ -181,6 +185,19 @@ inline void DiagonalSteps(int32_t W, int32_t H, int32_t k, int32_t& X, int32_t& 
   Y = Rnd(fy);
 }
 
+// The two lines of a diagonal member at steps (X, Y), in the rows Top..Bottom - 1.
+template <class Plot>
+void WalkDiagonal(TShapeFamily Family, int32_t W, int32_t H, int32_t X, int32_t Y, Plot& plot, int32_t Top,
+                  int32_t Bottom) {
+  if (Family == TShapeFamily::DiagonalIn) {
+    WalkLineRows(W, Top, Bottom, 0, H - 1 - Y, X, H - 1, plot);
+    WalkLineRows(W, Top, Bottom, W - X, 0, W - 1, Y, plot);
+  } else {
+    WalkLineRows(W, Top, Bottom, 0, H - 1 - Y, W - X, 0, plot);
+    WalkLineRows(W, Top, Bottom, X, H - 1, W - 1, Y, plot);
+  }
+}
+
 // Shape k of a family; with Top and Bottom, only its cells in those rows (Bottom -1: to the last).
 template <class Plot>
 void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot, int32_t Top = 0, int32_t Bottom = -1) {
@@ -220,15 +237,31 @@ void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot, 
     case TShapeFamily::DiagonalOut: {
       int32_t sx, sy;
       DiagonalSteps(W, H, k, sx, sy);
-      if (Family == TShapeFamily::DiagonalIn) {
-        WalkLine(W, H, 0, H - 1 - sy, sx, H - 1, plot);
-        WalkLine(W, H, W - sx, 0, W - 1, sy, plot);
-      } else {
-        WalkLine(W, H, 0, H - 1 - sy, W - sx, 0, plot);
-        WalkLine(W, H, sx, H - 1, W - 1, sy, plot);
-      }
-      return;
+      return WalkDiagonal(Family, W, H, sx, sy, plot, Top, Bottom);
     }
+  }
+}
+
+// Shapes From..To of a family in order, each cell of shape k handed to Plot(k, i); only the cells
+// in the rows Top..Bottom - 1. The diagonal members' steps are added up along the way, as
+// DiagonalSteps adds them up for one index.
+template <class Plot>
+void WalkShapes(TShapeFamily Family, int32_t W, int32_t H, int32_t From, int32_t To, Plot plot, int32_t Top,
+                int32_t Bottom) {
+  if (Family != TShapeFamily::DiagonalIn && Family != TShapeFamily::DiagonalOut) {
+    for (int32_t k = From; k <= To; ++k) WalkShape(Family, W, H, k, [&](size_t i) { plot(k, i); }, Top, Bottom);
+    return;
+  }
+  if (H <= 0 || Top >= Bottom) return;
+  const bool tall = H > W;
+  const double gx = tall ? static_cast<double>(W) / H : 1.0, gy = tall ? 1.0 : static_cast<double>(H) / W;
+  double fx = 0, fy = 0;
+  for (int32_t k = 0; k <= To; ++k) {
+    if (k >= From) {
+      const auto at = [&](size_t i) { plot(k, i); };
+      WalkDiagonal(Family, W, H, Rnd(fx), Rnd(fy), at, Top, Bottom);
+    }
+    fx += gx, fy += gy;
   }
 }
 
