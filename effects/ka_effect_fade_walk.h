@@ -110,13 +110,33 @@ void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int6
     pair(yc + x, y);
     pair(yc - x, y);
   };
-  // Rows yc +- b lie in the band only for b from nearest to farthest: past both, x (growing) and y
-  // (shrinking) leave it for good.
+  // Rows yc +- b lie in the band only for b from nearest to farthest. As y is never below x, the
+  // walk leaves the band for good once x passes farthest.
   const int64_t nearest = Clip ? std::max<int64_t>({0, Top - yc, yc - (Bottom - 1)}) : 0;
   const int64_t farthest = Clip ? std::max<int64_t>(Bottom - 1 - yc, yc - Top) : radius;
   int64_t x = 0, y = radius, d = 3 - 2 * radius;
+  if (Clip && nearest > 0 && radius > 0) {
+    // Nor does the band meet it before x reaches nearest, or y falls to farthest: the walk starts
+    // at the first of the two. Its d stays 2 (x + 1)^2 + y^2 + (y - 1)^2 - 2 radius^2, and from
+    // x = 1 on its y is the largest with 2 x^2 + y^2 + (y - 1)^2 below 2 radius^2.
+    const int64_t r2 = 2 * radius * radius;
+    const int64_t fall = r2 - (farthest + 1) * (farthest + 1) - farthest * farthest;  // y <= farthest once 2x^2 >= fall
+    int64_t start = fall <= 0 ? 0 : static_cast<int64_t>(std::sqrt(static_cast<double>(fall) / 2));
+    while (2 * start * start < fall) ++start;
+    while (start > 0 && 2 * (start - 1) * (start - 1) >= fall) --start;
+    start = std::min(start, nearest);
+    if (start > 0) {
+      const auto excess = [&](int64_t at, int64_t v) { return 2 * at * at + v * v + (v - 1) * (v - 1) - r2; };
+      x = start;
+      y = static_cast<int64_t>(std::ceil((1 + std::sqrt(std::max(0.0, static_cast<double>(2 * r2 - 4 * x * x - 1)))) / 2)) - 1;
+      y = std::max<int64_t>(y, 0);
+      while (y > 0 && excess(x, y) >= 0) --y;
+      while (excess(x, y + 1) < 0) ++y;
+      d = excess(x + 1, y);
+    }
+  }
   while (x < y) {
-    if (Clip && x > farthest && y < nearest) return;
+    if (Clip && x > farthest) return;
     symmetry(x, y);
     if (d < 0) {
       d += 4 * x + 6;

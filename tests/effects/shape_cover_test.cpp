@@ -83,6 +83,47 @@ TEST(ShapeCovers, FramesInAnyOrderGiveTheirShapesDrawnOneByOne) {
   detail::ReleaseShapeCovers();
 }
 
+// A circle walked for a band of rows, which may start part-way round, gives the band's cells of
+// the whole midpoint walk.
+TEST(ShapeCovers, CirclesWalkedByBandsGiveTheRowsOfTheWholeWalk) {
+  const int w = 61, h = 47;
+  const auto whole = [&](int xc, int yc, int r) {
+    Matrix m(size_t(w) * h);
+    const auto set = [&](long col, long row) {
+      if (col >= 0 && col < w && row >= 0 && row < h) m[size_t(row) * w + col] = 1;
+    };
+    long x = 0, y = r, d = 3 - 2 * long(r);
+    const auto eight = [&] {
+      for (const long a : {x, x + 1})
+        for (const long sx : {1, -1})
+          for (const long sy : {1, -1}) set(xc + sx * a, yc + sy * y), set(xc + sx * (y + a - x), yc + sy * x);
+    };
+    for (; x < y; ++x) {
+      eight();
+      if (d < 0) {
+        d += 4 * x + 6;
+      } else {
+        d += 4 * (x - y) + 10;
+        --y;
+      }
+    }
+    if (x == y) eight();
+    return m;
+  };
+  for (const auto& [xc, yc] : {std::pair{30, 23}, {0, 46}, {-9, 60}, {70, 10}})
+    for (int r = 0; r <= 90; ++r) {
+      const Matrix expected = whole(xc, yc, r);
+      for (const int rows : {1, 3, 10, 47})
+        for (int top = 0; top < h; top += rows) {
+          Matrix got(expected.size());
+          detail::WalkCircle(w, h, xc, yc, r, [&](size_t i) { got[i] = 1; }, top, std::min(h, top + rows));
+          for (int row = top; row < std::min(h, top + rows); ++row)
+            ASSERT_TRUE(std::equal(got.begin() + row * w, got.begin() + (row + 1) * w, expected.begin() + row * w))
+                << "centre " << xc << "," << yc << " radius " << r << " row " << row;
+        }
+    }
+}
+
 // Full-HD soft tables take a frame's worth each: a third family makes the least recently used give
 // way and takes its storage, which still holds that table's indexes.
 TEST(ShapeCovers, TablesThatGiveWayLeaveNothingInTheirStorage) {
