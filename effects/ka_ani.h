@@ -90,8 +90,11 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
 
  private:
   friend class TkaAnimationList;
-  // Plays SourceImage -> DestImage on Canvas in a free slot and waits for its end.
-  void PlayTransition(vcl::TCanvas* Canvas, int X, int Y);
+  // Plays SourceImage -> DestImage on Canvas in a free slot and waits for its end; End gets the
+  // last frame with the new image over it when the run reaches its end.
+  void PlayTransition(vcl::TCanvas* Canvas, int X, int Y, const std::shared_ptr<ka_effect::detail::TkaEndFrame>& End);
+  // Has the frame memory the coming run needs made ready in the background.
+  void PrepareRunFrames() const;
   // Ends a transition of this animation that is playing (its frames stop at once).
   void StopTransition();
   // Lifts the freeze and frees the owned images; the common part of Restore and the destructor.

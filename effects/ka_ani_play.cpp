@@ -6,6 +6,7 @@
 #include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
+#include "effects/ka_effect_pool.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "vcl/forms.h"
@@ -88,6 +89,7 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
     return;
   }
   if (FFreezedControl == control) FFreezeCanvas = canvas;
+  if (FFreezeCanvas) PrepareRunFrames();
 }
 
 void TkaAnimation::FreezeControlClient(vcl::TControl* AControl, const TRect& ARect,
@@ -184,6 +186,7 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
     if (*alive) FPlaying = false;
   });
 
+  PrepareRunFrames();
   if (FFreezeCanvas && !FDestImage) {
     // The changed control's pending messages run first; painting its frozen part on screen, which
     // the freeze window hides and the capture paints into memory anyway, waits until the freeze is
@@ -204,19 +207,37 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
     if (!still_ours()) return;
   }
   FState = asExecuting;
-  PlayTransition(Canvas, X, Y);
+  const auto end = std::make_shared<ka_effect::detail::TkaEndFrame>();
+  PlayTransition(Canvas, X, Y, end);
   if (!*alive) return;
-  // A nil canvas plays without painting, as the slot does.
-  if (FRestoreCount == restore_count && FDestImage && Canvas) FDestImage->Draw(Canvas, X, Y);
+  // A nil canvas plays without painting, as the slot does. The canvas shows the run's last frame:
+  // the new image drawn over it there is ready in memory.
+  if (FRestoreCount == restore_count && FDestImage && Canvas) {
+    if (end->Frame && end->DestImage == FDestImage) end->Frame->Draw(Canvas, X, Y);
+    else FDestImage->Draw(Canvas, X, Y);
+  }
   FState = asNormal;
   if (OnFinish) OnFinish(this);
 }
 
-void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y) {
+void TkaAnimation::PrepareRunFrames() const {
+  // The run's frame, and before it the capture of the new look where Execute is to make one.
+  const int width = FSourceImage->Width(), height = FSourceImage->Height();
+  if (FFreezeCanvas && !FDestImage) {
+    const int captureWidth = ka_utils::RectWidth(FFreezeRect), captureHeight = ka_utils::RectHeight(FFreezeRect);
+    if (captureWidth == width && captureHeight == height) return ka_effect::detail::PrepareFrames(width, height, 2);
+    ka_effect::detail::PrepareFrames(captureWidth, captureHeight, 1);
+  }
+  ka_effect::detail::PrepareFrames(width, height, 1);
+}
+
+void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y,
+                                  const std::shared_ptr<ka_effect::detail::TkaEndFrame>& End) {
   // ExecuteAnimation's wait, keeping the slot so that Restore and the destructor can stop it
   // before they free what it reads.
   const std::shared_ptr<bool> alive = FAlive;
   const int slot = ka_effect::StartMultiAnimation(Canvas, X, Y, FSourceImage, FDestImage, this, -1);
+  ka_effect::detail::KeepEndFrame(slot, End);
   FPlayingSlot = slot;
   ka_effect::detail::WaitWhile([&] { return *alive && FPlayingSlot == slot && ka_effect::IsAnimating(slot); });
   if (*alive && FPlayingSlot == slot) FPlayingSlot = -1;  // the slot may serve others from now on

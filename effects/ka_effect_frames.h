@@ -9,6 +9,7 @@
 
 #include "core/ka_free_watch.h"
 #include "effects/ka_effect_registry.h"
+#include "effects/ka_effect_slots.h"
 
 namespace ka_effect::detail {
 
@@ -53,6 +54,7 @@ struct TkaSlotRun {
   bool MatrixSlideClear = true;  // all zero, as the last frame left it
   std::unique_ptr<TkaSlideAxis> SlideColumns, SlideRows;  // made by the first slide frame
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
+  std::shared_ptr<TkaEndFrame> End;  // filled at 100 % (KeepEndFrame)
 };
 
 // Each composes the frame for Percent into Run.ResultImage: the old image (SourceImage drawn by

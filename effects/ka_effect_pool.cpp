@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <list>
+#include <system_error>
 #include <utility>
 
 #include "effects/ka_effect_bands.h"
@@ -15,16 +17,38 @@ namespace {
 
 using ka_bitmap::TkaBitmap;
 
+// A helper thread's faulting in of a frame's pages, waited for before the frame is used or freed.
+struct TTouch {
+  std::shared_future<void> Done;
+  TTouch() = default;
+  TTouch(TTouch&&) = default;
+  TTouch& operator=(TTouch&& Other) {
+    Wait();
+    Done = std::move(Other.Done);
+    return *this;
+  }
+  ~TTouch() { Wait(); }
+  void Wait() {
+    if (Done.valid()) Done.wait();
+    Done = {};
+  }
+};
+
 // One piece of kept memory: a frame, or the storage of a matrix.
 struct TPiece {
   std::unique_ptr<TkaBitmap> Frame;
   std::vector<uint8_t> Bytes;
   std::vector<TkaPointSlide> Slides;
+  TTouch Touched;     // after Frame, so that it is waited for before Frame goes
+  bool Zero = false;  // every pixel of Frame is zero
   size_t Size() const {
     const size_t frame = Frame ? size_t(Frame->Width()) * Frame->Height() * 4 : 0;
     return frame + Bytes.capacity() + Slides.capacity() * sizeof(TkaPointSlide);
   }
 };
+
+// Smaller frames fault their pages in about as fast as a helper thread starts.
+constexpr size_t kPrepareBytes = size_t(256) * 1024;
 
 bool open = false;
 std::list<TPiece> pieces;  // oldest first
@@ -45,6 +69,7 @@ TPiece Take(Fits fits, bool Keeping = false) {
   TPiece piece = std::move(*found);
   pieces.erase(found);
   pooled -= piece.Size();
+  piece.Touched.Wait();
   return piece;
 }
 
@@ -76,11 +101,16 @@ TkaSlotRun::~TkaSlotRun() {
 
 namespace {
 
-// A frame of that size from the pool with the flags of a new bitmap (Reused set), else a new one.
-std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping, bool& Reused) {
-  TPiece piece = Take([&](const TPiece& p) { return p.Frame && p.Frame->Width() == Width && p.Frame->Height() == Height; },
-                      Keeping);
+bool Sized(const TPiece& Piece, int32_t Width, int32_t Height) {
+  return Piece.Frame && Piece.Frame->Width() == Width && Piece.Frame->Height() == Height;
+}
+
+// A frame of that size from the pool with the flags of a new bitmap (Reused set, Zero when its
+// pixels are all zero), else a new one.
+std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping, bool& Reused, bool& Zero) {
+  TPiece piece = Take([&](const TPiece& p) { return Sized(p, Width, Height); }, Keeping);
   Reused = piece.Frame != nullptr;
+  Zero = piece.Zero;
   if (!Reused) {
     auto frame = std::make_unique<TkaBitmap>();
     frame->SetSize(Width, Height);
@@ -98,15 +128,22 @@ std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping
 }  // namespace
 
 std::unique_ptr<TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height) {
-  bool reused = false;
-  return TakeSized(Width, Height, true, reused);
+  bool reused = false, zero = false;
+  return TakeSized(Width, Height, true, reused, zero);
 }
 
 std::unique_ptr<TkaBitmap> TakeFrame(int32_t Width, int32_t Height) {
-  bool reused = false;
-  std::unique_ptr<TkaBitmap> taken = TakeSized(Width, Height, false, reused);
-  if (!reused) return taken;  // new pixels are zero
+  bool reused = false, zero = false;
+  std::unique_ptr<TkaBitmap> taken = TakeSized(Width, Height, false, reused, zero);
+  if (zero) return taken;
   TkaBitmap& frame = *taken;
+  if (!reused) {
+    // New pixels are zero, but their pages are not yet there: the first frame would fault them in
+    // from every thread at once, which costs many frames' time. Faulting them in here, on one
+    // thread, costs less, and a caller that prepared the frame (PrepareFrames) pays nothing.
+    if (!frame.Empty()) std::memset(frame.Bits(), 0, size_t(Width) * Height * sizeof(ka_bitmap::TkaColor));
+    return taken;
+  }
   ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
     std::memset(frame.GetScanLine(Top), 0, size_t(Bottom - Top) * Width * sizeof(ka_bitmap::TkaColor));
   });
@@ -127,13 +164,48 @@ std::vector<TkaPointSlide> TakeSlides(size_t Count) {
 
 void GiveBack(std::unique_ptr<TkaBitmap> Frame) {
   if (!Frame || Frame->Empty()) return;
-  Keep(TPiece{std::move(Frame), {}, {}});
+  Keep(TPiece{std::move(Frame), {}, {}, {}});
   QuietAgain();
 }
 
-void GiveBack(std::vector<uint8_t>&& Cells) { Keep(TPiece{nullptr, std::move(Cells), {}}); }
+void PrepareFrames(int32_t Width, int32_t Height, int32_t Count) {
+  if (!open || Width <= 0 || Height <= 0) return;
+  const size_t frameBytes = size_t(Width) * Height * sizeof(ka_bitmap::TkaColor);
+  if (frameBytes < kPrepareBytes) return;
+  const int32_t have = int32_t(std::count_if(pieces.begin(), pieces.end(), [&](const TPiece& p) { return Sized(p, Width, Height); }));
+  // No more than the pool keeps of that size, or the last made would push out the first.
+  const int32_t make = std::min<int64_t>(Count, int64_t(kFramePoolBytes / frameBytes)) - have;
+  std::shared_future<void> before;
+  for (int32_t i = 0; i < make; ++i) {
+    TPiece piece;
+    try {
+      piece.Frame = std::make_unique<TkaBitmap>();
+      piece.Frame->SetSize(Width, Height);
+    } catch (...) {
+      return;  // the run's own allocation reports the failure
+    }
+    if (piece.Frame->Empty()) return;
+    // One helper thread's work after the other, in the order the frames are taken: faults from
+    // several threads at once cost more than one after the other.
+    void* bits = piece.Frame->Bits();
+    try {
+      piece.Touched.Done = std::async(std::launch::async, [bits, frameBytes, before] {
+                        if (before.valid()) before.wait();
+                        std::memset(bits, 0, frameBytes);
+                      }).share();
+    } catch (const std::system_error&) {
+      // No helper thread now: the pages come in as the frame is first used.
+    }
+    before = piece.Touched.Done;
+    piece.Zero = true;
+    Keep(std::move(piece));
+  }
+  QuietAgain();
+}
 
-void GiveBack(std::vector<TkaPointSlide>&& Cells) { Keep(TPiece{nullptr, {}, std::move(Cells)}); }
+void GiveBack(std::vector<uint8_t>&& Cells) { Keep(TPiece{nullptr, std::move(Cells), {}, {}}); }
+
+void GiveBack(std::vector<TkaPointSlide>&& Cells) { Keep(TPiece{nullptr, {}, std::move(Cells), {}}); }
 
 size_t PooledBytes() { return pooled; }
 

@@ -1,6 +1,9 @@
 // Unit ka_effect, private: frame memory kept between runs. A run's frame and matrices go back to
 // a pool when the run ends and serve the next run of the same size: fresh pages cost a fault each
-// on first touch, which made every run's first frame many times dearer than the others.
+// on first touch, which made every run's first frame many times dearer than the others. Where no
+// frame of a run's size is kept, a freeze or an Execute has the frames made as soon as it knows the
+// size, their pages faulted in on a helper thread while the new look is captured; a frame taken
+// fresh has its pages faulted in before the run's first frame.
 //
 // Bounds: the pool keeps at most kFramePoolBytes (five full-HD frames: a run's three and the two
 // captures of a freeze and its change); a run that finds nothing of its size empties it first. Everything the effects keep between frames (this pool, the shape
@@ -26,6 +29,11 @@ std::unique_ptr<ka_bitmap::TkaBitmap> TakeFrame(int32_t Width, int32_t Height);
 // A Width x Height bitmap for a capture, its pixels as they come: the pool's of that size, else a
 // new one. Unlike a run, a capture leaves the rest of the pool as it is.
 std::unique_ptr<ka_bitmap::TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height);
+// Makes sure the pool holds Count frames of Width x Height (fewer where they would not fit) for a
+// run about to start, making the missing ones now and faulting their pages in on a helper thread,
+// so that the capture and the run that take them find them ready. Made frames are zero. Small
+// frames are left to be made when taken.
+void PrepareFrames(int32_t Width, int32_t Height, int32_t Count);
 // Count zero cells.
 std::vector<uint8_t> TakeBytes(size_t Count);
 std::vector<TkaPointSlide> TakeSlides(size_t Count);

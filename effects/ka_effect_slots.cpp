@@ -44,6 +44,16 @@ vcl::TTimer* QuietTimer = nullptr;
 // Blocking waits now serving messages: a slot that stops while one waits wakes the thread, so a
 // wait (or an idle loop nested in a handler) sleeping for the next message re-checks at once.
 int BlockingWaits = 0;
+// The shared timer's first tick after a start on an idle timer has not come yet. The system may
+// take half a tick for it however short its interval; a blocking wait serves it itself.
+bool FirstTickDue = false;
+
+// The shared timer's tick: the ones after it come every TimerInterval.
+void MultiTimerTick() {
+  FirstTickDue = false;
+  MultiTimer->SetInterval(TimerInterval);
+  detail::DoMultiTimer(true);
+}
 
 bool ValidIndex(int32_t AIndex) { return AIndex >= 0 && AIndex <= MaxAni; }
 
@@ -67,8 +77,12 @@ void UpdateTimer() {
     const bool running = TimerEnabled();
     // A start on an idle timer gets its first frame at the first chance rather than a whole
     // interval later; the ticks after it come every TimerInterval.
-    if (running && !MultiTimer->Enabled()) MultiTimer->SetInterval(1);
+    if (running && !MultiTimer->Enabled()) {
+      MultiTimer->SetInterval(1);
+      FirstTickDue = true;
+    }
     MultiTimer->SetEnabled(running);
+    FirstTickDue = FirstTickDue && running;
   }
   // Restarted by every stop, so the interval counts from the last run's end.
   detail::QuietAgain();
@@ -167,6 +181,20 @@ void Compose(TkaSlotRun& Run, uint8_t Percent) {
   }
 }
 
+// The run's last frame, with the new image drawn over it, handed to its end frame. A new image of
+// another size than the frame, or one drawn with a key colour (which a window's blitter may match
+// otherwise than the bitmap's), is left to its caller to draw.
+void KeepEnd(TkaSlotRun& Run) {
+  TkaBitmap& frame = *Run.ResultImage;
+  TkaBitmap& dest = *Run.DestImage;
+  if (dest.Width() != frame.Width() || dest.Height() != frame.Height() || (dest.Transparent() && !dest.AlphaBlend()))
+    return;
+  GdiFlush();  // the frame may still be on its way to the canvas
+  detail::DrawInBands(dest, frame);
+  Run.End->Frame = std::move(Run.ResultImage);
+  Run.End->DestImage = &dest;
+}
+
 void DrawMultiAnimation(int32_t AIndex, bool OnTime) {
   TkaMultiAniRec& slot = MultiAniArray[AIndex];
   if (!slot.Animating()) return;
@@ -190,7 +218,10 @@ void DrawMultiAnimation(int32_t AIndex, bool OnTime) {
   Compose(*run, percent);
   if (slot.Run != run) return;  // stopped or restarted while composing: this frame is void
   if (run->Canvas) run->ResultImage->Draw(run->Canvas, run->X, run->Y);
-  if (percent == 100 && slot.Run == run) StopMultiAnimation(AIndex, false);
+  if (percent == 100 && slot.Run == run) {
+    if (run->End && run->Canvas) KeepEnd(*run);
+    StopMultiAnimation(AIndex, false);
+  }
 }
 
 void ReportFailures(const std::vector<std::exception_ptr>& Failures) {
@@ -285,6 +316,10 @@ void WaitWhile(const std::function<bool()>& Waiting) {
   while (Waiting() && vcl::Application) {
     vcl::Application->ProcessMessages();
     if (!Waiting()) return;
+    if (FirstTickDue && MultiTimer) {
+      MultiTimerTick();
+      continue;
+    }
     // Until the next message (a tick, input, or the wake of a stopped slot), a tick at most.
     MsgWaitForMultipleObjectsEx(0, nullptr, TimerInterval, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
@@ -299,10 +334,7 @@ void InitializeSlots() {
   MultiTimer = new vcl::TTimer(nullptr);
   MultiTimer->SetEnabled(false);
   MultiTimer->SetInterval(TimerInterval);
-  MultiTimer->SetOnTimer([](vcl::TObject*) {
-    MultiTimer->SetInterval(TimerInterval);
-    DoMultiTimer(true);
-  });
+  MultiTimer->SetOnTimer([](vcl::TObject*) { MultiTimerTick(); });
   QuietTimer = new vcl::TTimer(nullptr);
   QuietTimer->SetEnabled(false);
   QuietTimer->SetInterval(kQuietRelease);
@@ -323,6 +355,12 @@ void FinalizeSlots() {
 }
 
 vcl::TTimer* GetQuietTimer() { return QuietTimer; }
+
+TkaEndFrame::~TkaEndFrame() { GiveBack(std::move(Frame)); }
+
+void KeepEndFrame(int32_t AIndex, const std::shared_ptr<TkaEndFrame>& End) {
+  if (IsAnimating(AIndex)) MultiAniArray[AIndex].Run->End = End;
+}
 
 void QuietAgain() {
   if (!QuietTimer) return;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect_registry.h"
@@ -98,8 +99,24 @@ void DoMultiTimer(bool OnTime = false);
 vcl::TTimer* GetMultiTimer();
 // The blocking wait of a transition: serves the message queue, without the application's idle
 // handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the
-// sleep between messages at once.
+// sleep between messages at once. The first tick after a start on an idle timer is served by the
+// wait itself, as soon as the messages waiting are.
 void WaitWhile(const std::function<bool()>& Waiting);
+// What drawing the new image on the canvas right after a run leaves there, made in memory: the
+// run's last frame with the new image drawn over it by the new image's own mode. A run that was
+// handed one (KeepEndFrame) fills it when it reaches 100 % on a canvas, for a caller that ends by
+// drawing the new image: painting Frame costs a plain copy, where drawing a blended image on a
+// window reads the window back first. Its frame goes back to the frame pool with it.
+struct TkaEndFrame {
+  TkaEndFrame() = default;
+  TkaEndFrame(const TkaEndFrame&) = delete;
+  TkaEndFrame& operator=(const TkaEndFrame&) = delete;
+  ~TkaEndFrame();
+  std::unique_ptr<ka_bitmap::TkaBitmap> Frame;  // nil until the run has reached 100 %
+  ka_bitmap::TkaBitmap* DestImage = nullptr;    // the new image drawn into it
+};
+// Hands End to the run of slot AIndex (nothing when the slot does not run).
+void KeepEndFrame(int32_t AIndex, const std::shared_ptr<TkaEndFrame>& End);
 // The timer that frees the frame memory kept between runs (runs while no slot runs, until it has
 // fired once).
 vcl::TTimer* GetQuietTimer();

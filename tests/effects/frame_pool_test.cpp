@@ -1,5 +1,6 @@
 // Frame memory kept between runs: a later run draws the frames a run on fresh memory draws, and
 // the memory is let go once no slot has run for a while; a freeze's capture serves the next one.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,99 @@ TEST_F(FramePool, MemoryIsLetGoOnceNoSlotHasRunForAWhile) {
   EXPECT_FALSE(quiet->Enabled());
 }
 
+TEST_F(FramePool, PreparedFramesServeTheCaptureAndTheRunOfTheirSize) {
+  detail::ReleaseFrameMemory();
+  const int w = 400, h = 300;
+  const size_t frame = size_t(w) * h * 4;
+  detail::PrepareFrames(w, h, 2);
+  EXPECT_EQ(detail::PooledBytes(), 2 * frame);
+  detail::PrepareFrames(w, h, 2);
+  EXPECT_EQ(detail::PooledBytes(), 2 * frame) << "the frames the pool holds count";
+  std::unique_ptr<TkaBitmap> capture = detail::TakeCaptureFrame(w, h), run = detail::TakeFrame(w, h);
+  EXPECT_EQ(detail::PooledBytes(), 0u);
+  EXPECT_TRUE(std::all_of(run->Bits(), run->Bits() + w * h, [](TkaColor c) { return c == 0; }));
+  EXPECT_FALSE(run->AlphaBlend() || run->Transparent());
+  detail::GiveBack(std::move(capture));
+  detail::GiveBack(std::move(run));
+
+  // No more than the pool keeps of a size; small frames are made when taken.
+  detail::PrepareFrames(3000, 2000, 2);
+  EXPECT_EQ(detail::PooledBytes(), 2 * frame + size_t(3000) * 2000 * 4);
+  detail::PrepareFrames(100, 100, 2);
+  EXPECT_EQ(detail::PooledBytes(), 2 * frame + size_t(3000) * 2000 * 4);
+  detail::ReleaseFrameMemory();  // while a helper may still be touching the large one
+  EXPECT_EQ(detail::PooledBytes(), 0u);
+}
+
+// The new image with pixels of the key colour, which the frames leave transparent: there the end
+// shows the last frame.
+std::unique_ptr<TkaBitmap> KeyedNew(int w, int h) {
+  return MakeBitmap(w, h, [](int x, int y) { return (x * y) % 7 == 0 ? Key : NewColour(x, y); });
+}
+
+std::vector<TkaColor> Pixels(const TkaBitmap& Bitmap) {
+  return {Bitmap.Bits(), Bitmap.Bits() + Bitmap.Width() * Bitmap.Height()};
+}
+
+const wchar_t* const kEndEffects[] = {L"[ FADE ] - Fade", L"[ FADE ] - CircleSlideOut", L"[ MANUAL ] - Push",
+                                      L"Interlace"};
+
+// The last frame painted, with the new image drawn over it as a caller ending on it does.
+std::unique_ptr<TkaBitmap> LastFrameWithNewImage(TkaBitmap& Source, TkaAnimationRec& Animation) {
+  auto dest = KeyedNew(Source.Width(), Source.Height());
+  const auto frames = PaintedFrames(Source, *dest, Animation);
+  auto want = MakeBitmap(Source.Width(), Source.Height(), [&](int x, int y) { return frames.back()[y * Source.Width() + x]; });
+  dest->Draw(want.get(), 0, 0);
+  return want;
+}
+
+TEST_F(FramePool, ARunHandsItsCallerTheNewImageDrawnOverItsLastFrame) {
+  auto source = MakeBitmap(40, 30, OldColour);
+  auto target = MakeBitmap(40, 30, OldColour);
+  for (const wchar_t* effect : kEndEffects) {
+    SCOPED_TRACE(vcl::ToUtf8(effect));
+    auto animation = Animation(effect, 100);
+    const auto want = LastFrameWithNewImage(*source, *animation);
+    auto dest = KeyedNew(40, 30);
+    const auto end = std::make_shared<detail::TkaEndFrame>();
+    const int slot = StartMultiAnimation(target->Canvas(), 0, 0, source.get(), dest.get(), animation.get(), -1);
+    detail::KeepEndFrame(slot, end);
+    RunToEnd(slot);
+    ASSERT_TRUE(end->Frame);
+    EXPECT_EQ(end->DestImage, dest.get());
+    EXPECT_EQ(Pixels(*end->Frame), Pixels(*want));
+  }
+  // Without a canvas, or for a new image of another size, the caller draws it itself.
+  auto animation = Animation(kEndEffects[0], 100);
+  auto larger = KeyedNew(41, 30);
+  for (const auto& [canvas, dest] : {std::pair{target->Canvas(), larger.get()}, {nullptr, source.get()}}) {
+    const auto end = std::make_shared<detail::TkaEndFrame>();
+    const int slot = StartMultiAnimation(canvas, 0, 0, source.get(), dest, animation.get(), -1);
+    detail::KeepEndFrame(slot, end);
+    RunToEnd(slot);
+    EXPECT_FALSE(end->Frame);
+  }
+}
+
+TEST_F(FramePool, ExecuteImageEndsOnTheNewImageDrawnOverTheLastFrame) {
+  auto source = MakeBitmap(40, 30, OldColour);
+  for (const wchar_t* effect : kEndEffects) {
+    SCOPED_TRACE(vcl::ToUtf8(effect));
+    ka_ani::TkaAnimation animation(nullptr);
+    animation.SetEffect(effect);
+    animation.SetTime(100);
+    const auto want = LastFrameWithNewImage(*source, animation);
+    auto dest = KeyedNew(40, 30);
+    auto target = MakeBitmap(40, 30, OldColour);
+    animation.SetSourceImage(source.get());
+    animation.SetDestImage(dest.get());
+    animation.ExecuteImage(target->Canvas(), 0, 0);
+    animation.SetSourceImage(nullptr);
+    animation.SetDestImage(nullptr);
+    EXPECT_EQ(Pixels(*target), Pixels(*want));
+  }
+}
+
 TEST(CaptureMemory, AFreezeGivesItsCaptureBackAndTheNextPaintsItsOwnPictureThere) {
   controls_test::FailOnException();
   auto form = grab_test::MakeForm(vcl::Bounds(50, 50, 120, 90));
@@ -95,6 +189,26 @@ TEST(CaptureMemory, AFreezeGivesItsCaptureBackAndTheNextPaintsItsOwnPictureThere
   animation.Restore();
   EXPECT_EQ(detail::PooledBytes(), 0u);
   delete second;
+}
+
+// A freeze has the capture of the new look and the run's frame made ready; they are the ones
+// Execute takes.
+TEST(CaptureMemory, AFreezePreparesTheFramesOfItsExecute) {
+  controls_test::FailOnException();
+  auto form = grab_test::MakeForm(vcl::Bounds(50, 50, 400, 300));
+  grab_test::ShowAndPaint(form.get());
+  const vcl::TRect all = vcl::Rect(0, 0, 400, 300);
+  const size_t frame = size_t(400) * 300 * 4;
+  detail::ReleaseFrameMemory();
+  ka_ani::TkaAnimation animation(nullptr);
+  animation.SetTime(60);
+  animation.FreezeControlClient(form.get(), all, nullptr);
+  EXPECT_EQ(detail::PooledBytes(), 2 * frame);
+  animation.Execute();
+  animation.Restore();
+  // The old and the new look, the run's frame and its matrix, no more.
+  EXPECT_GE(detail::PooledBytes(), 3 * frame);
+  EXPECT_LT(detail::PooledBytes(), 4 * frame);
 }
 
 }  // namespace
