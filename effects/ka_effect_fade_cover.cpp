@@ -251,23 +251,39 @@ TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind,
 }
 
 // Draws a frame band by band on several threads: Show(band) from the table where the band is
-// recorded or can be (within this frame's share of fresh bands), else Direct(band) with the shapes
-// one by one. A table left half recorded by a failure goes.
+// recorded or can be (within this frame's share of fresh bands), else Direct(Top, Bottom) with the
+// shapes one by one in those rows. Neighbouring bands drawn one by one are drawn together, a
+// thread's share at a time, as each walk of a shape costs as much for a few rows as for many. A
+// table left half recorded by a failure goes.
 template <class Show, class Direct>
 void DrawByBands(TShapeCover& c, Show show, Direct direct) {
   std::vector<uint8_t> fromTable(c.bands.size());
   const bool fresh = std::none_of(c.bands.begin(), c.bands.end(), [](const TCoverBand& b) { return b.prepared; });
   size_t room = TableBytes(c.kind, c.width, c.height) / (fresh ? kFirstShare : kLaterShare);
   bool none = true;  // no band prepared in this frame yet
+  size_t drawn = 0;  // bands drawn one by one
   for (size_t n = 0; n < c.bands.size(); ++n) {
     const TCoverBand& b = c.bands[n];
-    if (b.moreRuns) continue;
-    if (!b.prepared) {
-      if (BandBytes(c, b) > room && !none) continue;
-      room -= std::min(room, BandBytes(c, b));
-      none = false;
+    if (!b.moreRuns && (b.prepared || BandBytes(c, b) <= room || none)) {
+      if (!b.prepared) room -= std::min(room, BandBytes(c, b)), none = false;
+      fromTable[n] = 1;
+    } else {
+      ++drawn;
     }
-    fromTable[n] = 1;
+  }
+  const int32_t workers = FrameWorkers(int64_t(c.width) * c.height);
+  // Tasks: a band from the table, or up to group neighbouring bands drawn one by one.
+  const size_t group = std::max<size_t>(1, (drawn + size_t(workers) - 1) / size_t(workers));
+  struct TTask {
+    size_t first, end;
+  };
+  std::vector<TTask> tasks;
+  for (size_t n = 0; n < c.bands.size(); ++n) {
+    if (!fromTable[n] && !tasks.empty() && !fromTable[tasks.back().first] && tasks.back().end == n &&
+        n - tasks.back().first < group)
+      ++tasks.back().end;
+    else
+      tasks.push_back({n, n + 1});
   }
   bool done = false;
   vcl::ScopeExit drop([&] {
@@ -278,17 +294,17 @@ void DrawByBands(TShapeCover& c, Show show, Direct direct) {
         break;
       }
   });
-  const int32_t workers = FrameWorkers(int64_t(c.width) * c.height);
-  ka_threads::ParallelFor(int32_t(c.bands.size()), workers, [&](int32_t, int32_t n) {
-    TCoverBand& b = c.bands[size_t(n)];
-    if (fromTable[size_t(n)] && !b.prepared) {
+  ka_threads::ParallelFor(int32_t(tasks.size()), workers, [&](int32_t, int32_t t) {
+    const TTask task = tasks[size_t(t)];
+    TCoverBand& b = c.bands[task.first];
+    if (!fromTable[task.first]) return direct(b.top, c.bands[task.end - 1].bottom);
+    if (!b.prepared) {
       Prepare(c, b);
       Record(c, b);
     }
     // A band that met a third run just now is drawn one by one too.
-    if (b.moreRuns) direct(b);
-    else if (fromTable[size_t(n)]) show(b);
-    else direct(b);
+    if (b.moreRuns) direct(b.top, b.bottom);
+    else show(b);
   });
   done = true;
 }
@@ -340,8 +356,8 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
         [&](const TCoverBand& b) {
           ShowInRange(m, c.first.get(), b.from, b.to, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
         },
-        [&](const TCoverBand& b) {
-          WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, b.top, b.bottom);
+        [&](int32_t Top, int32_t Bottom) {
+          WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, Top, Bottom);
         });
     return;
   }
@@ -369,8 +385,8 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
         }
         WalkShapes(Family, W, H, c.last + 1, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, b.top, b.bottom);
       },
-      [&](const TCoverBand& b) {
-        WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, b.top, b.bottom);
+      [&](int32_t Top, int32_t Bottom) {
+        WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
       });
 }
 
