@@ -36,7 +36,7 @@ int main() {
     const auto lanes = detail::LaneBlurFunc;
     if (lanes != nullptr) {
       const bench::Stats alone =
-          bench::Measure([&] { lanes(bmp.Bits(), bmp.Width(), bmp.Height(), 50, detail::LaneBlurScale(50), 1); }, 5);
+          bench::Measure([&] { lanes(bmp.Bits(), bmp.Bits(), bmp.Width(), bmp.Height(), 50, detail::LaneBlurScale(50), 1); }, 5);
       bench::Speed("blur", "Blur radius 50 " + tag + ", one thread", alone, copy, "memcpy");
     }
   }

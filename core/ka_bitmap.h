@@ -15,6 +15,10 @@ namespace ka_bitmap {
 // bitmap changes nothing; a radius beyond 2^28 - 2 raises vcl::EOutOfMemory before any pixel
 // changes.
 void Blur(TkaBitmap* Bitmap, int32_t Radius);
+// Target becomes Source blurred, as Target->Assign(Source) followed by Blur(Target, Radius), but
+// blurs straight from Source where both are of one size instead of copying it first. Either
+// missing changes nothing; a radius beyond 2^28 - 2 raises vcl::EOutOfMemory before any change.
+void Blur(TkaBitmap* Source, TkaBitmap* Target, int32_t Radius);
 
 // Binds the pixel kernels once per process; a second call does nothing.
 void Initialize();

@@ -135,18 +135,21 @@ void BlurLines(const TkaColor* Src, ptrdiff_t SrcStep, TkaColor* Dst, ptrdiff_t 
   }
 }
 
-// Both passes in place: each row from a copy of itself, then the columns in strips of a cache
-// line's width, each strip from a copy of its columns, four columns side by side at a time, so
-// that the working storage stays small and each line of the image is read once per pass.
+// Each row of Source into Pixels (from a copy of the row when blurring in place), then the columns
+// of Pixels in strips of a cache line's width, each strip from a copy of its columns, four columns
+// side by side at a time, so that the working storage stays small and each line of the image is
+// read once per pass.
 template <typename TSums>
-void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const typename TSums::TDivider& Divider) {
+void BlurPasses(const TkaColor* Source, TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius,
+                const typename TSums::TDivider& Divider) {
   constexpr int kLanes = 4;
   constexpr int kStrip = 4 * kLanes;
   const std::unique_ptr<TkaColor[]> copy(new TkaColor[std::max<size_t>(W, static_cast<size_t>(H) * kStrip)]);
   for (int32_t y = 0; y < H; ++y) {
+    const TkaColor* from = Source + static_cast<ptrdiff_t>(y) * W;
     TkaColor* row = Pixels + static_cast<ptrdiff_t>(y) * W;
-    std::copy(row, row + W, copy.get());
-    BlurLines<TSums, 1>(copy.get(), 1, row, 1, W, Radius, Divider);
+    if (from == row) from = std::copy(row, row + W, copy.get()) - W;
+    BlurLines<TSums, 1>(from, 1, row, 1, W, Radius, Divider);
   }
   for (int32_t x = 0; x < W; x += kStrip) {
     const int32_t width = std::min(kStrip, W - x);
@@ -163,12 +166,12 @@ void BlurPasses(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, const ty
 
 namespace detail {
 
-void Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius) {
+void Blur(const TkaColor* Source, TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius) {
   const uint64_t weights = (static_cast<uint64_t>(Radius) + 1) * (static_cast<uint64_t>(Radius) + 1);
   if (Radius <= kFastRadiusLimit)
-    BlurPasses<TSums32>(Pixels, Width, Height, Radius, TQuotient(static_cast<uint32_t>(weights)));
+    BlurPasses<TSums32>(Source, Pixels, Width, Height, Radius, TQuotient(static_cast<uint32_t>(weights)));
   else
-    BlurPasses<TSums64>(Pixels, Width, Height, Radius, weights);
+    BlurPasses<TSums64>(Source, Pixels, Width, Height, Radius, weights);
 }
 
 // 1 / (R+1)^2 rounded up to a float: the product with T then never falls short of the quotient,
@@ -216,21 +219,48 @@ void ReleaseBlurStorage() {
 
 }  // namespace detail
 
+namespace {
+
+// Source's pixels blurred into Target's, both of one size and not empty; Radius checked.
+void BlurPixels(const TkaBitmap& Source, TkaBitmap& Target, int32_t Radius) {
+  const detail::TkaLaneBlur lanes = detail::LaneBlurFunc;
+  try {
+    const int64_t pixels = static_cast<int64_t>(Target.Width()) * Target.Height();
+    const int32_t workers = ka_threads::WorkersFor(pixels, kMaxWorkers);
+    if (lanes != nullptr && Radius <= detail::kLaneBlurRadiusLimit)
+      lanes(Source.Bits(), Target.Bits(), Target.Width(), Target.Height(), Radius, detail::LaneBlurScale(Radius),
+            workers);
+    else
+      detail::Blur(Source.Bits(), Target.Bits(), Target.Width(), Target.Height(), Radius);
+  } catch (const std::bad_alloc&) {
+    throw vcl::EOutOfMemory(L"Out of memory");
+  }
+}
+
+}  // namespace
+
 void Blur(TkaBitmap* Bitmap, int32_t Radius) {
   if (Radius < 1 || Bitmap == nullptr || Bitmap->Empty() || Bitmap->Width() <= 0 || Bitmap->Height() <= 0)
     return;
   if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
-  const detail::TkaLaneBlur lanes = detail::LaneBlurFunc;
-  try {
-    const int64_t pixels = static_cast<int64_t>(Bitmap->Width()) * Bitmap->Height();
-    const int32_t workers = ka_threads::WorkersFor(pixels, kMaxWorkers);
-    if (lanes != nullptr && Radius <= detail::kLaneBlurRadiusLimit)
-      lanes(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius, detail::LaneBlurScale(Radius), workers);
-    else
-      detail::Blur(Bitmap->Bits(), Bitmap->Width(), Bitmap->Height(), Radius);
-  } catch (const std::bad_alloc&) {
-    throw vcl::EOutOfMemory(L"Out of memory");
+  BlurPixels(*Bitmap, *Bitmap, Radius);
+}
+
+void Blur(TkaBitmap* Source, TkaBitmap* Target, int32_t Radius) {
+  if (Source == nullptr || Target == nullptr) return;
+  if (Radius > kWideRadiusLimit) throw vcl::EOutOfMemory(L"Out of memory");
+  const bool direct = Radius >= 1 && Source != Target && !Source->Empty() && Source->Width() > 0 &&
+                      Source->Height() > 0 && Target->Width() == Source->Width() &&
+                      Target->Height() == Source->Height();
+  if (!direct) {
+    Target->Assign(Source);
+    return Blur(Target, Radius);
   }
+  GdiFlush();  // GDI may still be drawing into either
+  BlurPixels(*Source, *Target, Radius);
+  Target->SetName(Source->Name());
+  Target->SetTransparent(Source->Transparent());
+  Target->SetAlphaBlend(Source->AlphaBlend());
 }
 
 }  // namespace ka_bitmap

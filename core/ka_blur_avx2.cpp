@@ -73,8 +73,9 @@ struct TAvx2Lanes {
 
 }  // namespace
 
-void Avx2_Blur(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
-  blur_lanes::BlurImage<TAvx2Lanes>(Pixels, W, H, Radius, Scale, Workers);
+void Avx2_Blur(const TkaColor* Source, TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale,
+               int32_t Workers) {
+  blur_lanes::BlurImage<TAvx2Lanes>(Source, Pixels, W, H, Radius, Scale, Workers);
   _mm256_zeroupper();
 }
 

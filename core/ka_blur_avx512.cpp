@@ -85,8 +85,9 @@ struct TAvx512Lanes {
 
 }  // namespace
 
-void Avx512_Blur(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
-  blur_lanes::BlurImage<TAvx512Lanes>(Pixels, W, H, Radius, Scale, Workers);
+void Avx512_Blur(const TkaColor* Source, TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale,
+                 int32_t Workers) {
+  blur_lanes::BlurImage<TAvx512Lanes>(Source, Pixels, W, H, Radius, Scale, Workers);
   _mm256_zeroupper();
 }
 

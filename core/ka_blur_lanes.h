@@ -118,20 +118,21 @@ void BlurStrip(TkaColor* Pixels, int32_t W, int32_t H, int32_t Strip, int32_t Ra
                 width * sizeof(TkaColor));
 }
 
-// Rows Band*kGroup .. +kGroup, blurred along the rows: the band is turned into groups in Spare
-// (pixel c of row k to Spare[c * kGroup + k]), blurred there and turned back.
+// Rows Band*kGroup .. +kGroup of Source, blurred along the rows into Pixels: the band is turned
+// into groups in Spare (pixel c of row k to Spare[c * kGroup + k]), blurred there and turned back.
 template <typename TLanes>
-void BlurBand(TkaColor* Pixels, int32_t W, int32_t H, int32_t Band, int32_t Radius, float Scale,
-              const TScratch<TLanes>& Scratch) {
+void BlurBand(const TkaColor* Source, TkaColor* Pixels, int32_t W, int32_t H, int32_t Band, int32_t Radius,
+              float Scale, const TScratch<TLanes>& Scratch) {
   constexpr int G = TLanes::kGroup;
   const int32_t height = std::min(G, H - Band * G);
+  const TkaColor* from = Source + static_cast<ptrdiff_t>(Band) * G * W;
   TkaColor* rows = Pixels + static_cast<ptrdiff_t>(Band) * G * W;
   TkaColor* groups = Scratch.Spare;
   int32_t c = 0;
   if (height == G)
-    for (; c + G <= W; c += G) TLanes::Transpose(rows + c, W, groups + c * G, G);
+    for (; c + G <= W; c += G) TLanes::Transpose(from + c, W, groups + c * G, G);
   for (; c < W; ++c)
-    for (int32_t k = 0; k < G; ++k) groups[c * G + k] = k < height ? rows[k * W + c] : 0;
+    for (int32_t k = 0; k < G; ++k) groups[c * G + k] = k < height ? from[k * W + c] : 0;
   BlurGroups<TLanes>(groups, G, W, Radius, Scale, Scratch.Ring);
   c = 0;
   if (height == G)
@@ -140,15 +141,17 @@ void BlurBand(TkaColor* Pixels, int32_t W, int32_t H, int32_t Band, int32_t Radi
     for (int32_t k = 0; k < height; ++k) rows[k * W + c] = groups[c * G + k];
 }
 
-// Both passes over the whole image, rows first, bands and strips shared among Workers threads.
+// Both passes, rows first from Source into Pixels, then the columns of Pixels in place; bands and
+// strips shared among Workers threads.
 template <typename TLanes>
-void BlurImage(TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale, int32_t Workers) {
+void BlurImage(const TkaColor* Source, TkaColor* Pixels, int32_t W, int32_t H, int32_t Radius, float Scale,
+               int32_t Workers) {
   constexpr int G = TLanes::kGroup;
   const size_t words = TScratch<TLanes>::Words(W, H, Radius);
   const TBlurStorage storage(words * Workers);
   auto scratch = [&](int32_t worker) { return TScratch<TLanes>(storage.Words() + worker * words, Radius); };
   ka_threads::ParallelFor((H + G - 1) / G, Workers, [&](int32_t worker, int32_t band) {
-    BlurBand<TLanes>(Pixels, W, H, band, Radius, Scale, scratch(worker));
+    BlurBand<TLanes>(Source, Pixels, W, H, band, Radius, Scale, scratch(worker));
   });
   // Strips go to the threads a few cache lines' width at a time: threads writing to two parts of
   // one line would pass it back and forth, which is bound to happen only where tasks meet.

@@ -74,16 +74,19 @@ void Sse2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 void Avx2_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 void Avx512_LineAlphaBlend(PkaColor Src, PkaColor Dst, int32_t Count);
 
-// The stack blur's forms, in place over a Width x Height image. The plain form takes any radius
-// up to 2^28 - 3 and serves every level: it is written with SSE2, which every build of the
-// library requires, so no cap goes below it. The lane forms (AVX2 and AVX-512 levels) take radii
-// up to kLaneBlurRadiusLimit and the scale LaneBlurScale(Radius), and share the work among
-// Workers threads.
-void Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
-using TkaLaneBlur = void (*)(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale,
-                             int32_t Workers);
-void Avx2_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
-void Avx512_Blur(TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius, float Scale, int32_t Workers);
+// The stack blur's forms: Source blurred into Pixels, both Width x Height; Source may be Pixels
+// (in place). Reading the source in the first pass spares a frame-sized copy of it. The plain form
+// takes any radius up to 2^28 - 3 and serves every level: it is written with SSE2, which every
+// build of the library requires, so no cap goes below it. The lane forms (AVX2 and AVX-512
+// levels) take radii up to kLaneBlurRadiusLimit and the scale LaneBlurScale(Radius), and share the
+// work among Workers threads.
+void Blur(const TkaColor* Source, TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius);
+using TkaLaneBlur = void (*)(const TkaColor* Source, TkaColor* Pixels, int32_t Width, int32_t Height,
+                             int32_t Radius, float Scale, int32_t Workers);
+void Avx2_Blur(const TkaColor* Source, TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius,
+               float Scale, int32_t Workers);
+void Avx512_Blur(const TkaColor* Source, TkaColor* Pixels, int32_t Width, int32_t Height, int32_t Radius,
+                 float Scale, int32_t Workers);
 // The lane form start-up bound, nullptr below the AVX2 level (the plain form then serves).
 extern TkaLaneBlur LaneBlurFunc;
 // trunc(float(T) * LaneBlurScale(R)) is T / (R+1)^2 rounded down for every 0 <= T <= 255 (R+1)^2,

@@ -129,8 +129,7 @@ void ProcManualPush(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRe
 // The new image, blurred with a radius that shrinks from 9 to 0 as the transition runs.
 void ProcManualBlur(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimationRec*, uint8_t Percent) {
   if (Percent == 0) return;
-  SourceImage->Assign(DestImage);
-  ka_bitmap::Blur(SourceImage, (100 - Percent) / 10);
+  ka_bitmap::Blur(DestImage, SourceImage, (100 - Percent) / 10);
 }
 
 // The old image slides away and uncovers the still new image. The new image's flags are set

@@ -75,10 +75,20 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
     Blur(&b, c.radius);
     const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
     EXPECT_EQ(Pixels(b), expected);
-    // The plain form on its own, whichever Blur picked.
-    std::vector<TkaColor> plain = src;
-    detail::Blur(plain.data(), c.w, c.h, c.radius);
+    // From a bitmap of its own, the source left as it was.
+    TkaBitmap source, target;
+    source.SetSize(c.w, c.h);
+    target.SetSize(c.w, c.h);
+    Fill(source, src);
+    Blur(&source, &target, c.radius);
+    EXPECT_EQ(Pixels(target), expected);
+    EXPECT_EQ(Pixels(source), src);
+    // The plain form on its own, whichever Blur picked, in place and from another buffer.
+    std::vector<TkaColor> plain = src, into(src.size());
+    detail::Blur(plain.data(), plain.data(), c.w, c.h, c.radius);
     EXPECT_EQ(plain, expected);
+    detail::Blur(src.data(), into.data(), c.w, c.h, c.radius);
+    EXPECT_EQ(into, expected);
   }
 }
 
@@ -95,9 +105,11 @@ TEST_P(LaneBlur, EqualsTheClosedFormWithOneOrSeveralWorkers) {
     const std::vector<TkaColor> src = Source(c);
     const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
     for (int32_t workers : {1, 3}) {
-      std::vector<TkaColor> lanes = src;
-      f.Form(lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
+      std::vector<TkaColor> lanes = src, into(src.size());
+      f.Form(lanes.data(), lanes.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
       EXPECT_EQ(lanes, expected) << workers << " workers";
+      f.Form(src.data(), into.data(), c.w, c.h, c.radius, detail::LaneBlurScale(c.radius), workers);
+      EXPECT_EQ(into, expected) << workers << " workers, from another buffer";
     }
   }
 }
@@ -150,6 +162,38 @@ TEST(Blur, KnownResults) {
     EXPECT_TRUE(b.AlphaBlend());
     EXPECT_TRUE(b.Transparent());
   }
+}
+
+// Blurring into another bitmap is assigning and blurring in place: name and flags follow the
+// source, and a target of another size takes the source's.
+TEST(Blur, IntoAnotherBitmapAssignsIt) {
+  const std::vector<TkaColor> src = {0x007F007F, 0xFF000000};
+  for (const int32_t targetWidth : {2, 5}) {
+    for (const int32_t radius : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "target width " << targetWidth << ", radius " << radius);
+      TkaBitmap source, target;
+      source.SetSize(2, 1);
+      Fill(source, src);
+      source.SetName(L"new look");
+      source.SetTransparent(true);
+      target.SetSize(targetWidth, 3);
+      target.SetAlphaBlend(true);
+      Blur(&source, &target, radius);
+      const std::vector<TkaColor> blurred = {0xFF5F005F, 0xFF1F001F};
+      EXPECT_EQ(Pixels(target), radius == 0 ? src : blurred);
+      EXPECT_EQ(target.Name(), L"new look");
+      EXPECT_TRUE(target.Transparent());
+      EXPECT_FALSE(target.AlphaBlend());
+    }
+  }
+  TkaBitmap source, target;
+  source.SetSize(2, 1);
+  target.SetSize(2, 1);
+  Fill(target, {0x11223344, 0x55667788});
+  EXPECT_THROW(Blur(&source, &target, 0x7FFFFFFF), vcl::EOutOfMemory);
+  EXPECT_EQ(Pixels(target), (std::vector<TkaColor>{0x11223344, 0x55667788}));
+  Blur(nullptr, &target, 3);
+  Blur(&source, nullptr, 3);
 }
 
 TEST(Blur, EmptyBitmapsAndUnreachableRadii) {
