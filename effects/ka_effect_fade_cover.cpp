@@ -23,8 +23,9 @@
 // A table is kept in bands of rows. Fresh pages cost a fault each on first touch, dearer than
 // walking a band's shapes: a frame prepares and records only a share of the table's bands, every
 // shape of the family at once, and draws the shapes of the bands not yet recorded one by one,
-// within their rows. A closing member's first frame, which asks for nearly every shape, so costs
-// about a frame of shapes drawn one by one, and the table is whole a few frames later.
+// within their rows; a table's first frame draws them all so. A closing member's first frame,
+// which asks for nearly every shape, so costs about a frame of shapes drawn one by one, and the
+// table is whole a few frames later.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ struct TShapeCover {
   TTable first;            // FirstIndex: the first index recorded; Runs: the smallest of the first run
   TTable largest;          // Runs: the largest of the first run
   std::vector<TCoverBand> bands;
+  bool drawn = false;  // a frame was drawn with it
 };
 
 // Several tables, so that transitions of different sizes running side by side (controls animate in
@@ -140,12 +142,11 @@ int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
 }
 
 // Bands of a table: at least kMinBands (where there are rows enough), so that a frame can prepare
-// a share of them. A table's first frame prepares at most a kFirstShare-th of the table, each later
-// frame a kLaterShare-th, and every frame at least a band: the table is whole within a run's first
-// few frames.
+// a share of them. A table's first frame prepares none, as a band's faults and walk of every shape
+// would take longer than the frame's other work; each later frame prepares a kShare-th of the
+// table, and at least a band: the table is whole within a run's first few frames.
 constexpr int32_t kMinBands = 48;
-constexpr size_t kFirstShare = 24;
-constexpr size_t kLaterShare = 6;
+constexpr size_t kShare = 6;
 
 // A table with nothing recorded yet: storage (from Spare where it fits in Room bytes), and its
 // bands of rows.
@@ -258,13 +259,14 @@ TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind,
 template <class Show, class Direct>
 void DrawByBands(TShapeCover& c, Show show, Direct direct) {
   std::vector<uint8_t> fromTable(c.bands.size());
-  const bool fresh = std::none_of(c.bands.begin(), c.bands.end(), [](const TCoverBand& b) { return b.prepared; });
-  size_t room = TableBytes(c.kind, c.width, c.height) / (fresh ? kFirstShare : kLaterShare);
+  const bool first = !c.drawn;
+  c.drawn = true;
+  size_t room = TableBytes(c.kind, c.width, c.height) / kShare;
   bool none = true;  // no band prepared in this frame yet
   size_t drawn = 0;  // bands drawn one by one
   for (size_t n = 0; n < c.bands.size(); ++n) {
     const TCoverBand& b = c.bands[n];
-    if (!b.moreRuns && (b.prepared || BandBytes(c, b) <= room || none)) {
+    if (!b.moreRuns && (b.prepared || (!first && (BandBytes(c, b) <= room || none)))) {
       if (!b.prepared) room -= std::min(room, BandBytes(c, b)), none = false;
       fromTable[n] = 1;
     } else {
