@@ -221,14 +221,18 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
 }
 
 void TkaAnimation::PrepareRunFrames() const {
-  // The run's frame, and before it the capture of the new look where Execute is to make one.
+  // The run's frame and its matrix, and before them the capture of the new look where Execute is
+  // to make one.
   const int width = FSourceImage->Width(), height = FSourceImage->Height();
-  if (FFreezeCanvas && !FDestImage) {
-    const int captureWidth = ka_utils::RectWidth(FFreezeRect), captureHeight = ka_utils::RectHeight(FFreezeRect);
-    if (captureWidth == width && captureHeight == height) return ka_effect::detail::PrepareFrames(width, height, 2);
-    ka_effect::detail::PrepareFrames(captureWidth, captureHeight, 1);
+  const int captureWidth = ka_utils::RectWidth(FFreezeRect), captureHeight = ka_utils::RectHeight(FFreezeRect);
+  const bool capture = FFreezeCanvas && !FDestImage;
+  if (capture && captureWidth == width && captureHeight == height) {
+    ka_effect::detail::PrepareFrames(width, height, 2);
+  } else {
+    if (capture) ka_effect::detail::PrepareFrames(captureWidth, captureHeight, 1);
+    ka_effect::detail::PrepareFrames(width, height, 1);
   }
-  ka_effect::detail::PrepareFrames(width, height, 1);
+  ka_effect::detail::PrepareRunMatrix(width, height, *this);
 }
 
 void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y,

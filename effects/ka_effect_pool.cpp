@@ -51,6 +51,22 @@ struct TPiece {
 constexpr size_t kPrepareBytes = size_t(256) * 1024;
 
 bool open = false;
+// The last of the helper threads' touches: each begins once the one before it has ended, since
+// faults from several threads at once cost more than one after the other.
+std::shared_future<void> lastTouch;
+
+// Faults in Bytes bytes at Data on a helper thread, after the touches before it.
+void TouchLater(TTouch& Touch, void* Data, size_t Bytes) {
+  try {
+    Touch.Done = std::async(std::launch::async, [Data, Bytes, before = lastTouch] {
+                   if (before.valid()) before.wait();
+                   std::memset(Data, 0, Bytes);
+                 }).share();
+    lastTouch = Touch.Done;
+  } catch (const std::system_error&) {
+    // No helper thread now: the pages come in as the memory is first used.
+  }
+}
 std::list<TPiece> pieces;  // oldest first
 size_t pooled = 0;
 
@@ -175,7 +191,6 @@ void PrepareFrames(int32_t Width, int32_t Height, int32_t Count) {
   const int32_t have = int32_t(std::count_if(pieces.begin(), pieces.end(), [&](const TPiece& p) { return Sized(p, Width, Height); }));
   // No more than the pool keeps of that size, or the last made would push out the first.
   const int32_t make = std::min<int64_t>(Count, int64_t(kFramePoolBytes / frameBytes)) - have;
-  std::shared_future<void> before;
   for (int32_t i = 0; i < make; ++i) {
     TPiece piece;
     try {
@@ -185,23 +200,35 @@ void PrepareFrames(int32_t Width, int32_t Height, int32_t Count) {
       return;  // the run's own allocation reports the failure
     }
     if (piece.Frame->Empty()) return;
-    // One helper thread's work after the other, in the order the frames are taken: faults from
-    // several threads at once cost more than one after the other.
-    void* bits = piece.Frame->Bits();
-    try {
-      piece.Touched.Done = std::async(std::launch::async, [bits, frameBytes, before] {
-                        if (before.valid()) before.wait();
-                        std::memset(bits, 0, frameBytes);
-                      }).share();
-    } catch (const std::system_error&) {
-      // No helper thread now: the pages come in as the frame is first used.
-    }
-    before = piece.Touched.Done;
+    TouchLater(piece.Touched, piece.Frame->Bits(), frameBytes);
     piece.Zero = true;
     Keep(std::move(piece));
   }
   QuietAgain();
 }
+
+namespace {
+
+// Storage for Count cells in Member of a piece, made now and faulted in on a helper thread.
+template <class T>
+void PrepareStorage(std::vector<T> TPiece::*Member, size_t Count) {
+  const size_t bytes = Count * sizeof(T);
+  if (!open || bytes < kPrepareBytes || bytes > kFramePoolBytes) return;
+  if (std::any_of(pieces.begin(), pieces.end(), [&](const TPiece& p) { return Serves(p.*Member, Count); })) return;
+  TPiece piece;
+  (piece.*Member).reserve(Count);
+  // Its cells are written once taken (TakeBytes, TakeSlides); until then the helper only brings
+  // the pages of the allocated room in.
+  TouchLater(piece.Touched, (piece.*Member).data(), bytes);
+  Keep(std::move(piece));
+  QuietAgain();
+}
+
+}  // namespace
+
+void PrepareBytes(size_t Count) { PrepareStorage(&TPiece::Bytes, Count); }
+
+void PrepareSlides(size_t Count) { PrepareStorage(&TPiece::Slides, Count); }
 
 void GiveBack(std::vector<uint8_t>&& Cells) { Keep(TPiece{nullptr, std::move(Cells), {}, {}}); }
 
@@ -211,6 +238,7 @@ size_t PooledBytes() { return pooled; }
 
 void ReleaseFrameMemory() {
   pieces.clear();
+  lastTouch = {};
   pooled = 0;
   FreeManualScratch();
   ReleaseFadeCaches();

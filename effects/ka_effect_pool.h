@@ -34,6 +34,9 @@ std::unique_ptr<ka_bitmap::TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t He
 // so that the capture and the run that take them find them ready. Made frames are zero. Small
 // frames are left to be made when taken.
 void PrepareFrames(int32_t Width, int32_t Height, int32_t Count);
+// The same for the storage of a matrix of Count cells.
+void PrepareBytes(size_t Count);
+void PrepareSlides(size_t Count);
 // Count zero cells.
 std::vector<uint8_t> TakeBytes(size_t Count);
 std::vector<TkaPointSlide> TakeSlides(size_t Count);

@@ -5,6 +5,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/ka_utils.h"
@@ -100,6 +101,12 @@ std::unique_ptr<TkaAnimationRec> CopySettings(const TkaAnimationRec& A) {
   return s;
 }
 
+// The cells of a run's matrix over a Width x Height image (the settings clamped).
+std::pair<int32_t, int32_t> MatrixSize(int32_t Width, int32_t Height, const TkaAnimationRec& Settings) {
+  const int32_t Res = Settings.Resolution(), TC = Settings.TileCount();
+  return {Width / Res / TC + 1, Height / Res / TC + 1};
+}
+
 // The registry item the effect name plays; the random choice draws among all registered effects.
 TkaProcItem* ChooseEffect(const vcl::String& Effect) {
   if (!ProcList) return nullptr;
@@ -148,9 +155,9 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   run->Y = AY;
   run->ResultImage = detail::TakeFrame(ASourceImage->Width(), ASourceImage->Height());
 
-  const int32_t Res = run->Settings->Resolution(), TC = run->Settings->TileCount();
-  const int32_t W = run->MatrixWidth = ASourceImage->Width() / Res / TC + 1;
-  const int32_t H = run->MatrixHeight = ASourceImage->Height() / Res / TC + 1;
+  const auto [W, H] = MatrixSize(ASourceImage->Width(), ASourceImage->Height(), *run->Settings);
+  run->MatrixWidth = W;
+  run->MatrixHeight = H;
   const size_t cells = size_t(W) * H;
   // A turned pattern and a bitmap's mask are kept whole; the frame's matrix is made from them
   // a few rows at a time, in room the first frame takes.
@@ -355,6 +362,16 @@ void FinalizeSlots() {
 }
 
 vcl::TTimer* GetQuietTimer() { return QuietTimer; }
+
+void PrepareRunMatrix(int32_t Width, int32_t Height, const TkaAnimationRec& Animation) {
+  // A random choice is drawn only at the start.
+  if (Width <= 0 || Height <= 0 || Animation.Effect() == SRandomSelection) return;
+  const auto [W, H] = MatrixSize(Width, Height, *CopySettings(Animation));
+  const size_t cells = size_t(W) * H;
+  const TkaProcItem* item = ProcList ? ProcList->GetProcs(Animation.Effect()) : nullptr;
+  if (Animation.Effect() == SBitmap || (item && item->Kind() == pkFade)) PrepareBytes(cells);
+  else if (item && item->Kind() == pkSlide) PrepareSlides(cells);
+}
 
 TkaEndFrame::~TkaEndFrame() { GiveBack(std::move(Frame)); }
 

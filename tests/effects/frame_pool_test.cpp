@@ -87,6 +87,19 @@ TEST_F(FramePool, PreparedFramesServeTheCaptureAndTheRunOfTheirSize) {
   EXPECT_EQ(detail::PooledBytes(), 2 * frame + size_t(3000) * 2000 * 4);
   detail::ReleaseFrameMemory();  // while a helper may still be touching the large one
   EXPECT_EQ(detail::PooledBytes(), 0u);
+
+  // The storage of a run's matrices likewise.
+  const size_t cells = size_t(w + 1) * (h + 1) * 4;
+  detail::PrepareBytes(cells);
+  detail::PrepareSlides(cells);
+  detail::PrepareBytes(cells);
+  EXPECT_EQ(detail::PooledBytes(), cells * (1 + sizeof(TkaPointSlide)));
+  const std::vector<uint8_t> bytes = detail::TakeBytes(cells);
+  const std::vector<TkaPointSlide> slides = detail::TakeSlides(cells);
+  EXPECT_EQ(detail::PooledBytes(), 0u);
+  EXPECT_EQ(bytes.size(), cells);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t c) { return c == 0; }));
+  EXPECT_TRUE(std::all_of(slides.begin(), slides.end(), [](const TkaPointSlide& c) { return c.Alpha == 0 && c.X == 0 && c.Y == 0; }));
 }
 
 // The new image with pixels of the key colour, which the frames leave transparent: there the end
