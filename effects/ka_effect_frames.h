@@ -45,6 +45,7 @@ struct TkaSlotRun {
   bool BitmapTransition = false;
   TkaProcKind Kind = pkFade;
   TkaProc Proc = nullptr;
+  bool FillsFrame = false;  // the manual procedure writes the whole frame above 0 %
   int32_t MatrixWidth = 0, MatrixHeight = 0;
   // The alpha of the frame; for a turned pattern or a bitmap transition, room for the rows each
   // thread makes of it as the blend needs them.

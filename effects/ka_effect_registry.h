@@ -76,6 +76,10 @@ class TkaProcItem : public vcl::TObject {
   void SetProc(TkaProc Value) { FProc = Value; }
   const vcl::String& Name() const { return FName; }
   void SetName(const vcl::String& Value) { FName = Value; }
+  // A manual procedure that writes every pixel of the frame at any percent above 0: its frame is
+  // not made a copy of the old image first.
+  bool FillsFrame() const { return FFillsFrame; }
+  void SetFillsFrame(bool Value) { FFillsFrame = Value; }
 
   // The procedure in the type of its kind; the caller has checked Kind.
   TkaProcFade AsFade() const { return reinterpret_cast<TkaProcFade>(FProc); }
@@ -86,6 +90,7 @@ class TkaProcItem : public vcl::TObject {
   TkaProcKind FKind = pkFade;
   TkaProc FProc = nullptr;
   vcl::String FName;
+  bool FFillsFrame = false;
 };
 
 // The registry: items in registration order, owned by the list.

@@ -174,6 +174,7 @@ void RegisterSlideAndManualEffects() {
   RegisterProc(L"Slide", pkManual, ToProc(ProcManualSlide));
   RegisterProc(L"Push", pkManual, ToProc(ProcManualPush));
   RegisterProc(L"Blur", pkManual, ToProc(ProcManualBlur));
+  ProcList->GetProcs(L"Blur")->SetFillsFrame(true);
   RegisterProc(L"SlideBack", pkManual, ToProc(ProcManualSlideBack));
 }
 

@@ -147,6 +147,7 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
     if (!item || !item->Proc()) return nullptr;
     run->Kind = item->Kind();
     run->Proc = item->Proc();
+    run->FillsFrame = item->FillsFrame();
   }
   run->SourceImage = ASourceImage;
   run->DestImage = ADestImage;
@@ -220,8 +221,10 @@ void DrawMultiAnimation(int32_t AIndex, bool OnTime) {
 
   const std::shared_ptr<TkaSlotRun> run = slot.Run;
   const uint8_t percent = PercentAt(slot.CurTime, run->Settings->Time());
-  // The fade and bitmap composers draw the old image into the frame themselves, band by band.
-  if (!run->BitmapTransition && run->Kind != pkFade) detail::DrawInBands(*run->SourceImage, *run->ResultImage);
+  // The fade and bitmap composers draw the old image into the frame themselves, band by band, and
+  // a procedure that fills the frame draws over all of it.
+  const bool fills = run->BitmapTransition || run->Kind == pkFade || (run->FillsFrame && percent > 0);
+  if (!fills) detail::DrawInBands(*run->SourceImage, *run->ResultImage);
   Compose(*run, percent);
   if (slot.Run != run) return;  // stopped or restarted while composing: this frame is void
   if (run->Canvas) run->ResultImage->Draw(run->Canvas, run->X, run->Y);
