@@ -60,11 +60,7 @@ class TPool {
       ReleaseSRWLockExclusive(&Lock);
       return false;
     }
-    while (static_cast<int32_t>(Threads.size()) < Helpers) {
-      HANDLE thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
-      if (thread == nullptr) break;
-      Threads.push_back(thread);
-    }
+    AddThreads(Helpers);
     Open = &Job;
     Wanted = std::min<int32_t>(Helpers, static_cast<int32_t>(Threads.size()));
     ++Posted;
@@ -85,6 +81,13 @@ class TPool {
     return true;
   }
 
+  // Starts threads until there are Helpers; the pool's threads are kept until Stop.
+  void Start(int32_t Helpers) {
+    AcquireSRWLockExclusive(&Lock);
+    if (!Stopping) AddThreads(Helpers);
+    ReleaseSRWLockExclusive(&Lock);
+  }
+
   void Stop() {
     AcquireSRWLockExclusive(&Lock);
     Stopping = true;
@@ -103,6 +106,15 @@ class TPool {
   }
 
  private:
+  // Under the lock. A thread the system refuses is left out: fewer helpers join.
+  void AddThreads(int32_t Helpers) {
+    while (static_cast<int32_t>(Threads.size()) < Helpers) {
+      HANDLE thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
+      if (thread == nullptr) break;
+      Threads.push_back(thread);
+    }
+  }
+
   static DWORD WINAPI ThreadMain(LPVOID Self) {
     static_cast<TPool*>(Self)->Serve();
     return 0;
@@ -164,6 +176,10 @@ void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_
   Workers = std::min(Workers, Count);
   if (Workers <= 1 || !Pool().Run(job, Workers - 1)) RunTasks(job);
   if (job.Failure) std::rethrow_exception(job.Failure);
+}
+
+void StartHelpers(int32_t Workers) {
+  if (Workers > 1) Pool().Start(Workers - 1);
 }
 
 int32_t WorkersFor(int64_t Pixels, int32_t Limit) {

@@ -16,6 +16,11 @@ int32_t ProcessorCount();
 // skipped and the first exception is raised again on the caller once the others have ended.
 void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_t Worker, int32_t Index)>& Task);
 
+// Starts the helper threads that ParallelFor on Workers threads would use, so that a first job
+// finds them running: a thread takes a while to start, and until it runs, the job's tasks fall
+// to the threads already there.
+void StartHelpers(int32_t Workers);
+
 // How many threads pixel work over Pixels pixels is worth sharing among: 1 for small images,
 // where waking helpers costs more than it saves, else every processor, at most Limit.
 int32_t WorkersFor(int64_t Pixels, int32_t Limit);

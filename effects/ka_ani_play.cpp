@@ -6,6 +6,7 @@
 #include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_pool.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
@@ -233,6 +234,8 @@ void TkaAnimation::PrepareRunFrames() const {
     ka_effect::detail::PrepareFrames(width, height, 1);
   }
   ka_effect::detail::PrepareRunMatrix(width, height, *this);
+  // Started now, the frame's threads are running by the first frame.
+  ka_effect::detail::StartFrameWorkers(width, height);
 }
 
 void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y,

@@ -16,6 +16,10 @@ constexpr int32_t kMaxFrameWorkers = 8;
 
 int32_t FrameWorkers(int64_t Cells) { return ka_threads::WorkersFor(Cells, kMaxFrameWorkers); }
 
+void StartFrameWorkers(int32_t Width, int32_t Height) {
+  if (Width > 0 && Height > 0) ka_threads::StartHelpers(FrameWorkers(int64_t(Width) * Height));
+}
+
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t, int32_t)>& Draw,
                     int32_t Align, int32_t BandsPerWorker) {
   if (Width <= 0 || Height <= 0) return;

@@ -10,6 +10,8 @@ namespace ka_effect::detail {
 
 // How many threads a frame's work over Cells pixels (or matrix cells) is shared among.
 int32_t FrameWorkers(int64_t Cells);
+// Starts the threads a Width x Height frame's work is shared among, ahead of its first frame.
+void StartFrameWorkers(int32_t Width, int32_t Height);
 
 // Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once,
 // BandsPerWorker bands for each of FrameWorkers(Width * Height) threads (one band when that is

@@ -155,6 +155,7 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   run->X = AX;
   run->Y = AY;
   run->ResultImage = detail::TakeFrame(ASourceImage->Width(), ASourceImage->Height());
+  detail::StartFrameWorkers(ASourceImage->Width(), ASourceImage->Height());
 
   const auto [W, H] = MatrixSize(ASourceImage->Width(), ASourceImage->Height(), *run->Settings);
   run->MatrixWidth = W;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -64,6 +66,31 @@ TEST(ParallelFor, RunsAgainAfterTheHelpersEnded) {
   ka_threads::Finalize();
   ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
   EXPECT_EQ(runs, 128);
+}
+
+int ThreadsOfThisProcess() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    count += entry.th32OwnerProcessID == GetCurrentProcessId();
+  CloseHandle(snapshot);
+  return count;
+}
+
+// Helpers started ahead serve the first job: it starts no thread of its own, and neither does a
+// second start.
+TEST(ParallelFor, HelpersStartedAheadServeTheFirstJob) {
+  ka_threads::Finalize();
+  const int before = ThreadsOfThisProcess();
+  ka_threads::StartHelpers(5);
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 4);
+  std::atomic<int> runs{0};
+  ka_threads::ParallelFor(64, 5, [&](int32_t, int32_t) { ++runs; });
+  ka_threads::StartHelpers(5);
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 4);
+  EXPECT_EQ(runs, 64);
 }
 
 }  // namespace
