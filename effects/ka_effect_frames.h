@@ -9,9 +9,10 @@
 
 #include "core/ka_free_watch.h"
 #include "effects/ka_effect_registry.h"
-#include "effects/ka_effect_slots.h"
 
 namespace ka_effect::detail {
+
+struct TkaEndFrame;  // ka_effect_slots.h
 
 // For every frame pixel along one axis of the slide path, the (tile, cell, offset in the cell)
 // that cover it, latest first: Covers[First[s]] up to Covers[First[s + 1]].

@@ -215,13 +215,17 @@ TEST(CaptureMemory, AFreezePreparesTheFramesOfItsExecute) {
   detail::ReleaseFrameMemory();
   ka_ani::TkaAnimation animation(nullptr);
   animation.SetTime(60);
+  // A named effect: a random one is drawn at the start only, and its matrix may be of any size.
+  animation.SetEffect(L"Fade");
   animation.FreezeControlClient(form.get(), all, nullptr);
-  EXPECT_EQ(detail::PooledBytes(), 2 * frame);
+  // The capture of the new look and the run's frame (a matrix of a byte a cell, where prepared).
+  EXPECT_GE(detail::PooledBytes(), 2 * frame);
+  EXPECT_LT(detail::PooledBytes(), 2 * frame + frame / 2);
   animation.Execute();
   animation.Restore();
   // The old and the new look, the run's frame and its matrix, no more.
   EXPECT_GE(detail::PooledBytes(), 3 * frame);
-  EXPECT_LT(detail::PooledBytes(), 4 * frame);
+  EXPECT_LT(detail::PooledBytes(), 3 * frame + frame / 2);
 }
 
 }  // namespace
