@@ -73,6 +73,8 @@ class StyledStage : public testing::Test {
  protected:
   void SetUp() override {
     controls_test::FailOnException();
+    // Away from the stage, so that no control shows a hover look.
+    controls_test::MovePointer({kLeft + kWidth + 200, kTop + kHeight + 200});
     form = MakeForm(vcl::Bounds(kLeft, kTop, kWidth, kHeight));
     memo = Place<vcl::TMemo>(form.get(), vcl::Bounds(10, 10, 120, 80));
     memo->SetWordWrap(false);
