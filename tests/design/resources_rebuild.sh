@@ -20,6 +20,8 @@ done
 
 for program in packages/kaleidra.dll demo/kaleidra_demo.exe tests/demo_tests.exe tests/design_tests.exe \
                tests/design_form_reader.exe; do
-  ninja -t inputs "$program" | grep -qxF "$object" || fail "$program does not embed $object"
+  # Read whole before the search: grep -q would stop reading early, and ninja, cut off, fail.
+  program_inputs=$(ninja -t inputs "$program")
+  grep -qxF "$object" <<<"$program_inputs" || fail "$program does not embed $object"
 done
 echo "design resources: one object, rebuilt with every file under design/res/, embedded by every program"
