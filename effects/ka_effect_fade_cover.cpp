@@ -385,11 +385,15 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
           KA_ASSERT(r.cell >= b.from && r.cell < b.to);
           if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
         }
-        WalkShapes(Family, W, H, c.last + 1, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, b.top, b.bottom);
       },
       [&](int32_t Top, int32_t Bottom) {
-        WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
+        WalkShapes(Family, W, H, 0, last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
       });
+  // Shapes beyond the table's last come after all of its own, so each band's cells end as the
+  // walk in order would leave them. Circles beyond it lie wholly beyond the matrix (the soft
+  // circles ask for half as many again): their walks would only find that out, one by one.
+  if (Family != TShapeFamily::CircleCentre && Family != TShapeFamily::CircleCorner)
+    WalkShapes(Family, W, H, c.last + 1, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, 0, H);
 }
 
 void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {

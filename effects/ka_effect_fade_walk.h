@@ -115,28 +115,36 @@ void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int6
   const int64_t nearest = Clip ? std::max<int64_t>({0, Top - yc, yc - (Bottom - 1)}) : 0;
   const int64_t farthest = Clip ? std::max<int64_t>(Bottom - 1 - yc, yc - Top) : radius;
   int64_t x = 0, y = radius, d = 3 - 2 * radius;
+  // The walk's state at step At >= 1: its d stays 2 (x + 1)^2 + y^2 + (y - 1)^2 - 2 radius^2, and
+  // from x = 1 on its y is the largest with 2 x^2 + y^2 + (y - 1)^2 below 2 radius^2.
+  const int64_t r2 = 2 * radius * radius;
+  const auto seek = [&](int64_t At) {
+    const auto excess = [&](int64_t at, int64_t v) { return 2 * at * at + v * v + (v - 1) * (v - 1) - r2; };
+    x = At;
+    y = static_cast<int64_t>(std::ceil((1 + std::sqrt(std::max(0.0, static_cast<double>(2 * r2 - 4 * x * x - 1)))) / 2)) - 1;
+    y = std::max<int64_t>(y, 0);
+    while (y > 0 && excess(x, y) >= 0) --y;
+    while (excess(x, y + 1) < 0) ++y;
+    d = excess(x + 1, y);
+  };
   if (Clip && nearest > 0 && radius > 0) {
     // Nor does the band meet it before x reaches nearest, or y falls to farthest: the walk starts
-    // at the first of the two. Its d stays 2 (x + 1)^2 + y^2 + (y - 1)^2 - 2 radius^2, and from
-    // x = 1 on its y is the largest with 2 x^2 + y^2 + (y - 1)^2 below 2 radius^2.
-    const int64_t r2 = 2 * radius * radius;
+    // at the first of the two.
     const int64_t fall = r2 - (farthest + 1) * (farthest + 1) - farthest * farthest;  // y <= farthest once 2x^2 >= fall
     int64_t start = fall <= 0 ? 0 : static_cast<int64_t>(std::sqrt(static_cast<double>(fall) / 2));
     while (2 * start * start < fall) ++start;
     while (start > 0 && 2 * (start - 1) * (start - 1) >= fall) --start;
     start = std::min(start, nearest);
-    if (start > 0) {
-      const auto excess = [&](int64_t at, int64_t v) { return 2 * at * at + v * v + (v - 1) * (v - 1) - r2; };
-      x = start;
-      y = static_cast<int64_t>(std::ceil((1 + std::sqrt(std::max(0.0, static_cast<double>(2 * r2 - 4 * x * x - 1)))) / 2)) - 1;
-      y = std::max<int64_t>(y, 0);
-      while (y > 0 && excess(x, y) >= 0) --y;
-      while (excess(x, y + 1) < 0) ++y;
-      d = excess(x + 1, y);
-    }
+    if (start > 0) seek(start);
   }
   while (x < y) {
     if (Clip && x > farthest) return;
+    // Rows yc +- y have left the band for good and rows yc +- x have not reached it yet (a band
+    // far above or below the centre): the steps between plot nothing.
+    if (Clip && y < nearest && x < nearest) {
+      seek(nearest);
+      if (x >= y) break;
+    }
     symmetry(x, y);
     if (d < 0) {
       d += 4 * x + 6;
