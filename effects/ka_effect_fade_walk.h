@@ -94,15 +94,20 @@ inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc
 }
 
 // The midpoint walk of one circle; Clip tests every cell against the rows Top..Bottom - 1 of
-// the matrix, which a circle wholly inside them does without. A band of rows walks only as farthest as
-// the circle still reaches its rows.
-template <bool Clip, class Plot>
+// the matrix, and ClipColumns against its columns, which a circle wholly inside them does without.
+// A band of rows walks only as farthest as the circle still reaches its rows.
+template <bool Clip, bool ClipColumns, class Plot>
 void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
   // The cells (xc +- a, row) and (xc +- (a + 1), row).
   auto pair = [&](int64_t row, int64_t a) {
     if (Clip && (row < Top || row >= Bottom)) return;
+    if (!ClipColumns) {
+      const size_t at = static_cast<size_t>(row * Width + xc);
+      plot(at + a), plot(at - a), plot(at + a + 1), plot(at - a - 1);
+      return;
+    }
     for (const int64_t col : {xc + a, xc - a, xc + a + 1, xc - a - 1})
-      if (!Clip || (col >= 0 && col < Width)) plot(static_cast<size_t>(row * Width + col));
+      if (col >= 0 && col < Width) plot(static_cast<size_t>(row * Width + col));
   };
   auto symmetry = [&](int64_t x, int64_t y) {
     pair(yc + y, x);
@@ -170,10 +175,14 @@ void WalkCircle(int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t r
   // Its cells lie within radius + 1 of the centre along each axis.
   const int64_t reach = static_cast<int64_t>(radius) + 1;
   if (yc + reach < Top || yc - reach >= Bottom) return;
-  if (xc - reach >= 0 && xc + reach < Width && yc - reach >= Top && yc + reach < Bottom)
-    MidpointCircle<false>(Width, Top, Bottom, xc, yc, radius, plot);
+  // Most circles of a band of rows leave it above or below yet lie within the matrix's columns.
+  const bool columns = xc - reach < 0 || xc + reach >= Width;
+  if (!columns && yc - reach >= Top && yc + reach < Bottom)
+    MidpointCircle<false, false>(Width, Top, Bottom, xc, yc, radius, plot);
+  else if (!columns)
+    MidpointCircle<true, false>(Width, Top, Bottom, xc, yc, radius, plot);
   else
-    MidpointCircle<true>(Width, Top, Bottom, xc, yc, radius, plot);
+    MidpointCircle<true, true>(Width, Top, Bottom, xc, yc, radius, plot);
 }
 
 // A closed path through Count points, a line from each to the next and from the last to the
