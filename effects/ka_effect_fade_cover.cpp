@@ -274,8 +274,11 @@ void DrawByBands(TShapeCover& c, Show show, Direct direct) {
     }
   }
   const int32_t workers = FrameWorkers(int64_t(c.width) * c.height);
-  // Tasks: a band from the table, or up to group neighbouring bands drawn one by one.
-  const size_t group = std::max<size_t>(1, (drawn + size_t(workers) - 1) / size_t(workers));
+  // Tasks: a band from the table, or up to group neighbouring bands drawn one by one. Two groups
+  // a thread: a helper that wakes late, or a processor shared with other work, leaves its second
+  // group to the others, while the walks that shorter groups repeat stay few.
+  const size_t groups = size_t(workers) * 2;
+  const size_t group = std::max<size_t>(1, (drawn + groups - 1) / groups);
   struct TTask {
     size_t first, end;
   };
