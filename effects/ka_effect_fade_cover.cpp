@@ -334,6 +334,22 @@ void ShowInRange(PkaMatrixFade m, const uint16_t* Index, size_t From, size_t To,
     if (Index[i] >= Lo && Index[i] <= Hi) m[i] = Alpha;
 }
 
+// Shapes 0..Last of a family in the rows Top..Bottom - 1, shape k in Alpha[k]. Each shape's alpha
+// is read once: read for every cell, it would be read anew after each store to the matrix, which
+// for all the compiler knows could change it.
+void DrawSoftRows(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha,
+                  int32_t Top, int32_t Bottom) {
+  if (Family == TShapeFamily::DiagonalIn || Family == TShapeFamily::DiagonalOut) {
+    // Their steps are added up along the way.
+    WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
+    return;
+  }
+  for (int32_t k = 0; k <= Last; ++k) {
+    const uint8_t alpha = Alpha[k];
+    WalkShape(Family, W, H, k, [=](size_t i) { m[i] = alpha; }, Top, Bottom);
+  }
+}
+
 }  // namespace
 
 TShowSoftCovered ShowSoftCoveredFunc = ShowSoftCovered;
@@ -389,9 +405,7 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
           if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
         }
       },
-      [&](int32_t Top, int32_t Bottom) {
-        WalkShapes(Family, W, H, 0, last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
-      });
+      [&](int32_t Top, int32_t Bottom) { DrawSoftRows(Family, m, W, H, last, Alpha, Top, Bottom); });
   // Shapes beyond the table's last come after all of its own, so each band's cells end as the
   // walk in order would leave them. Circles beyond it lie wholly beyond the matrix (the soft
   // circles ask for half as many again): their walks would only find that out, one by one.
