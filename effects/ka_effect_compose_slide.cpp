@@ -14,6 +14,7 @@
 // planned a group at a time and drawn across the group). Other lines, and several tiles, go pixel
 // by pixel.
 #include <windows.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -199,8 +200,9 @@ class SlideFrame {
   // across the group, row by row where each column shows one run through those rows. A pixel the
   // new image turns out not to show is composed afterwards on its own, as the pixel-by-pixel
   // frame composes it: in the frame by runs it is left open for the later writers, which is what
-  // that frame's order gives.
-  static constexpr int32_t kGroup = 64, kPiece = 32;
+  // that frame's order gives. A group is narrow enough that its matrix lines are still in the
+  // cache when it clears them.
+  static constexpr int32_t kGroup = 16, kPiece = 32, kAhead = 6;
   // Rows Piece..PieceEnd - 1 of columns Group..End - 1, row by row, when each of the columns
   // shows one run of the new image through them all; false (nothing done) otherwise.
   bool AcrossGroup(int32_t Group, int32_t End, int32_t Piece, int32_t PieceEnd) {
@@ -216,14 +218,39 @@ class SlideFrame {
     }
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
     const int32_t count = End - Group;
+    // Each row reads a few short pieces of rows of the new image a whole row apart, which the
+    // processor does not fetch ahead by itself: the cache lines of the row kAhead rows on are
+    // asked for while this one is copied. Rows are alike, so the lines are found once, as
+    // addresses (a hint beyond the picture is harmless).
+    uintptr_t lines[kGroup + 1];
+    int32_t lineCount = 0;
+    for (int32_t t = 0; t < count; ++t) {
+      const uintptr_t line = reinterpret_cast<uintptr_t>(shown[t] + ptrdiff_t(Piece) * destW) & ~uintptr_t(63);
+      if (std::find(lines, lines + lineCount, line) == lines + lineCount) lines[lineCount++] = line;
+    }
+    const TkaColor* firstOut = frame.Bits() + ptrdiff_t(Piece) * frame.Width();
+    const uintptr_t outFrom = reinterpret_cast<uintptr_t>(firstOut + Group) & ~uintptr_t(63);
+    const uintptr_t outTo = reinterpret_cast<uintptr_t>(firstOut + End - 1);
+    const uintptr_t readRow = uintptr_t(destW) * sizeof(TkaColor);
+    const uintptr_t writeRow = uintptr_t(frame.Width()) * sizeof(TkaColor);
     for (int32_t k = Piece; k < PieceEnd; ++k) {
+      const uintptr_t ahead = uintptr_t(k - Piece + kAhead);
+      for (int32_t l = 0; l < lineCount; ++l)
+        _mm_prefetch(reinterpret_cast<const char*>(lines[l] + ahead * readRow), _MM_HINT_T0);
+      for (uintptr_t line = outFrom; line <= outTo; line += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(line + ahead * writeRow), _MM_HINT_T0);
       TkaColor* out = frame.Bits() + ptrdiff_t(k) * frame.Width() + Group;
       const ptrdiff_t at = ptrdiff_t(k) * destW;
+      // Pixels the new image does not show are rare: the row is looked at again for them.
+      bool hole = false;
       for (int32_t t = 0; t < count; ++t) {
         const TkaColor pixel = shown[t][at];
         if ((pixel & AlphaMask) != 0) out[t] = pixel;
-        else misses.push_back({Group + t, k});
+        else hole = true;
       }
+      if (hole)
+        for (int32_t t = 0; t < count; ++t)
+          if ((shown[t][at] & AlphaMask) == 0) misses.push_back({Group + t, k});
     }
     return true;
   }
