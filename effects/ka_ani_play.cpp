@@ -222,18 +222,14 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
 }
 
 void TkaAnimation::PrepareRunFrames() const {
-  // The run's frame and its matrix, and before them the capture of the new look where Execute is
-  // to make one.
+  // The run's frame, its matrix and what its effect keeps between frames, and before them the
+  // capture of the new look where Execute is to make one.
   const int width = FSourceImage->Width(), height = FSourceImage->Height();
   const int captureWidth = ka_utils::RectWidth(FFreezeRect), captureHeight = ka_utils::RectHeight(FFreezeRect);
   const bool capture = FFreezeCanvas && !FDestImage;
-  if (capture && captureWidth == width && captureHeight == height) {
-    ka_effect::detail::PrepareFrames(width, height, 2);
-  } else {
-    if (capture) ka_effect::detail::PrepareFrames(captureWidth, captureHeight, 1);
-    ka_effect::detail::PrepareFrames(width, height, 1);
-  }
-  ka_effect::detail::PrepareRunMatrix(width, height, *this);
+  const bool sameSize = captureWidth == width && captureHeight == height;
+  if (capture && !sameSize) ka_effect::detail::PrepareFrames(captureWidth, captureHeight, 1);
+  ka_effect::detail::PrepareRunMemory(width, height, capture && sameSize ? 2 : 1, *this);
   // Started now, the frame's threads are running by the first frame.
   ka_effect::detail::StartFrameWorkers(width, height);
 }

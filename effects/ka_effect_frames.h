@@ -74,5 +74,13 @@ void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel = false);
 
 // Frees the working copy of the manual effects (made again when needed).
 void FreeManualScratch();
+// Whether a run of the manual procedure Proc turned by Rotation works through that copy.
+bool UsesManualScratch(TkaProc Proc, TkaRotation Rotation);
+// Whether the copy is there at that size.
+bool HasManualScratch(int32_t Width, int32_t Height);
+// Has the copy that such a run over these images works through ready at its size, from the frame
+// pool where it holds one (ka_effect_pool.h); nothing for a procedure that works without it.
+void TakeManualScratch(TkaProc Proc, TkaRotation Rotation, const ka_bitmap::TkaBitmap& Source,
+                       const ka_bitmap::TkaBitmap& Dest);
 
 }  // namespace ka_effect::detail

@@ -121,16 +121,20 @@ bool Sized(const TPiece& Piece, int32_t Width, int32_t Height) {
   return Piece.Frame && Piece.Frame->Width() == Width && Piece.Frame->Height() == Height;
 }
 
-// A frame of that size from the pool with the flags of a new bitmap (Reused set, Zero when its
-// pixels are all zero), else a new one.
-std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping, bool& Reused, bool& Zero) {
+// A frame taken for a run or a capture, and what is known of its pixels.
+struct TTaken {
+  std::unique_ptr<TkaBitmap> Frame;
+  bool Reused = false;  // it comes from the pool
+  bool Zero = false;    // every pixel is zero
+};
+
+// A frame of that size from the pool with the flags of a new bitmap, else a new one.
+TTaken TakeSized(int32_t Width, int32_t Height, bool Keeping) {
   TPiece piece = Take([&](const TPiece& p) { return Sized(p, Width, Height); }, Keeping);
-  Reused = piece.Frame != nullptr;
-  Zero = piece.Zero;
-  if (!Reused) {
-    auto frame = std::make_unique<TkaBitmap>();
-    frame->SetSize(Width, Height);
-    return frame;
+  if (!piece.Frame) {
+    TTaken fresh{std::make_unique<TkaBitmap>()};
+    fresh.Frame->SetSize(Width, Height);
+    return fresh;
   }
   TkaBitmap& frame = *piece.Frame;
   frame.SetAlphaBlend(false);
@@ -138,32 +142,40 @@ std::unique_ptr<TkaBitmap> TakeSized(int32_t Width, int32_t Height, bool Keeping
   frame.SetNewFormat(false);
   frame.SetName({});
   GdiFlush();
-  return std::move(piece.Frame);
+  return {std::move(piece.Frame), true, piece.Zero};
+}
+
+// New pixels are zero, but their pages are not yet there: the first frame would fault them in
+// from every thread at once, which costs many frames' time. Faulting them in here, on one thread,
+// costs less, and a caller that prepared the frame (PrepareFrames) pays nothing.
+void FaultIn(TkaBitmap& Frame) {
+  if (!Frame.Empty()) std::memset(Frame.Bits(), 0, size_t(Frame.Width()) * Frame.Height() * sizeof(ka_bitmap::TkaColor));
 }
 
 }  // namespace
 
 std::unique_ptr<TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height) {
-  bool reused = false, zero = false;
-  return TakeSized(Width, Height, true, reused, zero);
+  return TakeSized(Width, Height, true).Frame;
+}
+
+std::unique_ptr<TkaBitmap> TakeWorkFrame(int32_t Width, int32_t Height) {
+  TTaken taken = TakeSized(Width, Height, true);
+  if (!taken.Reused) FaultIn(*taken.Frame);
+  return std::move(taken.Frame);
 }
 
 std::unique_ptr<TkaBitmap> TakeFrame(int32_t Width, int32_t Height) {
-  bool reused = false, zero = false;
-  std::unique_ptr<TkaBitmap> taken = TakeSized(Width, Height, false, reused, zero);
-  if (zero) return taken;
-  TkaBitmap& frame = *taken;
-  if (!reused) {
-    // New pixels are zero, but their pages are not yet there: the first frame would fault them in
-    // from every thread at once, which costs many frames' time. Faulting them in here, on one
-    // thread, costs less, and a caller that prepared the frame (PrepareFrames) pays nothing.
-    if (!frame.Empty()) std::memset(frame.Bits(), 0, size_t(Width) * Height * sizeof(ka_bitmap::TkaColor));
-    return taken;
+  TTaken taken = TakeSized(Width, Height, false);
+  if (taken.Zero) return std::move(taken.Frame);
+  TkaBitmap& frame = *taken.Frame;
+  if (!taken.Reused) {
+    FaultIn(frame);
+    return std::move(taken.Frame);
   }
   ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
     std::memset(frame.GetScanLine(Top), 0, size_t(Bottom - Top) * Width * sizeof(ka_bitmap::TkaColor));
   });
-  return taken;
+  return std::move(taken.Frame);
 }
 
 std::vector<uint8_t> TakeBytes(size_t Count) {

@@ -29,6 +29,9 @@ std::unique_ptr<ka_bitmap::TkaBitmap> TakeFrame(int32_t Width, int32_t Height);
 // A Width x Height bitmap for a capture, its pixels as they come: the pool's of that size, else a
 // new one. Unlike a run, a capture leaves the rest of the pool as it is.
 std::unique_ptr<ka_bitmap::TkaBitmap> TakeCaptureFrame(int32_t Width, int32_t Height);
+// The same for a working copy an effect keeps beside the frame, its pages faulted in before it
+// is first written.
+std::unique_ptr<ka_bitmap::TkaBitmap> TakeWorkFrame(int32_t Width, int32_t Height);
 // Makes sure the pool holds Count frames of Width x Height (fewer where they would not fit) for a
 // run about to start, making the missing ones now and faulting their pages in on a helper thread,
 // so that the capture and the run that take them find them ready. Made frames are zero. Small

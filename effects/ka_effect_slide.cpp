@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_pool.h"
 
 namespace ka_effect::detail {
 
@@ -18,7 +20,8 @@ namespace {
 using ka_bitmap::TkaBitmap;
 
 // "Push" and "SlideBack" work through a picture-sized copy in every frame; one copy serves all
-// frames while transitions run.
+// frames while transitions run. A run takes it from the frame pool before its first frame
+// (TakeManualScratch), so that its pages are not first touched by a frame.
 TkaBitmap* scratch = nullptr;
 TkaBitmap& Scratch() {
   if (!scratch) scratch = new TkaBitmap();
@@ -167,6 +170,25 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
 }  // namespace
 
 void FreeManualScratch() { vcl::FreeAndNil(scratch); }
+
+bool UsesManualScratch(TkaProc Proc, TkaRotation Rotation) {
+  // Push moves up and left within the frame itself.
+  if (Proc == ToProc(ProcManualPush)) return Rotation == vrNone || Rotation == vrRotate270;
+  return Proc == ToProc(ProcManualSlideBack);
+}
+
+bool HasManualScratch(int32_t Width, int32_t Height) {
+  return scratch && scratch->Width() == Width && scratch->Height() == Height;
+}
+
+void TakeManualScratch(TkaProc Proc, TkaRotation Rotation, const TkaBitmap& Source, const TkaBitmap& Dest) {
+  if (!UsesManualScratch(Proc, Rotation)) return;
+  // Push copies the old image, SlideBack the new one.
+  const TkaBitmap& copied = Proc == ToProc(ProcManualPush) ? Source : Dest;
+  if (HasManualScratch(copied.Width(), copied.Height())) return;
+  std::unique_ptr<TkaBitmap> taken = TakeWorkFrame(copied.Width(), copied.Height());
+  delete std::exchange(scratch, taken.release());
+}
 
 void RegisterSlideAndManualEffects() {
   RegisterProc(L"Interlace", pkSlide, ToProc(ProcSlideInterlace));

@@ -107,6 +107,14 @@ std::pair<int32_t, int32_t> MatrixSize(int32_t Width, int32_t Height, const TkaA
   return {Width / Res / TC + 1, Height / Res / TC + 1};
 }
 
+// What a run keeps its matrix in: bytes for the fade patterns and the bitmap's mask, slide cells
+// for the slides; the manual effects compose without one.
+enum class TMatrix { None, Bytes, Slides };
+TMatrix MatrixOf(bool BitmapTransition, TkaProcKind Kind) {
+  if (BitmapTransition || Kind == pkFade) return TMatrix::Bytes;
+  return Kind == pkSlide ? TMatrix::Slides : TMatrix::None;
+}
+
 // The registry item the effect name plays; the random choice draws among all registered effects.
 TkaProcItem* ChooseEffect(const vcl::String& Effect) {
   if (!ProcList) return nullptr;
@@ -163,15 +171,16 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
   const size_t cells = size_t(W) * H;
   // A turned pattern and a bitmap's mask are kept whole; the frame's matrix is made from them
   // a few rows at a time, in room the first frame takes.
-  if (run->BitmapTransition) {
-    run->CopyMatrixFade = detail::TakeBytes(cells);
-    LoadBitmapMask(*run, AAnimation->Bitmap());
-  } else if (run->Kind == pkFade) {
-    if (run->Settings->Rotation() == vrNone) run->MatrixFade = detail::TakeBytes(cells);
-    else run->CopyMatrixFade = detail::TakeBytes(cells);
-  } else if (run->Kind == pkSlide) {
-    run->MatrixSlide = detail::TakeSlides(cells);
+  switch (MatrixOf(run->BitmapTransition, run->Kind)) {
+    case TMatrix::Bytes:
+      if (run->BitmapTransition || run->Settings->Rotation() != vrNone) run->CopyMatrixFade = detail::TakeBytes(cells);
+      else run->MatrixFade = detail::TakeBytes(cells);
+      break;
+    case TMatrix::Slides: run->MatrixSlide = detail::TakeSlides(cells); break;
+    case TMatrix::None: break;
   }
+  if (run->BitmapTransition) LoadBitmapMask(*run, AAnimation->Bitmap());
+  if (run->Kind == pkManual) detail::TakeManualScratch(run->Proc, run->Settings->Rotation(), *ASourceImage, *ADestImage);
   return run;
 }
 
@@ -367,14 +376,23 @@ void FinalizeSlots() {
 
 vcl::TTimer* GetQuietTimer() { return QuietTimer; }
 
-void PrepareRunMatrix(int32_t Width, int32_t Height, const TkaAnimationRec& Animation) {
-  // A random choice is drawn only at the start.
-  if (Width <= 0 || Height <= 0 || Animation.Effect() == SRandomSelection) return;
-  const auto [W, H] = MatrixSize(Width, Height, *CopySettings(Animation));
+void PrepareRunMemory(int32_t Width, int32_t Height, int32_t Frames, const TkaAnimationRec& Animation) {
+  if (Width <= 0 || Height <= 0) return;
+  // A random choice is drawn only at the start: only its frames can be made ready.
+  const bool bitmap = Animation.Effect() == SBitmap;
+  const TkaProcItem* item = ProcList && !bitmap ? ProcList->GetProcs(Animation.Effect()) : nullptr;
+  if (!bitmap && (!item || !item->Proc())) return PrepareFrames(Width, Height, Frames);
+  const std::unique_ptr<TkaAnimationRec> settings = CopySettings(Animation);
+  const bool copy = item && item->Kind() == pkManual && UsesManualScratch(item->Proc(), settings->Rotation()) &&
+                    !HasManualScratch(Width, Height);
+  PrepareFrames(Width, Height, Frames + (copy ? 1 : 0));
+  const auto [W, H] = MatrixSize(Width, Height, *settings);
   const size_t cells = size_t(W) * H;
-  const TkaProcItem* item = ProcList ? ProcList->GetProcs(Animation.Effect()) : nullptr;
-  if (Animation.Effect() == SBitmap || (item && item->Kind() == pkFade)) PrepareBytes(cells);
-  else if (item && item->Kind() == pkSlide) PrepareSlides(cells);
+  switch (MatrixOf(bitmap, item ? item->Kind() : pkFade)) {
+    case TMatrix::Bytes: PrepareBytes(cells); break;
+    case TMatrix::Slides: PrepareSlides(cells); break;
+    case TMatrix::None: break;
+  }
 }
 
 TkaEndFrame::~TkaEndFrame() { GiveBack(std::move(Frame)); }

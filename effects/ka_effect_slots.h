@@ -115,9 +115,10 @@ struct TkaEndFrame {
   std::unique_ptr<ka_bitmap::TkaBitmap> Frame;  // nil until the run has reached 100 %
   ka_bitmap::TkaBitmap* DestImage = nullptr;    // the new image drawn into it
 };
-// Has the storage of the matrix that a run of Animation over a Width x Height image takes made
-// ready in the frame pool, its pages faulted in on a helper thread (ka_effect_pool.h).
-void PrepareRunMatrix(int32_t Width, int32_t Height, const TkaAnimationRec& Animation);
+// Has Frames frames of Width x Height, and the working copy and the storage of the matrix that a
+// run of Animation over an image of that size takes, made ready in the frame pool, their pages
+// faulted in on a helper thread (ka_effect_pool.h).
+void PrepareRunMemory(int32_t Width, int32_t Height, int32_t Frames, const TkaAnimationRec& Animation);
 // Hands End to the run of slot AIndex (nothing when the slot does not run).
 void KeepEndFrame(int32_t AIndex, const std::shared_ptr<TkaEndFrame>& End);
 // The timer that frees the frame memory kept between runs (runs while no slot runs, until it has

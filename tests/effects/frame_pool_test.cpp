@@ -2,11 +2,14 @@
 // the memory is let go once no slot has run for a while; a freeze's capture serves the next one.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "effects/ka_ani.h"
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_pool.h"
+#include "effects/ka_effect_slots.h"
 #include "tests/effects/grab_fixtures.h"
 #include "tests/effects/slots_fixture.h"
 #include "vcl/extctrls.h"
@@ -100,6 +103,38 @@ TEST_F(FramePool, PreparedFramesServeTheCaptureAndTheRunOfTheirSize) {
   EXPECT_EQ(bytes.size(), cells);
   EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t c) { return c == 0; }));
   EXPECT_TRUE(std::all_of(slides.begin(), slides.end(), [](const TkaPointSlide& c) { return c.Alpha == 0 && c.X == 0 && c.Y == 0; }));
+}
+
+// "Push" and "SlideBack" work through a copy of the picture: made ready with the run's frame, it
+// is taken from the pool at the start and kept for the next run of that size.
+TEST_F(FramePool, TheWorkingCopyIsMadeReadyWithTheFramesAndKept) {
+  const int w = 400, h = 300;
+  const size_t frame = size_t(w) * h * 4;
+  auto source = MakeBitmap(w, h, OldColour), dest = MakeBitmap(w, h, NewColour);
+  const struct {
+    const wchar_t* effect;
+    TkaRotation rotation;
+    bool copy;
+  } cases[] = {{L"[ MANUAL ] - Push", vrNone, true},
+               {L"[ MANUAL ] - Push", vrRotate180, false},  // moves within the frame itself
+               {L"[ MANUAL ] - SlideBack", vrRotate90, true},
+               {L"[ MANUAL ] - Slide", vrNone, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vcl::ToUtf8(c.effect) + " " + std::to_string(int(c.rotation)));
+    detail::ReleaseFrameMemory();
+    auto animation = Animation(c.effect, 60);
+    animation->SetRotation(c.rotation);
+    detail::PrepareRunMemory(w, h, 1, *animation);
+    EXPECT_EQ(detail::PooledBytes(), (c.copy ? 2 : 1) * frame);
+    const int slot = StartMultiAnimation(nullptr, 0, 0, source.get(), dest.get(), animation.get(), -1);
+    EXPECT_EQ(detail::PooledBytes(), 0u);
+    EXPECT_EQ(detail::HasManualScratch(w, h), c.copy);
+    RunToEnd(slot);
+    detail::PrepareRunMemory(w, h, 1, *animation);
+    EXPECT_EQ(detail::PooledBytes(), frame) << "the run's frame, the copy kept beside the pool";
+  }
+  detail::ReleaseFrameMemory();
+  EXPECT_FALSE(detail::HasManualScratch(w, h));
 }
 
 // The new image with pixels of the key colour, which the frames leave transparent: there the end
