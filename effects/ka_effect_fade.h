@@ -72,6 +72,11 @@ void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, i
 // Sets row y (when inside) to Alpha.
 void FillRow(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t y, uint8_t Alpha);
 
+// Starts making what the fade procedure Proc keeps between frames of a W x H matrix (the pixel
+// effects' order) on a helper thread, ahead of a run's first frame.
+void PrepareFadeTables(TkaProc Proc, int32_t W, int32_t H);
+// Has them made now, for a run about to start: its first frame finds them ready.
+void MakeFadeTables(TkaProc Proc, int32_t W, int32_t H);
 // Frees what the pattern and shape effects keep from one frame to the next.
 void ReleaseFadeCaches();
 void ReleaseShapeCovers();

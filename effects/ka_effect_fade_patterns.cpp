@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <future>
+#include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "effects/ka_effect_bands.h"
@@ -26,31 +30,83 @@ uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * stati
 
 struct TPixelOrder {
   uint32_t cells = 0;
-  std::vector<int32_t> rank;  // the place of every cell in the order
+  std::unique_ptr<int32_t[]> rank;  // the place of every cell in the order
   uint32_t seed_after = 0;
 };
 // The orders of the last two sizes, for transitions of different sizes running side by side.
 TPixelOrder pixel_orders[2];
 int next_order = 0;
+// An order made ahead of a run's first frame (PrepareFadeTables) on a helper thread, which only
+// writes its cells and answers the generator's state after it. Waited for before it is used or
+// freed.
+TPixelOrder pending_order;
+std::future<uint32_t> pending_done;
 
-const int32_t* PixelRanks(uint32_t Cells) {
+// Rank shuffled as the shared generator seeded with Cells shuffles it (vcl::Random's steps, on a
+// copy of its state, so that a helper thread can draw it); answers the state it leaves.
+uint32_t Shuffle(int32_t* Rank, uint32_t Cells) {
+  for (uint32_t i = 0; i < Cells; ++i) Rank[i] = static_cast<int32_t>(i);
+  uint32_t seed = Cells;
+  for (uint32_t i = Cells - 1; i >= 1; --i) {
+    seed = seed * 0x08088405u + 1u;
+    std::swap(Rank[i], Rank[(uint64_t(seed) * (i + 1)) >> 32]);
+  }
+  return seed;
+}
+
+TPixelOrder* FindOrder(uint32_t Cells) {
   TPixelOrder* found = nullptr;
   for (TPixelOrder& o : pixel_orders)
-    if (o.cells == Cells && o.rank.size() == Cells) found = &o;
+    if (o.cells == Cells && o.rank) found = &o;
+  return found;
+}
+
+// The pending order, its helper finished; empty where there is none.
+TPixelOrder TakePending() {
+  if (pending_done.valid()) pending_order.seed_after = pending_done.get();
+  return std::exchange(pending_order, TPixelOrder());
+}
+
+// The order of a size: kept, prepared ahead, or made now.
+TPixelOrder& OrderOf(uint32_t Cells) {
+  TPixelOrder* found = FindOrder(Cells);
   if (!found) {
+    TPixelOrder made = pending_order.cells == Cells ? TakePending() : TPixelOrder();
     found = &pixel_orders[next_order];
     next_order = (next_order + 1) % 2;
-    found->cells = 0;
-    std::vector<int32_t>& rank = found->rank;
-    rank.resize(Cells);
-    for (uint32_t i = 0; i < Cells; ++i) rank[i] = static_cast<int32_t>(i);
-    vcl::RandSeed = Cells;
-    for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(rank[i], rank[vcl::Random(static_cast<int32_t>(i + 1))]);
-    found->seed_after = vcl::RandSeed;
-    found->cells = Cells;
+    *found = TPixelOrder();  // the order it replaces goes before a new one is made
+    if (!made.rank) {
+      made.rank.reset(new int32_t[Cells]);
+      made.seed_after = Shuffle(made.rank.get(), Cells);
+      made.cells = Cells;
+    }
+    *found = std::move(made);
   }
-  vcl::RandSeed = found->seed_after;
-  return found->rank.data();
+  return *found;
+}
+
+const int32_t* PixelRanks(uint32_t Cells) {
+  const TPixelOrder& order = OrderOf(Cells);
+  vcl::RandSeed = order.seed_after;
+  return order.rank.get();
+}
+
+void PreparePixelOrder(uint32_t Cells) {
+  if (Cells == 0 || FindOrder(Cells) || pending_order.cells == Cells) return;
+  TakePending();
+  try {
+    pending_order.rank.reset(new int32_t[Cells]);
+    pending_done = std::async(std::launch::async, [rank = pending_order.rank.get(), Cells] { return Shuffle(rank, Cells); });
+    pending_order.cells = Cells;
+  } catch (...) {
+    // No memory or no helper thread now: the first frame makes the order.
+    pending_order = TPixelOrder();
+  }
+}
+
+bool KeepsPixelOrder(TkaProc Proc, int32_t W, int32_t H) {
+  return W > 0 && H > 0 &&
+         (Proc == ToProc(FadeMatrixPixel) || Proc == ToProc(FadeMatrixPixelFade) || Proc == ToProc(FadeMatrixPixelLine));
 }
 
 // Sets to Alpha every cell of the W x H matrix among the first Count of the order.
@@ -107,7 +163,16 @@ const TPlasmaTables& PlasmaTables() {
 
 }  // namespace
 
+void PrepareFadeTables(TkaProc Proc, int32_t W, int32_t H) {
+  if (KeepsPixelOrder(Proc, W, H)) PreparePixelOrder(CellsOf(W, H));
+}
+
+void MakeFadeTables(TkaProc Proc, int32_t W, int32_t H) {
+  if (KeepsPixelOrder(Proc, W, H)) OrderOf(CellsOf(W, H));
+}
+
 void ReleaseFadeCaches() {
+  TakePending();
   for (TPixelOrder& o : pixel_orders) o = TPixelOrder();
   ReleaseShapeCovers();
 }

@@ -12,6 +12,7 @@
 #include "effects/ka_effect_registry.h"
 #include "effects/ka_effect_slots.h"
 #include "effects/ka_effect_bands.h"
+#include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_internal.h"
 #include "effects/ka_effect_pool.h"
@@ -179,7 +180,10 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
     case TMatrix::Slides: run->MatrixSlide = detail::TakeSlides(cells); break;
     case TMatrix::None: break;
   }
+  // What the frames keep between them is made (or waited for, when made ahead) before the first
+  // frame, which the user waits for.
   if (run->BitmapTransition) LoadBitmapMask(*run, AAnimation->Bitmap());
+  else if (run->Kind == pkFade) detail::MakeFadeTables(run->Proc, W, H);
   if (run->Kind == pkManual) detail::TakeManualScratch(run->Proc, run->Settings->Rotation(), *ASourceImage, *ADestImage);
   return run;
 }
@@ -393,6 +397,7 @@ void PrepareRunMemory(int32_t Width, int32_t Height, int32_t Frames, const TkaAn
     case TMatrix::Slides: PrepareSlides(cells); break;
     case TMatrix::None: break;
   }
+  if (item && item->Kind() == pkFade) PrepareFadeTables(item->Proc(), W, H);
 }
 
 TkaEndFrame::~TkaEndFrame() { GiveBack(std::move(Frame)); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/ka_effect.h"
+#include "effects/ka_effect_fade.h"
 #include "vcl/sysutils.h"
 
 using namespace ka_effect;
@@ -238,6 +239,34 @@ TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
   EXPECT_EQ(CountNonZero(fade), vcl::Round(33 * 17 * 40 / 100.0));
   EXPECT_EQ(*std::max_element(fade.begin(), fade.end()), 102);  // Rnd(0.4 * 255)
   EXPECT_EQ(CountNonZero(fade), CountNonZero(RunEffect(L"Pixel", 33, 17, 40)));
+}
+
+// The pixel effects show the first cells of the shuffle the shared generator, seeded with the
+// cell count, draws; the order is the same whether made by the frame, at the start or ahead on a
+// helper thread, and the generator is left where that shuffle leaves it.
+TEST(FadeEffects, PixelOrderIsTheGeneratorsShuffleHoweverItIsMade) {
+  const TkaProc pixel = ProcList->GetProcs(L"Pixel")->Proc();
+  for (const Size& s : {Size{33, 17}, Size{520, 300}}) {
+    const uint32_t cells = uint32_t(s.w) * s.h;
+    std::vector<int32_t> rank(cells);
+    for (uint32_t i = 0; i < cells; ++i) rank[i] = int32_t(i);
+    vcl::RandSeed = cells;
+    for (uint32_t i = cells - 1; i >= 1; --i) std::swap(rank[i], rank[vcl::Random(int32_t(i + 1))]);
+    const uint32_t seed_after = vcl::RandSeed;
+    for (int made = 0; made < 3; ++made) {
+      SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " made " + std::to_string(made));
+      detail::ReleaseFadeCaches();
+      vcl::RandSeed = 5;
+      if (made == 1) detail::MakeFadeTables(pixel, s.w, s.h);
+      if (made == 2) detail::PrepareFadeTables(pixel, s.w, s.h);
+      EXPECT_EQ(vcl::RandSeed, 5u) << "making the order draws from a copy of the generator";
+      const Matrix m = RunEffect(L"Pixel", s.w, s.h, 37);
+      EXPECT_EQ(vcl::RandSeed, seed_after);
+      const int count = CountNonZero(m);
+      for (uint32_t i = 0; i < cells; ++i) ASSERT_EQ(m[i] != 0, rank[i] < count) << "cell " << i;
+    }
+  }
+  detail::ReleaseFadeCaches();
 }
 
 TEST(FadeEffects, PixelLineFallsOffFromTheLeftAndFinishesAtEveryWidth) {
