@@ -202,7 +202,7 @@ class SlideFrame {
   // frame composes it: in the frame by runs it is left open for the later writers, which is what
   // that frame's order gives. A group is narrow enough that its matrix lines are still in the
   // cache when it clears them.
-  static constexpr int32_t kGroup = 16, kPiece = 32, kAhead = 6;
+  static constexpr int32_t kGroup = 16, kPiece = 32, kAhead = 12;
   // Rows Piece..PieceEnd - 1 of columns Group..End - 1, row by row, when each of the columns
   // shows one run of the new image through them all; false (nothing done) otherwise.
   bool AcrossGroup(int32_t Group, int32_t End, int32_t Piece, int32_t PieceEnd) {
@@ -576,9 +576,12 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
     bands[b].clearTo = b + 1 == bands.size() ? matrixLines
                                              : std::max(bands[b].clearFrom, std::min(bands[b + 1].lowest, bands[b].highest + 1));
   }
+  // A quarter turn clockwise reads the matrix's rows from the last, so its last band reads the
+  // rows the effect's first band filled: it is taken first, by the thread that most often took that
+  // band too and still holds some of those rows in its cache.
   ka_threads::ParallelFor(int32_t(bands.size()), FrameWorkers(int64_t(length) * count), [&](int32_t, int32_t b) {
     ka_bitmap::detail::TEmmsGuard emms;
-    const Band& band = bands[size_t(b)];
+    const Band& band = bands[Rotation == vrRotate90 ? bands.size() - 1 - size_t(b) : size_t(b)];
     Frame(Run).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
   });
   Frame shared(Run);
