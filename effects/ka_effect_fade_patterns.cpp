@@ -42,15 +42,12 @@ int next_order = 0;
 TPixelOrder pending_order;
 std::future<uint32_t> pending_done;
 
-// Rank shuffled as the shared generator seeded with Cells shuffles it (vcl::Random's steps, on a
-// copy of its state, so that a helper thread can draw it); answers the state it leaves.
+// Rank shuffled as the shared generator seeded with Cells shuffles it (on a state of its own, so
+// that a helper thread can draw it); answers the state it leaves.
 uint32_t Shuffle(int32_t* Rank, uint32_t Cells) {
   for (uint32_t i = 0; i < Cells; ++i) Rank[i] = static_cast<int32_t>(i);
   uint32_t seed = Cells;
-  for (uint32_t i = Cells - 1; i >= 1; --i) {
-    seed = seed * 0x08088405u + 1u;
-    std::swap(Rank[i], Rank[(uint64_t(seed) * (i + 1)) >> 32]);
-  }
+  for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(Rank[i], Rank[vcl::RandomFrom(seed, int32_t(i + 1))]);
   return seed;
 }
 

@@ -14,16 +14,18 @@ int32_t Floor(double value) { return static_cast<int32_t>(std::floor(value)); }
 uint32_t RandSeed = 0;
 
 namespace {
-uint32_t NextSeed() { return RandSeed = RandSeed * 0x08088405u + 1u; }
+uint32_t NextSeed(uint32_t& Seed) { return Seed = Seed * 0x08088405u + 1u; }
 }  // namespace
 
-int32_t Random(int32_t range) {
-  const uint64_t seed = NextSeed();
+int32_t RandomFrom(uint32_t& Seed, int32_t range) {
+  const uint64_t seed = NextSeed(Seed);
   if (range <= 0) return 0;
   return static_cast<int32_t>((seed * static_cast<uint32_t>(range)) >> 32);
 }
 
-double Random() { return NextSeed() / 4294967296.0; }
+int32_t Random(int32_t range) { return RandomFrom(RandSeed, range); }
+
+double Random() { return NextSeed(RandSeed) / 4294967296.0; }
 
 void Randomize() {
   LARGE_INTEGER counter;

@@ -26,6 +26,9 @@ int32_t Floor(double value);
 extern uint32_t RandSeed;
 // A number in [0, range): the high 32 bits of the new seed times range. 0 for range <= 0.
 int32_t Random(int32_t range);
+// Random's draw on a state of the caller's own, for work that must leave RandSeed alone (another
+// thread) yet draw the same sequence.
+int32_t RandomFrom(uint32_t& Seed, int32_t range);
 // A number in [0, 1).
 double Random();
 // Seeds the generator from the clock.
