@@ -576,12 +576,13 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
     bands[b].clearTo = b + 1 == bands.size() ? matrixLines
                                              : std::max(bands[b].clearFrom, std::min(bands[b + 1].lowest, bands[b].highest + 1));
   }
-  // A quarter turn clockwise reads the matrix's rows from the last, so its last band reads the
-  // rows the effect's first band filled: it is taken first, by the thread that most often took that
-  // band too and still holds some of those rows in its cache.
+  // Turned clockwise and half-turned, the frame reads the matrix's rows from the last, so its last
+  // band reads the rows the effect's first band filled: it is taken first, by the thread that most
+  // often took that band too and still holds some of those rows in its cache.
+  constexpr bool kFromLast = Rotation == vrRotate90 || Rotation == vrRotate180;
   ka_threads::ParallelFor(int32_t(bands.size()), FrameWorkers(int64_t(length) * count), [&](int32_t, int32_t b) {
     ka_bitmap::detail::TEmmsGuard emms;
-    const Band& band = bands[Rotation == vrRotate90 ? bands.size() - 1 - size_t(b) : size_t(b)];
+    const Band& band = bands[kFromLast ? bands.size() - 1 - size_t(b) : size_t(b)];
     Frame(Run).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
   });
   Frame shared(Run);
