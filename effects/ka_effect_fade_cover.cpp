@@ -371,27 +371,22 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
   const bool downwards =
       First > 0 || Find(Family, W, H, TCoverKind::FirstIndex, true, Last) != covers.end();
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::FirstIndex, downwards, Last);
-  if (c.last >= Last) {
-    DrawByBands(
-        c,
-        [&](const TCoverBand& b) {
-          ShowInRange(m, c.first.get(), b.from, b.to, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
-        },
-        [&](int32_t Top, int32_t Bottom) {
-          WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, Top, Bottom);
-        });
-    return;
-  }
-  for (int32_t k = First; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha; });
+  const auto drawRows = [&](int32_t Top, int32_t Bottom) {
+    WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, Top, Bottom);
+  };
+  if (c.last < Last) return drawRows(0, H);
+  DrawByBands(
+      c,
+      [&](const TCoverBand& b) {
+        ShowInRange(m, c.first.get(), b.from, b.to, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
+      },
+      drawRows);
 }
 
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
   if (W <= 0 || H <= 0 || Last < 0) return;
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::Runs, false, 0);
-  if (c.last < 0) {
-    for (int32_t k = 0; k <= Last; ++k) WalkShape(Family, W, H, k, [=](size_t i) { m[i] = Alpha[k]; });
-    return;
-  }
+  if (c.last < 0) return DrawSoftRows(Family, m, W, H, Last, Alpha, 0, H);
   // Indexes beyond the table's last set no cell the table does not know of.
   const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
   const TShowSoftCovered show = ShowSoftCoveredFunc;

@@ -17,7 +17,7 @@ namespace ka_effect::detail {
 // (0..len) lies m steps along the major axis and floor(((m + 1) * minor - 1) / len) steps along
 // the minor one (0 when the minor distance is 0); the direction of an axis is +1 when its delta
 // is positive, else -1. Only the points inside the matrix rows Top..Bottom - 1 are walked: lines
-// of the soft and rotating effects reach farthest beyond the matrix, and a band of rows can be drawn
+// of the soft and rotating effects reach far beyond the matrix, and a band of rows can be drawn
 // on its own.
 template <class Plot>
 void WalkLineRows(int32_t Width, int32_t Top, int32_t Bottom, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -95,7 +95,7 @@ inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc
 
 // The midpoint walk of one circle; Clip tests every cell against the rows Top..Bottom - 1 of
 // the matrix, and ClipColumns against its columns, which a circle wholly inside them does without.
-// A band of rows walks only as farthest as the circle still reaches its rows.
+// A band of rows walks only as far as the circle still reaches its rows.
 template <bool Clip, bool ClipColumns, class Plot>
 void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int64_t yc, int64_t radius, Plot& plot) {
   // The cells (xc +- a, row) and (xc +- (a + 1), row).
