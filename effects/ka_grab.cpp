@@ -1,6 +1,8 @@
 #include "effects/ka_grab.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -65,60 +67,96 @@ bool SticksOut(vcl::TControl* AControl) {
 // painted anywhere but at the device context's origin, they lose all but a sliver of it.
 bool PaintsOnlyAtTheOrigin(vcl::TControl* AControl) { return dynamic_cast<vcl::TButtonControl*>(AControl) != nullptr; }
 
-// Calls Paint with a platform bitmap that holds Bitmap's DIB (a DIB can be selected into one device
-// context at a time), so that what is painted lands straight in Bitmap's pixels.
-template <class F>
-void PaintLent(ka_bitmap::TkaBitmap& Bitmap, F Paint) {
-  HDC own = Bitmap.DC();
-  HBITMAP dib = Bitmap.Handle();
-  HBITMAP stand_in = CreateBitmap(1, 1, 1, 1, nullptr);
-  if (!stand_in) throw vcl::EOutOfResources(L"Out of system resources");
-  SelectObject(own, stand_in);
-  vcl::TBitmap lent;
-  const auto give_back = [&] {
-    lent.ReleaseHandle();
-    SelectObject(own, dib);
-    DeleteObject(stand_in);
-  };
-  try {
-    lent.SetHandle(dib);
-    Paint(&lent);
-  } catch (...) {
-    give_back();
-    throw;
+// A platform bitmap that holds Bitmap's DIB while it lives (a DIB can be selected into one
+// device context at a time), so that what is painted into it lands straight in Bitmap's pixels.
+class TLent {
+ public:
+  explicit TLent(ka_bitmap::TkaBitmap& Bitmap) : own_(Bitmap.DC()), dib_(Bitmap.Handle()) {
+    stand_in_ = CreateBitmap(1, 1, 1, 1, nullptr);
+    if (!stand_in_) throw vcl::EOutOfResources(L"Out of system resources");
+    SelectObject(own_, stand_in_);
+    try {
+      lent_.SetHandle(dib_);
+    } catch (...) {
+      GiveBack();
+      throw;
+    }
   }
-  give_back();
-}
+  TLent(const TLent&) = delete;
+  TLent& operator=(const TLent&) = delete;
+  ~TLent() { GiveBack(); }
+  vcl::TBitmap* Bitmap() { return &lent_; }
+
+ private:
+  void GiveBack() {
+    lent_.ReleaseHandle();
+    SelectObject(own_, dib_);
+    DeleteObject(stand_in_);
+  }
+
+  HDC own_;
+  HBITMAP dib_;
+  HBITMAP stand_in_ = nullptr;
+  vcl::TBitmap lent_;
+};
 
 // Frame memory for a capture: kept between captures, since fresh pages cost a fault each.
 std::unique_ptr<ka_bitmap::TkaBitmap> CaptureMemory(int Width, int Height) {
   return ka_effect::detail::TakeCaptureFrame(Width, Height);
 }
 
+// What one capture keeps while it runs: the buffer of the controls painted apart (see
+// GrabThroughBuffer), taken and lent once for all of them rather than once per control.
+class TCapture {
+ public:
+  TCapture() = default;
+  TCapture(const TCapture&) = delete;
+  TCapture& operator=(const TCapture&) = delete;
+  ~TCapture() { Drop(); }
+
+  // A buffer at least Width x Height; its pixels are as the last control left them.
+  vcl::TBitmap* Buffer(int Width, int Height) {
+    if (!memory_ || memory_->Width() < Width || memory_->Height() < Height) {
+      const int width = memory_ ? std::max(Width, memory_->Width()) : Width;
+      const int height = memory_ ? std::max(Height, memory_->Height()) : Height;
+      Drop();
+      memory_ = CaptureMemory(width, height);
+      lent_.emplace(*memory_);
+    }
+    return lent_->Bitmap();
+  }
+
+ private:
+  void Drop() {
+    lent_.reset();
+    if (memory_) ka_effect::detail::GiveBack(std::move(memory_));
+  }
+
+  std::unique_ptr<ka_bitmap::TkaBitmap> memory_;
+  std::optional<TLent> lent_;
+};
+
 // Some windows paint without regard to the clip or the place they are handed; such a control is
 // painted whole into a buffer of its own first, and only its visible part (ARect) is copied.
-void GrabThroughBuffer(TkaGrabber& Grabber, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl,
-                       const TRect& ARect) {
-  std::unique_ptr<ka_bitmap::TkaBitmap> memory = CaptureMemory(AControl->Width(), AControl->Height());
+void GrabThroughBuffer(TCapture& Capture, TkaGrabber& Grabber, vcl::TBitmap* ABitmap, int X, int Y,
+                       vcl::TControl* AControl, const TRect& ARect) {
   const TRect visible = Moved(ARect, X, Y);
   HDC dc = ABitmap->Canvas()->Handle();
-  PaintLent(*memory, [&](vcl::TBitmap* buffer) {
-    // What the target shows there already, for whatever the control leaves unpainted; the rest of
-    // the buffer is never copied.
-    BitBlt(buffer->Canvas()->Handle(), ARect.Left, ARect.Top, ka_utils::RectWidth(ARect),
-           ka_utils::RectHeight(ARect), dc, visible.Left, visible.Top, SRCCOPY);
-    Grabber.GrabToBitmap(buffer, 0, 0, AControl, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
-    BitBlt(dc, visible.Left, visible.Top, ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
-           buffer->Canvas()->Handle(), ARect.Left, ARect.Top, SRCCOPY);
-  });
-  ka_effect::detail::GiveBack(std::move(memory));
+  vcl::TBitmap* buffer = Capture.Buffer(AControl->Width(), AControl->Height());
+  // What the target shows there already, for whatever the control leaves unpainted; the rest of
+  // the buffer is never copied.
+  BitBlt(buffer->Canvas()->Handle(), ARect.Left, ARect.Top, ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
+         dc, visible.Left, visible.Top, SRCCOPY);
+  Grabber.GrabToBitmap(buffer, 0, 0, AControl, vcl::Rect(0, 0, AControl->Width(), AControl->Height()));
+  BitBlt(dc, visible.Left, visible.Top, ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
+         buffer->Canvas()->Handle(), ARect.Left, ARect.Top, SRCCOPY);
 }
 
-void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect);
+void GrabControlToBitmap(TCapture& Capture, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect);
 
 // The visible windowed children of AControl, each at its place and clipped to what AControl
 // shows of it. VisibleRect is the part of AControl being grabbed, in its own coordinates.
-void GrabChildren(vcl::TBitmap* ABitmap, int X, int Y, vcl::TWinControl* AControl, const TRect& VisibleRect) {
+void GrabChildren(TCapture& Capture, vcl::TBitmap* ABitmap, int X, int Y, vcl::TWinControl* AControl, const TRect& VisibleRect) {
   const vcl::TPoint origin = ka_utils::GetClientOrigin(AControl);
   // The grabbed part, in client coordinates, where the children's bounds are.
   const TRect client_visible = Intersect(Moved(VisibleRect, -origin.X, -origin.Y), AControl->ClientRect());
@@ -129,11 +167,11 @@ void GrabChildren(vcl::TBitmap* ABitmap, int X, int Y, vcl::TWinControl* AContro
     // Handed down in the child's own coordinates, so that a child scrolled partly out on the
     // left or top keeps its visible part at its place.
     const TRect child_rect = Moved(Intersect(bounds, client_visible), -bounds.Left, -bounds.Top);
-    GrabControlToBitmap(ABitmap, X + origin.X + bounds.Left, Y + origin.Y + bounds.Top, child, child_rect);
+    GrabControlToBitmap(Capture, ABitmap, X + origin.X + bounds.Left, Y + origin.Y + bounds.Top, child, child_rect);
   }
 }
 
-void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect) {
+void GrabControlToBitmap(TCapture& Capture, vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* AControl, TRect ARect) {
   if (!AControl) return;
   const bool is_form = dynamic_cast<vcl::TCustomForm*>(AControl) != nullptr;
   if (!AControl->Visible() && !is_form) return;
@@ -154,12 +192,12 @@ void GrabControlToBitmap(vcl::TBitmap* ABitmap, int X, int Y, vcl::TControl* ACo
       vcl::TWinControl* parent = AControl->Parent();
       if (grabber && ((parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl)) ||
                       PaintsOnlyAtTheOrigin(AControl)))
-        GrabThroughBuffer(*grabber, ABitmap, X, Y, AControl, ARect);
+        GrabThroughBuffer(Capture, *grabber, ABitmap, X, Y, AControl, ARect);
       else if (grabber)
         grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);
     }
     if (auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl))
-      GrabChildren(ABitmap, X, Y, windowed, ARect);
+      GrabChildren(Capture, ABitmap, X, Y, windowed, ARect);
   } catch (...) {
     release_clip();
     throw;
@@ -179,8 +217,10 @@ void RegisterGrabber(vcl::TClass AGrabber) {
 vcl::TBitmap* GrabToBitmap(vcl::TControl* AControl, const TRect& ARect) {
   auto bitmap = std::make_unique<vcl::TBitmap>();
   bitmap->SetSize(RectWidth(ARect), RectHeight(ARect));
-  if (bitmap->Width() > 0 && bitmap->Height() > 0)
-    GrabControlToBitmap(bitmap.get(), -ARect.Left, -ARect.Top, AControl, ARect);
+  if (bitmap->Width() > 0 && bitmap->Height() > 0) {
+    TCapture capture;
+    GrabControlToBitmap(capture, bitmap.get(), -ARect.Left, -ARect.Top, AControl, ARect);
+  }
   return bitmap.release();
 }
 
@@ -205,7 +245,11 @@ ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect
   std::unique_ptr<ka_bitmap::TkaBitmap> result = CaptureMemory(width, height);
   // Fresh platform bitmaps are white: so is whatever the grab leaves unpainted.
   PatBlt(result->DC(), 0, 0, width, height, WHITENESS);
-  PaintLent(*result, [&](vcl::TBitmap* lent) { GrabControlToBitmap(lent, -ARect.Left, -ARect.Top, AControl, ARect); });
+  {
+    TLent lent(*result);
+    TCapture capture;
+    GrabControlToBitmap(capture, lent.Bitmap(), -ARect.Left, -ARect.Top, AControl, ARect);
+  }
   GdiFlush();
   vcl::TBitmap kind;
   kind.SetSize(1, 1);
