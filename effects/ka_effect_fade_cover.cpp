@@ -23,9 +23,10 @@
 // A table is kept in bands of rows. Fresh pages cost a fault each on first touch, dearer than
 // walking a band's shapes: a frame prepares and records only a share of the table's bands, every
 // shape of the family at once, and draws the shapes of the bands not yet recorded one by one,
-// within their rows; a table's first frame draws them all so. A closing member's first frame,
-// which asks for nearly every shape, so costs about a frame of shapes drawn one by one, and the
-// table is whole a few frames later.
+// within their rows; a table's first frame draws them all so, and the table is whole a few frames
+// later. A closing member's first frame asks for nearly every shape: where the family's first
+// shapes together make a filled region (see FillsShapes), those of one alpha are filled row by row
+// rather than walked.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -344,7 +345,15 @@ void DrawSoftRows(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, in
     WalkShapes(Family, W, H, 0, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, Top, Bottom);
     return;
   }
-  for (int32_t k = 0; k <= Last; ++k) {
+  // The first shapes of a band mostly share one alpha (the inner half of an opening member's late
+  // frames, and so of a closing member's first): where their family allows, their cells are filled
+  // at once, and the shapes after them walked over the fill.
+  int32_t filled = -1;
+  if (FillsShapes(Family)) {
+    while (filled < Last && Alpha[filled + 1] == Alpha[0]) ++filled;
+    FillShapes(Family, m, W, H, filled, Alpha[0], Top, Bottom);
+  }
+  for (int32_t k = filled + 1; k <= Last; ++k) {
     const uint8_t alpha = Alpha[k];
     WalkShape(Family, W, H, k, [=](size_t i) { m[i] = alpha; }, Top, Bottom);
   }
@@ -372,6 +381,7 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
       First > 0 || Find(Family, W, H, TCoverKind::FirstIndex, true, Last) != covers.end();
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::FirstIndex, downwards, Last);
   const auto drawRows = [&](int32_t Top, int32_t Bottom) {
+    if (First == 0 && FillsShapes(Family)) return FillShapes(Family, m, W, H, Last, Alpha, Top, Bottom);
     WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, Top, Bottom);
   };
   if (c.last < Last) return drawRows(0, H);

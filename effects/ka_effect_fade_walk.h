@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "core/ka_kernel_forms.h"
 #include "effects/ka_effect_fade.h"
@@ -235,6 +238,29 @@ void WalkDiagonal(TShapeFamily Family, int32_t W, int32_t H, int32_t X, int32_t 
   }
 }
 
+// The corners of shape k of the outline families (Diamond, Plus, Rect) in the order they are
+// walked, into Xs and Ys (room for 12); their count, 0 for the other families.
+inline int CornersOf(TShapeFamily Family, int32_t W, int32_t H, int32_t k, int32_t* Xs, int32_t* Ys) {
+  const int32_t cx = W / 2, cy = H / 2;
+  const TAspect aspect = AspectOf(W, H);
+  const int32_t x = aspect.X(k), y = aspect.Y(k);
+  const auto put = [&](std::initializer_list<int32_t> xs, std::initializer_list<int32_t> ys) {
+    std::copy(xs.begin(), xs.end(), Xs);
+    std::copy(ys.begin(), ys.end(), Ys);
+    return static_cast<int>(xs.size());
+  };
+  switch (Family) {
+    case TShapeFamily::Diamond: return put({cx, cx - x, cx, cx + x}, {cy + y, cy, cy - y, cy});
+    case TShapeFamily::Plus: {
+      const int32_t a = x / 2, b = y / 2;
+      return put({cx - a, cx - a, cx - x, cx - x, cx - a, cx - a, cx + a, cx + a, cx + x, cx + x, cx + a, cx + a},
+                 {cy + y, cy + b, cy + b, cy - b, cy - b, cy - y, cy - y, cy - b, cy - b, cy + b, cy + b, cy + y});
+    }
+    case TShapeFamily::Rect: return put({cx - x, cx - x, cx + x, cx + x}, {cy + y, cy - y, cy - y, cy + y});
+    default: return 0;
+  }
+}
+
 // Shape k of a family; with Top and Bottom, only its cells in those rows (Bottom -1: to the last).
 template <class Plot>
 void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot, int32_t Top = 0, int32_t Bottom = -1) {
@@ -243,33 +269,21 @@ void WalkShape(TShapeFamily Family, int32_t W, int32_t H, int32_t k, Plot plot, 
   const auto WalkLine = [&](int32_t, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot& p) {
     WalkLineRows(W, Top, Bottom, x1, y1, x2, y2, p);
   };
-  const auto WalkPolygon = [&](int32_t, int32_t, const int32_t* xs, const int32_t* ys, int Count, Plot& p) {
-    detail::WalkPolygon(W, Top, Bottom, xs, ys, Count, p);
-  };
-  const int32_t cx = W / 2, cy = H / 2;
   const TAspect aspect = AspectOf(W, H);
-  const int32_t x = aspect.X(k), y = aspect.Y(k);
   switch (Family) {
-    case TShapeFamily::CircleCentre: return WalkCircle(W, H, cx, cy, k, plot, Top, Bottom);
+    case TShapeFamily::CircleCentre: return WalkCircle(W, H, W / 2, H / 2, k, plot, Top, Bottom);
     case TShapeFamily::CircleCorner: return WalkCircle(W, H, 0, H - 1, k, plot, Top, Bottom);
-    case TShapeFamily::Diamond: {
-      const int32_t xs[] = {cx, cx - x, cx, cx + x}, ys[] = {cy + y, cy, cy - y, cy};
-      return WalkPolygon(W, H, xs, ys, 4, plot);
+    case TShapeFamily::Diamond:
+    case TShapeFamily::Plus:
+    case TShapeFamily::Rect: {
+      int32_t xs[12], ys[12];
+      const int count = CornersOf(Family, W, H, k, xs, ys);
+      return detail::WalkPolygon(W, Top, Bottom, xs, ys, count, plot);
     }
     case TShapeFamily::Rotate:
       if (k < H) return WalkLine(W, H, 0, H - 1, W - 1, H - k, plot);
       return WalkLine(W, H, 0, H - 1, W - (k - H), 0, plot);
-    case TShapeFamily::SoftDiagonal: return WalkLine(W, H, 0, y, x, 0, plot);
-    case TShapeFamily::Plus: {
-      const int32_t a = x / 2, b = y / 2;
-      const int32_t xs[] = {cx - a, cx - a, cx - x, cx - x, cx - a, cx - a, cx + a, cx + a, cx + x, cx + x, cx + a, cx + a};
-      const int32_t ys[] = {cy + y, cy + b, cy + b, cy - b, cy - b, cy - y, cy - y, cy - b, cy - b, cy + b, cy + b, cy + y};
-      return WalkPolygon(W, H, xs, ys, 12, plot);
-    }
-    case TShapeFamily::Rect: {
-      const int32_t xs[] = {cx - x, cx - x, cx + x, cx + x}, ys[] = {cy + y, cy - y, cy - y, cy + y};
-      return WalkPolygon(W, H, xs, ys, 4, plot);
-    }
+    case TShapeFamily::SoftDiagonal: return WalkLine(W, H, 0, aspect.Y(k), aspect.X(k), 0, plot);
     case TShapeFamily::DiagonalIn:
     case TShapeFamily::DiagonalOut: {
       int32_t sx, sy;
@@ -299,6 +313,104 @@ void WalkShapes(TShapeFamily Family, int32_t W, int32_t H, int32_t From, int32_t
       WalkDiagonal(Family, W, H, Rnd(fx), Rnd(fy), at, Top, Bottom);
     }
     fx += gx, fy += gy;
+  }
+}
+
+// ---- Shapes 0..k together ----
+//
+// Circles, diamonds, plus signs and rectangles grow by at most a cell a side from one index to the
+// next, so shapes 0..k together set exactly the cells of shape k's outline and of all it encloses,
+// one span of columns a row (checked cell for cell against the walks for many sizes and every k).
+// A frame whose first shapes all take one alpha fills those spans instead of walking each shape.
+
+inline bool FillsShapes(TShapeFamily Family) {
+  return Family == TShapeFamily::CircleCentre || Family == TShapeFamily::CircleCorner ||
+         Family == TShapeFamily::Diamond || Family == TShapeFamily::Plus || Family == TShapeFamily::Rect;
+}
+
+// The columns Lo..Hi that WalkLineRows sets in row Row of the line (x1, y1) - (x2, y2), with its
+// rounding; false where it sets none.
+inline bool LineColumnsInRow(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t Row, int64_t& Lo, int64_t& Hi) {
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  const int64_t ix = dx < 0 ? -dx : dx, iy = dy < 0 ? -dy : dy;
+  const int64_t len = std::max(ix, iy), sx = dx > 0 ? 1 : -1;
+  if (len == 0) {
+    Lo = Hi = x1;
+    return Row == y1;
+  }
+  if (ix >= iy) {
+    // A run of steps m along x, the ones at j = floor(((m + 1) * iy - 1) / len) steps along y.
+    const int64_t j = dy > 0 ? Row - y1 : y1 - Row;
+    if (j < 0 || j > iy || (iy == 0 && j != 0)) return false;
+    int64_t lo = 0, hi = len;
+    if (iy > 0) {
+      lo = std::max(lo, (j * len + iy) / iy - 1);
+      hi = std::min(hi, (j + 1) * len / iy - 1);
+    }
+    if (lo > hi) return false;
+    Lo = std::min(x1 + sx * lo, x1 + sx * hi);
+    Hi = std::max(x1 + sx * lo, x1 + sx * hi);
+    return true;
+  }
+  // One cell a row, step m along y.
+  const int64_t m = dy > 0 ? Row - y1 : y1 - Row;
+  if (m < 0 || m > len) return false;
+  Lo = Hi = x1 + (ix == 0 ? 0 : sx * (((m + 1) * ix - 1) / len));
+  return true;
+}
+
+// How far the midpoint circle of Radius reaches from its centre's column in the rows t above and
+// below its centre: Reach[t] for t in 0..Radius (its two cells thick walk sets its farthest cells
+// there), from the walk's own steps.
+inline void CircleReach(int64_t Radius, std::vector<int64_t>& Reach) {
+  Reach.assign(static_cast<size_t>(Radius) + 1, -1);
+  const auto note = [&](int64_t t, int64_t a) { Reach[static_cast<size_t>(t)] = std::max(Reach[static_cast<size_t>(t)], a + 1); };
+  int64_t x = 0, y = Radius, d = 3 - 2 * Radius;
+  for (; x < y; ++x) {
+    note(y, x), note(x, y);
+    if (d < 0) {
+      d += 4 * x + 6;
+    } else {
+      d += 4 * (x - y) + 10;
+      --y;
+    }
+  }
+  if (x == y) note(x, y);
+}
+
+// Sets to Alpha the cells that shapes 0..K of a family FillsShapes allows set, in the rows
+// Top..Bottom - 1.
+inline void FillShapes(TShapeFamily Family, uint8_t* m, int32_t W, int32_t H, int32_t K, uint8_t Alpha, int32_t Top,
+                       int32_t Bottom) {
+  Top = std::max(Top, 0);
+  Bottom = std::min(Bottom, H);
+  if (K < 0 || W <= 0 || Top >= Bottom) return;
+  const auto fill = [&](int64_t row, int64_t lo, int64_t hi) {
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, W - 1);
+    if (lo <= hi) std::memset(m + row * W + lo, Alpha, static_cast<size_t>(hi - lo + 1));
+  };
+  if (Family == TShapeFamily::CircleCentre || Family == TShapeFamily::CircleCorner) {
+    const bool centre = Family == TShapeFamily::CircleCentre;
+    const int64_t xc = centre ? W / 2 : 0, yc = centre ? H / 2 : H - 1;
+    std::vector<int64_t> reach;
+    CircleReach(K, reach);
+    for (int64_t row = Top; row < Bottom; ++row) {
+      const int64_t t = row < yc ? yc - row : row - yc;
+      if (t <= K && reach[static_cast<size_t>(t)] >= 0) fill(row, xc - reach[static_cast<size_t>(t)], xc + reach[static_cast<size_t>(t)]);
+    }
+    return;
+  }
+  int32_t xs[12], ys[12];
+  const int count = CornersOf(Family, W, H, K, xs, ys);
+  for (int64_t row = Top; row < Bottom; ++row) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    for (int i = 0; i < count; ++i) {
+      const int j = (i + 1) % count;
+      int64_t l, h;
+      if (LineColumnsInRow(xs[i], ys[i], xs[j], ys[j], row, l, h)) lo = std::min(lo, l), hi = std::max(hi, h);
+    }
+    if (lo <= hi) fill(row, lo, hi);
   }
 }
 

@@ -83,6 +83,34 @@ TEST(ShapeCovers, FramesInAnyOrderGiveTheirShapesDrawnOneByOne) {
   detail::ReleaseShapeCovers();
 }
 
+// A table's first frame draws its shapes one by one, filling at once the first shapes of one
+// alpha where they make a filled region: closing members' first frames (their opening member near
+// 100 %, half its shapes in 255) and hard discs, at thin, odd and very wide or tall sizes.
+TEST(ShapeCovers, FirstFramesOfFreshTablesGiveTheirShapesDrawnOneByOne) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1, 57}, {57, 1}, {2, 33}, {45, 29}, {29, 46}, {400, 5}, {5, 400}, {1201, 3}, {161, 121}};
+  for (const Size s : sizes)
+    for (const uint8_t p : {100, 99, 95, 70, 51, 5, 1}) {
+      const int last = std::max(s.w, s.h) * 2 * p / 100;
+      const detail::TSoftBand band(p, last);
+      std::vector<uint8_t> alpha(size_t(last) + 1);
+      for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = band.Alpha(int(k));
+      for (const TShapeFamily family : kFamilies)
+        for (const bool soft : {true, false}) {
+          detail::ReleaseShapeCovers();
+          Matrix expected(size_t(s.w) * s.h, 7), got = expected;
+          DrawOneByOne(family, expected, s.w, s.h, {soft, 0, last}, alpha.data());
+          if (soft) detail::DrawSoftShapes(family, got.data(), s.w, s.h, last, alpha.data());
+          else detail::DrawShapes(family, got.data(), s.w, s.h, 0, last, alpha[0]);
+          ASSERT_EQ(got, expected) << "family " << int(family) << ", " << s.w << "x" << s.h << ", " << int(p) << " %"
+                                   << (soft ? " soft" : " hard");
+        }
+    }
+  detail::ReleaseShapeCovers();
+}
+
 // A circle walked for a band of rows, which may start part-way round, gives the band's cells of
 // the whole midpoint walk.
 TEST(ShapeCovers, CirclesWalkedByBandsGiveTheRowsOfTheWholeWalk) {
