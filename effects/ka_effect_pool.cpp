@@ -69,6 +69,7 @@ void TouchLater(TTouch& Touch, void* Data, size_t Bytes) {
 }
 std::list<TPiece> pieces;  // oldest first
 size_t pooled = 0;
+void (*releaseAlso)() = nullptr;
 
 // The piece Fits finds, taken out of the pool; with none, an empty piece, and unless Keeping the
 // pool is emptied (a run of another size has begun).
@@ -254,11 +255,14 @@ void ReleaseFrameMemory() {
   pooled = 0;
   FreeManualScratch();
   ReleaseFadeCaches();
+  if (releaseAlso) releaseAlso();
 }
 
 void OpenFramePool(bool Open) {
   open = Open;
   if (!Open) ReleaseFrameMemory();
 }
+
+void SetReleaseAlso(void (*Release)()) { releaseAlso = Release; }
 
 }  // namespace ka_effect::detail

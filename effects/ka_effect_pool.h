@@ -7,7 +7,8 @@
 //
 // Bounds: the pool keeps at most kFramePoolBytes (five full-HD frames: a run's three and the two
 // captures of a freeze and its change); a run that finds nothing of its size empties it first. Everything the effects keep between frames (this pool, the shape
-// cover tables, the pixel orders, the manual effects' working copy) is let go once no slot has
+// cover tables, the pixel orders, the manual effects' working copy, and the freeze popup kept for
+// the next freeze of a form: one window of the last freeze's size) is let go once no slot has
 // run for kQuietRelease ms, or at once by ReleaseFrameMemory.
 #pragma once
 
@@ -57,5 +58,8 @@ size_t PooledBytes();
 void ReleaseFrameMemory();
 // While closed (before the unit's start-up and after its end) nothing is kept.
 void OpenFramePool(bool Open);
+// What ReleaseFrameMemory lets go besides, for memory a unit above this one keeps for the next
+// transition (the kept freeze popup); nullptr for nothing.
+void SetReleaseAlso(void (*Release)());
 
 }  // namespace ka_effect::detail

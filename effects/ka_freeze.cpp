@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/ka_bitmap.h"
 #include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
+#include "effects/ka_effect_pool.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 
@@ -18,6 +20,13 @@ using vcl::TRect;
 namespace {
 
 class TFreezeItem;
+class TkaLockPopup;
+
+// The popup of the last freeze of a form, kept for the next one: a new popup's first paint costs
+// several paints of the form (its surface is made anew), a kept one's little. It stays shown with
+// an empty region, so it shows nothing and takes no input, disabled so that the system never
+// activates it, and at the bottom. It goes with the effects' frame memory.
+TkaLockPopup* Parked = nullptr;
 
 // A window that shows a still image and never erases.
 class TkaLockControl : public vcl::TCustomControl {
@@ -53,6 +62,10 @@ class TkaLockPopup : public TkaLockControl {
   VCL_CLASS(TkaLockPopup, TkaLockControl)
  public:
   explicit TkaLockPopup(vcl::TComponent* AOwner) : TkaLockControl(AOwner) {}
+  // Also when its owner, the application, frees it while parked.
+  ~TkaLockPopup() override {
+    if (Parked == this) Parked = nullptr;
+  }
 
  protected:
   void CreateParams(vcl::TCreateParams& Params) override {
@@ -213,20 +226,53 @@ TkaLockControl* LayChildWindow(vcl::TControl* AControl, const TRect& ARect, ka_b
 }
 
 TkaLockControl* LayPopup(vcl::TControl* AControl, const TRect& ARect, ka_bitmap::TkaBitmap* AFrozenImage) {
-  auto window = std::make_unique<TkaLockPopup>(vcl::Application);
+  // Taken out first: a handler run while it is laid finds none parked.
+  std::unique_ptr<TkaLockPopup> window(std::exchange(Parked, nullptr));
+  if (!window) {
+    window = std::make_unique<TkaLockPopup>(vcl::Application);
+    window->SetParentColor(false);
+    window->SetParentFont(false);
+  }
   window->SetFrozenImage(AFrozenImage);
-  window->SetParentColor(false);
-  window->SetParentFont(false);
   HWND handle = window->Handle();
-  if (HRGN shape = PopupShape(AControl, ARect)) SetWindowRgn(handle, shape, FALSE);
+  EnableWindow(handle, TRUE);
+  // Placed while a kept popup's region is still empty, its old picture not copied along, then
+  // given its shape: it shows nothing before it has painted the new image.
   SetWindowPos(handle, HWND_TOPMOST, ARect.Left + AControl->Left(), ARect.Top + AControl->Top(),
                ka_utils::RectWidth(ARect), ka_utils::RectHeight(ARect),
-               SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+               SWP_NOOWNERZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  SetWindowRgn(handle, PopupShape(AControl, ARect), FALSE);
   RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   // Painted and handed to the display before the form changes underneath; no further wait.
   GdiFlush();
   return window.release();
 }
+
+// Keeps a popup whose freeze has ended for the next freeze (see Parked), or frees it when one is
+// kept already or it was hidden (its surface is gone then).
+void Park(TkaLockPopup* Popup) {
+  if (Parked || !Popup->HandleAllocated() || !Popup->Visible() || !IsWindowVisible(Popup->Handle())) {
+    delete Popup;
+    return;
+  }
+  Popup->SetFrozenImage(nullptr);
+  static_cast<vcl::TControlCanvas*>(Popup->Canvas())->FreeHandle();
+  // Parked before the calls below, which send messages; after them only its handle is used.
+  Parked = Popup;
+  const HWND handle = Popup->Handle();
+  SetWindowRgn(handle, CreateRectRgn(0, 0, 0, 0), TRUE);
+  SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  EnableWindow(handle, FALSE);
+  ka_effect::detail::QuietAgain();
+}
+
+// A freeze window whose freeze has ended.
+void Retire(TkaLockControl* Window) {
+  if (auto* popup = dynamic_cast<TkaLockPopup*>(Window)) Park(popup);
+  else delete Window;
+}
+
+void ReleaseParked() { delete Parked; }
 
 }  // namespace
 
@@ -238,7 +284,7 @@ vcl::TCanvas* FreezeControlProc(vcl::TControl* AControl, const TRect& ARect, ka_
   TkaLockControl* window =
       popup ? LayPopup(AControl, ARect, AFrozenImage) : LayChildWindow(AControl, ARect, AFrozenImage);
   if (control.Gone()) {
-    delete window;
+    Retire(window);
     return nullptr;
   }
   auto item = std::make_unique<TFreezeItem>(AControl, window);
@@ -265,17 +311,26 @@ void UnFreezeControlProc(vcl::TControl* AControl, bool AShow) {
     SetWindowPos(windowed->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
     AControl->Update();
   }
-  if (dynamic_cast<TkaLockPopup*>(item->FreezeWindow())) item->UnHookControl();
-  delete item->FreezeWindow();
+  TkaLockControl* window = item->FreezeWindow();
+  if (dynamic_cast<TkaLockPopup*>(window)) item->UnHookControl();
+  if (window) {
+    window->Item = nullptr;
+    item->FreezeWindowGone();
+    window->RemoveFreeNotification(AControl);
+    Retire(window);
+  }
   if (AShow && windowed && !(form && form->FormStyle() == vcl::fsStayOnTop))
     SetWindowPos(windowed->Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
 }
 
 void Initialize() {
   if (!FreezeList) FreezeList = new std::vector<TFreezeItem*>;
+  ka_effect::detail::SetReleaseAlso(ReleaseParked);
 }
 
 void Finalize() {
+  ka_effect::detail::SetReleaseAlso(nullptr);
+  ReleaseParked();
   if (!FreezeList) return;
   for (TFreezeItem* item : *FreezeList) delete item;
   delete FreezeList;

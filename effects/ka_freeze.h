@@ -1,7 +1,9 @@
 // Unit ka_freeze: freeze windows. A freeze window covers a control with a still image (its look
 // before a change) while the control changes underneath; transitions then play on its canvas.
 // A control inside a parent gets a child window in the same parent; a top-level form gets a
-// topmost popup at its place that follows the form when it moves and hides with it.
+// topmost popup at its place that follows the form when it moves and hides with it. The popup of
+// an ended freeze is kept, empty and out of the way, for the next freeze of a form, until the
+// effects let their kept frame memory go.
 #pragma once
 
 #include <windows.h>
@@ -38,7 +40,8 @@ class IFormShape {
 };
 
 void Initialize();
-// Forgets the freeze records; windows still frozen keep their freeze windows.
+// Forgets the freeze records and frees the kept popup; windows still frozen keep their freeze
+// windows.
 void Finalize();
 
 }  // namespace ka_freeze

@@ -2,11 +2,13 @@
 // image (opaque or blended) and never erase; the popup follows its form, hides with it, takes no
 // activation and is cut to the form's shape; unfreezing leaves the form's window-procedure chain
 // whole, also below a later subclasser; a frozen control freed while frozen takes its freeze along.
+// A form's popup is kept after its freeze, empty, for the next freeze of a form.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/ka_bitmap.h"
+#include "effects/ka_effect_pool.h"
 #include "effects/ka_freeze.h"
 #include "tests/effects/grab_fixtures.h"
 
@@ -39,6 +41,19 @@ std::unique_ptr<TkaBitmap> Image(int w, int h, ka_bitmap::TkaColor color, bool b
 }
 
 HWND WindowOf(vcl::TCanvas* canvas) { return WindowFromDC(canvas->Handle()); }
+
+bool Topmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// A popup kept after its freeze: shown, empty, disabled and not on top.
+bool Parked(HWND popup) {
+  HRGN region = CreateRectRgn(0, 0, 1, 1);
+  const int kind = GetWindowRgn(popup, region);
+  DeleteObject(region);
+  return IsWindow(popup) && IsWindowVisible(popup) && kind == NULLREGION && !IsWindowEnabled(popup) && !Topmost(popup);
+}
+
+// The freeze of a popup has ended: the popup is gone or kept.
+bool Lifted(HWND popup) { return !IsWindow(popup) || Parked(popup); }
 
 class ChildFreeze : public testing::Test {
  protected:
@@ -219,7 +234,7 @@ TEST_F(PopupFreeze, UnfreezingLeavesTheWindowProcedureChainWhole) {
     ASSERT_NE(popup, nullptr);
     if (subclassed_after) form->WindowProc = Counter{form->WindowProc, &later};
     UnFreezeControlProc(form.get(), false);
-    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(Lifted(popup));
     if (!subclassed_after) {
       EXPECT_NE(form->WindowProc.target<Counter>(), nullptr);
     }
@@ -245,13 +260,17 @@ TEST_F(PopupFreeze, CutToTheFormsShape) {
       {"shape without region", true, nullptr, whole, {}, {}},
       {"ellipse", true, CreateEllipticRgn(0, 0, 160, 120), whole, {80, 60}, {2, 2}},
       {"ellipse, part", true, CreateEllipticRgn(0, 0, 160, 120), part, {0, 0}, {119, 89}},
+      {"no shape, after one", false, nullptr, whole, {}, {}},
   };
+  HWND first = nullptr;  // each later freeze takes the popup the one before kept
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<Shape> shape(c.has_shape ? new Shape(form.get(), c.region) : nullptr);
     vcl::TCanvas* canvas = FreezeControlProc(form.get(), c.rect, image.get());
     ASSERT_NE(canvas, nullptr);
     HWND popup = WindowOf(canvas);
+    if (!first) first = popup;
+    EXPECT_EQ(popup, first);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     const bool has_region = GetWindowRgn(popup, region) != ERROR;
     EXPECT_EQ(has_region, c.region != nullptr);
@@ -266,6 +285,47 @@ TEST_F(PopupFreeze, CutToTheFormsShape) {
     DeleteObject(region);
     UnFreezeControlProc(form.get(), false);
   }
+}
+
+TEST_F(PopupFreeze, KeptForTheNextFreezeOfAnyFormAndGoneWithTheFrameMemory) {
+  HWND popup = Freeze();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
+  UnFreezeControlProc(form.get(), false);
+  EXPECT_TRUE(Parked(popup));
+  EXPECT_TRUE(ScreenShows(180, 160, 0xFFFFFF));
+
+  // The system never makes it the active window when the active one goes.
+  form->Hide();
+  controls_test::Pump(20);
+  EXPECT_NE(GetActiveWindow(), popup);
+
+  // Another form of another size, frozen by a new image, while the first freezes again.
+  auto other = MakeForm(vcl::Bounds(300, 200, 120, 90));
+  ShowAndPaint(other.get());
+  auto red = Image(120, 90, 0xFFFF0000);
+  vcl::TCanvas* canvas = FreezeControlProc(other.get(), Rect(0, 0, 120, 90), red.get());
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(WindowOf(canvas), popup);
+  EXPECT_TRUE(IsWindowEnabled(popup));
+  EXPECT_TRUE(Topmost(popup));
+  RECT r;
+  GetWindowRect(popup, &r);
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_TRUE(ScreenShows(360, 245, 0xFF0000));
+  ShowAndPaint(form.get());
+  HWND second = Freeze();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, popup);
+
+  // One popup is kept at most; the frame memory's release frees it.
+  UnFreezeControlProc(other.get(), false);
+  UnFreezeControlProc(form.get(), false);
+  EXPECT_TRUE(Parked(popup));
+  EXPECT_FALSE(IsWindow(second));
+  ka_effect::detail::ReleaseFrameMemory();
+  EXPECT_FALSE(IsWindow(popup));
 }
 
 TEST_F(PopupFreeze, FormFreedWhileFrozenTakesItsPopupAlong) {
