@@ -9,8 +9,10 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect_pool.h"
+#include "effects/ka_effect_slots.h"
 #include "effects/ka_freeze.h"
 #include "tests/effects/grab_fixtures.h"
+#include "vcl/extctrls.h"
 
 namespace {
 
@@ -294,6 +296,7 @@ TEST_F(PopupFreeze, KeptForTheNextFreezeOfAnyFormAndGoneWithTheFrameMemory) {
   UnFreezeControlProc(form.get(), false);
   EXPECT_TRUE(Parked(popup));
   EXPECT_TRUE(ScreenShows(180, 160, 0xFFFFFF));
+  EXPECT_TRUE(ka_effect::detail::GetQuietTimer()->Enabled());  // kept memory: the quiet interval runs
 
   // The system never makes it the active window when the active one goes.
   form->Hide();
