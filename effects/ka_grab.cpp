@@ -251,9 +251,8 @@ ka_bitmap::TkaBitmap* GrabTokaBitmap(vcl::TControl* AControl, const TRect& ARect
     GrabControlToBitmap(capture, lent.Bitmap(), -ARect.Left, -ARect.Top, AControl, ARect);
   }
   GdiFlush();
-  vcl::TBitmap kind;
-  kind.SetSize(1, 1);
-  if (kind.PixelFormat() == vcl::pf32bit && kind.HandleType() == vcl::bmDIB) result->CheckingAlphaBlend();
+  // A new platform bitmap is a DIB of the device's format.
+  if (vcl::TBitmap::DeviceFormat() == vcl::pf32bit) result->CheckingAlphaBlend();
   else result->SetAlpha(255);
   return result.release();
 }

@@ -367,6 +367,8 @@ class TBitmap : public TGraphic {
 
   // The DIB's format; pfDevice for a DDB, pfCustom for a layout of no other name.
   TPixelFormat PixelFormat() const;
+  // The format of a new bitmap's DIB where none is chosen (the screen's depth), without making one.
+  static TPixelFormat DeviceFormat();
   // Converts the pixels; pfDevice makes a DDB.
   void SetPixelFormat(TPixelFormat format);
   TBitmapHandleType HandleType() const { return handle_type_; }

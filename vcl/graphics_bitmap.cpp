@@ -39,6 +39,12 @@ int ScreenBitsPerPixel() {
   return bits;
 }
 
+// The depth of a new DIB of no chosen format: the screen's, as 16, 24 or 32 bits.
+int DeviceBits() {
+  const int screen = ScreenBitsPerPixel();
+  return screen <= 16 ? 16 : screen == 24 ? 24 : 32;
+}
+
 TPixelFormat FormatOfBits(int bits) {
   switch (bits) {
     case 1: return pf1bit;
@@ -169,7 +175,7 @@ void TBitmap::Recreate(int32_t width, int32_t height, TPixelFormat format, TBitm
       case pf16bit: bits_per_pixel = 16; break;
       case pf24bit: bits_per_pixel = 24; break;
       case pf32bit: bits_per_pixel = 32; break;
-      default: bits_per_pixel = ScreenBitsPerPixel() <= 16 ? 16 : ScreenBitsPerPixel() == 24 ? 24 : 32; break;
+      default: bits_per_pixel = DeviceBits(); break;
     }
     std::vector<RGBQUAD> colors;
     if (bits_per_pixel <= 8) {
@@ -206,6 +212,8 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   }
   Changed();
 }
+
+TPixelFormat TBitmap::DeviceFormat() { return FormatOfBits(DeviceBits()); }
 
 TPixelFormat TBitmap::PixelFormat() const {
   if (!handle_) return handle_type_ == bmDDB ? pfDevice : wanted_format_;

@@ -73,6 +73,12 @@ TEST(Bitmap, FormatsAndBottomUpScanLines) {
   }
 }
 
+TEST(Bitmap, DeviceFormatIsThatOfANewBitmap) {
+  TBitmap b;
+  b.SetSize(2, 2);
+  EXPECT_EQ(TBitmap::DeviceFormat(), b.PixelFormat());
+}
+
 TEST(Bitmap, ConversionsBetweenFormatsAndHandleTypesKeepThePixels) {
   for (TPixelFormat from : kDibFormats) {
     for (TPixelFormat to : kDibFormats) {
