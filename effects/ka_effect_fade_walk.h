@@ -378,6 +378,24 @@ inline void CircleReach(int64_t Radius, std::vector<int64_t>& Reach) {
   if (x == y) note(x, y);
 }
 
+// Sets shape k of an outline family (Diamond, Plus, Rect) to Alpha in the rows Top..Bottom - 1:
+// the cells its walk sets, a level edge's cells as one run.
+inline void SetOutline(TShapeFamily Family, uint8_t* m, int32_t W, int32_t H, int32_t k, uint8_t Alpha, int32_t Top,
+                       int32_t Bottom) {
+  int32_t xs[12], ys[12];
+  const int count = CornersOf(Family, W, H, k, xs, ys);
+  const auto plot = [=](size_t i) { m[i] = Alpha; };
+  for (int i = 0; i < count; ++i) {
+    const int j = (i + 1) % count;
+    if (ys[i] != ys[j]) {
+      WalkLineRows(W, Top, Bottom, xs[i], ys[i], xs[j], ys[j], plot);
+    } else if (ys[i] >= Top && ys[i] < Bottom) {
+      const int32_t lo = std::max(std::min(xs[i], xs[j]), 0), hi = std::min(std::max(xs[i], xs[j]), W - 1);
+      if (lo <= hi) std::memset(m + static_cast<size_t>(ys[i]) * W + lo, Alpha, static_cast<size_t>(hi - lo + 1));
+    }
+  }
+}
+
 // Sets to Alpha the cells that shapes 0..K of a family FillsShapes allows set, in the rows
 // Top..Bottom - 1.
 inline void FillShapes(TShapeFamily Family, uint8_t* m, int32_t W, int32_t H, int32_t K, uint8_t Alpha, int32_t Top,
