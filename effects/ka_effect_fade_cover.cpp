@@ -353,7 +353,7 @@ void DrawSoftRows(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, in
     while (filled < Last && Alpha[filled + 1] == Alpha[0]) ++filled;
     FillShapes(Family, m, W, H, filled, Alpha[0], Top, Bottom);
   }
-  const bool outline = Family == TShapeFamily::Diamond || Family == TShapeFamily::Plus || Family == TShapeFamily::Rect;
+  const bool outline = IsOutline(Family);
   for (int32_t k = filled + 1; k <= Last; ++k) {
     const uint8_t alpha = Alpha[k];
     if (outline) SetOutline(Family, m, W, H, k, alpha, Top, Bottom);

@@ -96,6 +96,17 @@ inline double FarthestCell(int32_t Width, int32_t Height, int32_t xc, int32_t yc
   return std::sqrt(far_x * far_x + far_y * far_y);
 }
 
+// One step of the midpoint walk: x on by one, and y down by one where d says the circle has passed it.
+inline void MidpointStep(int64_t& x, int64_t& y, int64_t& d) {
+  if (d < 0) {
+    d += 4 * x + 6;
+  } else {
+    d += 4 * (x - y) + 10;
+    --y;
+  }
+  ++x;
+}
+
 // The midpoint walk of one circle; Clip tests every cell against the rows Top..Bottom - 1 of
 // the matrix, and ClipColumns against its columns, which a circle wholly inside them does without.
 // A band of rows walks only as far as the circle still reaches its rows.
@@ -154,13 +165,7 @@ void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int6
       if (x >= y) break;
     }
     symmetry(x, y);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      --y;
-    }
-    ++x;
+    MidpointStep(x, y, d);
   }
   if (x == y) symmetry(x, y);
 }
@@ -236,6 +241,11 @@ void WalkDiagonal(TShapeFamily Family, int32_t W, int32_t H, int32_t X, int32_t 
     WalkLineRows(W, Top, Bottom, 0, H - 1 - Y, W - X, 0, plot);
     WalkLineRows(W, Top, Bottom, X, H - 1, W - 1, Y, plot);
   }
+}
+
+// The families whose shapes are closed paths through corners (CornersOf).
+inline bool IsOutline(TShapeFamily Family) {
+  return Family == TShapeFamily::Diamond || Family == TShapeFamily::Plus || Family == TShapeFamily::Rect;
 }
 
 // The corners of shape k of the outline families (Diamond, Plus, Rect) in the order they are
@@ -324,8 +334,7 @@ void WalkShapes(TShapeFamily Family, int32_t W, int32_t H, int32_t From, int32_t
 // A frame whose first shapes all take one alpha fills those spans instead of walking each shape.
 
 inline bool FillsShapes(TShapeFamily Family) {
-  return Family == TShapeFamily::CircleCentre || Family == TShapeFamily::CircleCorner ||
-         Family == TShapeFamily::Diamond || Family == TShapeFamily::Plus || Family == TShapeFamily::Rect;
+  return Family == TShapeFamily::CircleCentre || Family == TShapeFamily::CircleCorner || IsOutline(Family);
 }
 
 // The columns Lo..Hi that WalkLineRows sets in row Row of the line (x1, y1) - (x2, y2), with its
@@ -366,15 +375,7 @@ inline void CircleReach(int64_t Radius, std::vector<int64_t>& Reach) {
   Reach.assign(static_cast<size_t>(Radius) + 1, -1);
   const auto note = [&](int64_t t, int64_t a) { Reach[static_cast<size_t>(t)] = std::max(Reach[static_cast<size_t>(t)], a + 1); };
   int64_t x = 0, y = Radius, d = 3 - 2 * Radius;
-  for (; x < y; ++x) {
-    note(y, x), note(x, y);
-    if (d < 0) {
-      d += 4 * x + 6;
-    } else {
-      d += 4 * (x - y) + 10;
-      --y;
-    }
-  }
+  for (; x < y; MidpointStep(x, y, d)) note(y, x), note(x, y);
   if (x == y) note(x, y);
 }
 
