@@ -24,6 +24,7 @@ namespace ka_effect::detail {
 
 inline constexpr size_t kFramePoolBytes = size_t(5) * 1920 * 1080 * 4;
 inline constexpr uint32_t kQuietRelease = 3000;
+inline constexpr uint32_t kQuietSlack = 250;
 
 // A Width x Height frame with every pixel zero and the flags of a new bitmap.
 std::unique_ptr<ka_bitmap::TkaBitmap> TakeFrame(int32_t Width, int32_t Height);

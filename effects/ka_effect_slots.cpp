@@ -42,6 +42,8 @@ std::array<TkaMultiAniRec, MaxAni + 1> MultiAniArray;
 vcl::TTimer* MultiTimer = nullptr;
 // Lets the frame memory go once no slot has run for a while (ka_effect_pool.h).
 vcl::TTimer* QuietTimer = nullptr;
+// When the quiet interval was last counted afresh (GetTickCount64).
+uint64_t QuietSince = 0;
 
 // Blocking waits now serving messages: a slot that stops while one waits wakes the thread, so a
 // wait (or an idle loop nested in a handler) sleeping for the next message re-checks at once.
@@ -408,8 +410,18 @@ void KeepEndFrame(int32_t AIndex, const std::shared_ptr<TkaEndFrame>& End) {
 
 void QuietAgain() {
   if (!QuietTimer) return;
+  if (TimerEnabled()) {
+    QuietTimer->SetEnabled(false);
+    return;
+  }
+  // Restarting the timer takes round trips to the system, and a freeze or a transition gives
+  // memory back several times within milliseconds: restarts that close together count as one,
+  // so the memory may go up to kQuietSlack early.
+  const uint64_t now = GetTickCount64();
+  if (QuietTimer->Enabled() && now - QuietSince < kQuietSlack) return;
+  QuietSince = now;
   QuietTimer->SetEnabled(false);
-  QuietTimer->SetEnabled(!TimerEnabled());
+  QuietTimer->SetEnabled(true);
 }
 
 }  // namespace detail
