@@ -64,6 +64,8 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+  // Every top-level window hears of a new display mode.
+  if (Message.Msg == WM_DISPLAYCHANGE) ScreenDepthChanged();
   switch (Message.Msg) {
     case WM_PAINT: return WMPaint(Message);
     case WM_ERASEBKGND: return WMEraseBkgnd(Message);

@@ -437,6 +437,9 @@ class TBitmap : public TGraphic {
   std::unique_ptr<TCanvas> canvas_;
 };
 
+// Forgets the screen's depth that new bitmaps take (read once): the display mode has changed.
+void ScreenDepthChanged();
+
 // An icon handle, drawn with DrawIconEx.
 class TIcon : public TGraphic {
   VCL_CLASS(TIcon, TGraphic)

@@ -1,5 +1,6 @@
 // TBitmap: a DIB section or a DDB, its formats, pixels, canvas and drawing.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "vcl/bitmap_file.h"
@@ -32,10 +33,17 @@ class ScopedBitmapDC {
   HGDIOBJ old_ = nullptr;
 };
 
+// The screen's depth, read once: reading it takes the screen's device context, which costs about
+// as much as painting a small control. Zero until read, and again once the display changes.
+std::atomic<int> screenBits{0};
+
 int ScreenBitsPerPixel() {
+  int bits = screenBits.load(std::memory_order_relaxed);
+  if (bits != 0) return bits;
   HDC dc = GetDC(nullptr);
-  const int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+  bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
   ReleaseDC(nullptr, dc);
+  screenBits.store(bits, std::memory_order_relaxed);
   return bits;
 }
 
@@ -214,6 +222,8 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
 }
 
 TPixelFormat TBitmap::DeviceFormat() { return FormatOfBits(DeviceBits()); }
+
+void ScreenDepthChanged() { screenBits.store(0, std::memory_order_relaxed); }
 
 TPixelFormat TBitmap::PixelFormat() const {
   if (!handle_) return handle_type_ == bmDDB ? pfDevice : wanted_format_;
