@@ -172,14 +172,28 @@ void TkaBitmap::CheckRGBA() {
   }
 }
 
+namespace {
+
+bool IsPartialAlpha(TkaColor C) { return uint8_t((C >> 24) - 1) < 254; }
+
+// Whether any of Count pixels has an alpha between 0 and 255, not either end. Blocks of a fixed
+// size without a branch per pixel let the compiler scan several pixels per instruction: a capture
+// scans the whole frame.
+bool AnyPartialAlpha(const TkaColor* P, size_t Count) {
+  constexpr size_t kBlock = 64;
+  size_t i = 0;
+  for (; i + kBlock <= Count; i += kBlock) {
+    uint32_t partial = 0;
+    for (size_t j = 0; j < kBlock; ++j) partial |= IsPartialAlpha(P[i + j]);
+    if (partial) return true;
+  }
+  return std::any_of(P + i, P + Count, IsPartialAlpha);
+}
+
+}  // namespace
+
 void TkaBitmap::CheckingAlphaBlend() {
-  FAlphaBlend = false;
-  if (!PixelsReady()) return;
-  const PkaColor end = FBits + static_cast<ptrdiff_t>(FWidth) * FHeight;
-  FAlphaBlend = std::any_of(FBits, end, [](TkaColor c) {
-    const uint32_t a = c >> 24;
-    return a > 0 && a < 255;
-  });
+  FAlphaBlend = PixelsReady() && AnyPartialAlpha(FBits, size_t(FWidth) * FHeight);
 }
 
 void TkaBitmap::CheckingAlphaBlend(const TRect&) { CheckingAlphaBlend(); }

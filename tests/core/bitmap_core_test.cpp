@@ -135,6 +135,21 @@ TEST(KaBitmap, CheckingAlphaBlend) {
   b.Bits()[2] = 0x80000000;
   b.CheckingAlphaBlend(Rect(0, 0, 1, 1));  // the whole bitmap all the same
   EXPECT_TRUE(b.AlphaBlend());
+
+  // One partial alpha anywhere among many opaque and clear pixels: at either end of the scan's
+  // blocks and in the pixels after the last whole block.
+  b.SetSize(67, 3);
+  const int count = 67 * 3;
+  for (int at : {0, 63, 64, 100, 191, 192, count - 1}) {
+    for (uint32_t alpha : {0x01u, 0xFEu}) {
+      for (int i = 0; i < count; ++i) b.Bits()[i] = i % 2 ? 0xFF123456 : 0x00123456;
+      b.CheckingAlphaBlend();
+      EXPECT_FALSE(b.AlphaBlend());
+      b.Bits()[at] = (alpha << 24) | 0x123456;
+      b.CheckingAlphaBlend();
+      EXPECT_TRUE(b.AlphaBlend()) << "at " << at << ", alpha " << alpha;
+    }
+  }
 }
 
 TEST(KaBitmap, CheckingTransparentKeysOutNearColours) {
