@@ -1,14 +1,15 @@
 // Transitions as a user sees them start and end, at 1920x1080 and 800x600, for every effect:
 // - in memory: the steady frame (as a cost of the memcpy of one frame), the first frame of a first
 //   run (every cache let go before it) and of a later run, both in steady frames, and for the shape
-//   effects the first frame of a run whose shape tables alone were let go; the memory held
-//   after the runs and at their peak, in frames, over what the process held before any
-//   transition; at full HD also the dearest frame of all rotations, Resolution 1 and 4;
+//   effects the first frame of a run whose shape tables alone were let go (each the median of three
+//   such runs); the memory held after the runs and at their peak, in frames, over what the process
+//   held before any transition; at full HD also the dearest frame of all rotations, Resolution 1
+//   and 4;
 // - on a shown form of that size with 50 windowed children (freeze, change, Execute, Restore at
 //   Time 400): the play time from the first frame to the end and the wall time of Execute, both in
 //   ticks (20 ms) over Time, and the wait from the call of Execute to the first frame less the
-//   capture of the new look, in ticks; capture and freeze as a cost of one paint of the form and
-//   its children into a memory DC.
+//   capture of the new look, in ticks; capture and freeze (the median of fifteen) as a cost of one
+//   paint of the form and its children into a memory DC.
 // Then one verdict line per target. "bench_start --two" keeps the process, and with it the
 // engine's threads, on two processors.
 #include <windows.h>
@@ -136,6 +137,11 @@ struct TSizeResult {
 
 double baseline = 0;
 
+constexpr int kFirstSamples = 3;
+constexpr int kFreezeSamples = 15;
+
+double Median(std::vector<double> Samples) { return Samples.empty() ? 0 : bench::Summarize(std::move(Samples)).median; }
+
 // Frames of one in-memory run: the first and the mean of the others; the peak memory seen.
 struct TRun {
   double first = 0, later = 0, peak = 0;
@@ -190,7 +196,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     ka_grab::ReleaseCapture(b);
   });
   std::vector<double> freezes;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kFreezeSamples; ++i) {
     ka_ani::TkaAnimation a(nullptr);
     const double t0 = Seconds();
     a.FreezeControlClient(&stage, client, nullptr);
@@ -199,7 +205,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     vcl::Application->ProcessMessages();
   }
   result.capture = capture.median / paint.median;
-  result.freeze = bench::Summarize(freezes).median / paint.median;
+  result.freeze = Median(freezes) / paint.median;
   result.captureSeconds = capture.median;
 
   TkaAnimationRec animation(nullptr);
@@ -213,19 +219,30 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     animation.SetResolution(1);
     animation.SetRotation(vrNone);
 
-    detail::ReleaseFrameMemory();
-    const TRun first = PlayInMemory(*source, *dest, animation);
-    const TRun later = PlayInMemory(*source, *dest, animation);
-    row.steady = later.later / copy.median;
-    row.firstOfFirst = first.first / later.later;
-    row.firstOfLater = later.first / later.later;
-    if (IsShapeEffect(row.name)) {
-      // The frames kept, the tables made anew: the tables' own share of a first frame at a size.
-      detail::ReleaseShapeCovers();
-      row.firstOfTables = PlayInMemory(*source, *dest, animation).first / later.later;
+    // A first frame is a single sample, at 800x600 of a fraction of a millisecond: each figure is
+    // the median of kFirstSamples, each against the steady frames of its own later run.
+    std::vector<double> firstOfFirst, firstOfLater, firstOfTables, steady;
+    double peak = 0;
+    for (int sample = 0; sample < kFirstSamples; ++sample) {
+      detail::ReleaseFrameMemory();
+      const TRun first = PlayInMemory(*source, *dest, animation);
+      const TRun later = PlayInMemory(*source, *dest, animation);
+      steady.push_back(later.later / copy.median);
+      firstOfFirst.push_back(first.first / later.later);
+      firstOfLater.push_back(later.first / later.later);
+      peak = std::max({peak, first.peak, later.peak});
+      if (IsShapeEffect(row.name)) {
+        // The frames kept, the tables made anew: the tables' own share of a first frame at a size.
+        detail::ReleaseShapeCovers();
+        firstOfTables.push_back(PlayInMemory(*source, *dest, animation).first / later.later);
+      }
     }
+    row.steady = Median(steady);
+    row.firstOfFirst = Median(firstOfFirst);
+    row.firstOfLater = Median(firstOfLater);
+    row.firstOfTables = Median(firstOfTables);
     row.held = (PrivateBytes() - baseline) / frameBytes;
-    row.peak = (std::max(first.peak, later.peak) - baseline) / frameBytes;
+    row.peak = (peak - baseline) / frameBytes;
     if (w == 1920) {
       for (const auto& [res, rotation] : {std::pair{1, vrRotate90}, {1, vrRotate180}, {1, vrRotate270}, {4, vrNone}}) {
         animation.SetResolution(res);
