@@ -24,8 +24,8 @@ class TkaLockPopup;
 
 // The popup of the last freeze of a form, kept for the next one: a new popup's first paint costs
 // several paints of the form (its surface is made anew), a kept one's little. It stays shown with
-// an empty region, so it shows nothing and takes no input, disabled so that the system never
-// activates it, and at the bottom. It goes with the effects' frame memory.
+// an empty region, so it shows nothing and takes no input, and at the bottom. It goes with the
+// effects' frame memory.
 TkaLockPopup* Parked = nullptr;
 
 // A window that shows a still image and never erases.
@@ -57,11 +57,12 @@ class TkaLockControl : public vcl::TCustomControl {
 };
 
 // The freeze window of a top-level form: a frameless topmost popup without a taskbar button that
-// a click never activates.
+// the system never activates. It is disabled for its whole life: enabling it for each freeze and
+// disabling it when parked cost more than a paint of the popup.
 class TkaLockPopup : public TkaLockControl {
   VCL_CLASS(TkaLockPopup, TkaLockControl)
  public:
-  explicit TkaLockPopup(vcl::TComponent* AOwner) : TkaLockControl(AOwner) {}
+  explicit TkaLockPopup(vcl::TComponent* AOwner) : TkaLockControl(AOwner) { SetEnabled(false); }
   // Also when its owner, the application, frees it while parked.
   ~TkaLockPopup() override {
     if (Parked == this) Parked = nullptr;
@@ -78,6 +79,13 @@ class TkaLockPopup : public TkaLockControl {
     switch (Message.Msg) {
       case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
       case WM_NCPAINT: Message.Result = 0; return;
+      case WM_SETCURSOR:
+        // A click on a disabled window comes as an error hit, which beeps; the frozen form did
+        // not, so it is answered as a click on the client.
+        if (static_cast<int16_t>(LOWORD(Message.LParam)) == HTERROR)
+          Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
+        inherited::Dispatch(Message);
+        return;
       default: inherited::Dispatch(Message);
     }
   }
@@ -235,7 +243,6 @@ TkaLockControl* LayPopup(vcl::TControl* AControl, const TRect& ARect, ka_bitmap:
   }
   window->SetFrozenImage(AFrozenImage);
   HWND handle = window->Handle();
-  EnableWindow(handle, TRUE);
   // Placed while a kept popup's region is still empty, its old picture not copied along, then
   // given its shape: it shows nothing before it has painted the new image.
   SetWindowPos(handle, HWND_TOPMOST, ARect.Left + AControl->Left(), ARect.Top + AControl->Top(),
@@ -262,7 +269,6 @@ void Park(TkaLockPopup* Popup) {
   const HWND handle = Popup->Handle();
   SetWindowRgn(handle, CreateRectRgn(0, 0, 0, 0), TRUE);
   SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-  EnableWindow(handle, FALSE);
   ka_effect::detail::QuietAgain();
 }
 

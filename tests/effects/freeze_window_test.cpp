@@ -46,7 +46,7 @@ HWND WindowOf(vcl::TCanvas* canvas) { return WindowFromDC(canvas->Handle()); }
 
 bool Topmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-// A popup kept after its freeze: shown, empty, disabled and not on top.
+// A popup kept after its freeze: shown, empty, disabled (as ever) and not on top.
 bool Parked(HWND popup) {
   HRGN region = CreateRectRgn(0, 0, 1, 1);
   const int kind = GetWindowRgn(popup, region);
@@ -186,6 +186,7 @@ TEST_F(PopupFreeze, TopmostFramelessInactiveAndFollowsItsForm) {
   EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
   EXPECT_EQ(SendMessageW(popup, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(popup), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
             MA_NOACTIVATE);
+  EXPECT_FALSE(IsWindowEnabled(popup));  // so the system never activates it
   EXPECT_TRUE(IsWindowVisible(popup));
   EXPECT_TRUE(ScreenShows(180, 160, 0x0000FF));
 
@@ -310,7 +311,6 @@ TEST_F(PopupFreeze, KeptForTheNextFreezeOfAnyFormAndGoneWithTheFrameMemory) {
   vcl::TCanvas* canvas = FreezeControlProc(other.get(), Rect(0, 0, 120, 90), red.get());
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(WindowOf(canvas), popup);
-  EXPECT_TRUE(IsWindowEnabled(popup));
   EXPECT_TRUE(Topmost(popup));
   RECT r;
   GetWindowRect(popup, &r);
