@@ -137,7 +137,7 @@ struct TSizeResult {
 
 double baseline = 0;
 
-constexpr int kFirstSamples = 3;
+constexpr int kSamples = 3;
 constexpr int kFreezeSamples = 15;
 
 double Median(std::vector<double> Samples) { return Samples.empty() ? 0 : bench::Summarize(std::move(Samples)).median; }
@@ -220,10 +220,10 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     animation.SetRotation(vrNone);
 
     // A first frame is a single sample, at 800x600 of a fraction of a millisecond: each figure is
-    // the median of kFirstSamples, each against the steady frames of its own later run.
+    // the median of kSamples, each against the steady frames of its own later run.
     std::vector<double> firstOfFirst, firstOfLater, firstOfTables, steady;
     double peak = 0;
-    for (int sample = 0; sample < kFirstSamples; ++sample) {
+    for (int sample = 0; sample < kSamples; ++sample) {
       detail::ReleaseFrameMemory();
       const TRun first = PlayInMemory(*source, *dest, animation);
       const TRun later = PlayInMemory(*source, *dest, animation);
@@ -247,8 +247,13 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
       for (const auto& [res, rotation] : {std::pair{1, vrRotate90}, {1, vrRotate180}, {1, vrRotate270}, {4, vrNone}}) {
         animation.SetResolution(res);
         animation.SetRotation(rotation);
+        // After a run that sizes the frames, the median of kSamples runs: a run's mean frame
+        // on two processors now and then doubles when the system takes a processor away.
         PlayInMemory(*source, *dest, animation);
-        row.worstTurned = std::max(row.worstTurned, PlayInMemory(*source, *dest, animation).later / copy.median);
+        std::vector<double> turned;
+        for (int sample = 0; sample < kSamples; ++sample)
+          turned.push_back(PlayInMemory(*source, *dest, animation).later / copy.median);
+        row.worstTurned = std::max(row.worstTurned, Median(turned));
       }
       animation.SetResolution(1);
       animation.SetRotation(vrNone);
