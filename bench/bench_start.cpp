@@ -4,12 +4,13 @@
 //   effects the first frame of a run whose shape tables alone were let go (each the median of three
 //   such runs); the memory held after the runs and at their peak, in frames, over what the process
 //   held before any transition; at full HD also the dearest frame of all rotations, Resolution 1
-//   and 4;
+//   and 4 (each the median of three runs);
 // - on a shown form of that size with 50 windowed children (freeze, change, Execute, Restore at
-//   Time 400): the play time from the first frame to the end and the wall time of Execute, both in
-//   ticks (20 ms) over Time, and the wait from the call of Execute to the first frame less the
-//   capture of the new look, in ticks; capture and freeze (the median of fifteen) as a cost of one
-//   paint of the form and its children into a memory DC.
+//   Time 400): the play time from the first frame to the end of a first run and of later runs
+//   (the median of three) and the later runs' wall time of Execute, in ticks (20 ms) over Time,
+//   and their wait from the call of Execute to the first frame less the capture of the new look,
+//   in ticks; capture and freeze (the median of fifteen) as a cost of one paint of the form and
+//   its children into a memory DC.
 // Then one verdict line per target. "bench_start --two" keeps the process, and with it the
 // engine's threads, on two processors.
 #include <windows.h>
@@ -259,12 +260,15 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
       animation.SetRotation(vrNone);
     }
 
-    // Real runs on the form: the first after every cache was let go, then a later one.
+    // Real runs on the form: the first after every cache was let go, then kSamples later ones,
+    // whose figures are their medians: a later run's start is one sample, which a stall of the
+    // system decides.
     wrapped = item->Proc();
     item->SetProc(item->Kind() == pkFade ? ToProc(TimedFade) : item->Kind() == pkSlide ? ToProc(TimedSlide)
                                                                                        : ToProc(TimedManual));
     detail::ReleaseFrameMemory();
-    for (int run = 0; run < 2; ++run) {
+    std::vector<double> playLater, execute, startDelay;
+    for (int run = 0; run <= kSamples; ++run) {
       ka_ani::TkaAnimation a(nullptr);
       a.Assign(&animation);
       a.FreezeControlClient(&stage, client, nullptr);
@@ -279,12 +283,15 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
       if (run == 0) {
         row.playFirst = play;
       } else {
-        row.playLater = play;
-        row.execute = (end - t0 - kTime / 1000.0) / kTick;
-        row.startDelay = (firstFrameAt - t0 - capture.median) / kTick;
+        playLater.push_back(play);
+        execute.push_back((end - t0 - kTime / 1000.0) / kTick);
+        startDelay.push_back((firstFrameAt - t0 - capture.median) / kTick);
       }
     }
     item->SetProc(wrapped);
+    row.playLater = Median(playLater);
+    row.execute = Median(execute);
+    row.startDelay = Median(startDelay);
     result.rows.push_back(row);
     std::printf("%-22s %7.2f %7.2f %7.2f %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f\n", row.name.c_str(),
                 row.steady, row.firstOfFirst, row.firstOfLater, row.firstOfTables, row.worstTurned, row.playFirst, row.playLater, row.execute,
