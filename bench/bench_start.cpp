@@ -11,6 +11,7 @@
 //   and their wait from the call of Execute to the first frame less the capture of the new look,
 //   in ticks; capture and freeze (the median of fifteen) as a cost of one paint of the form and
 //   its children into a memory DC.
+// Each reference (the memcpy, the paint) is measured next to the figure taken against it.
 // Then one verdict line per target. "bench_start --two" keeps the process, and with it the
 // engine's threads, on two processors.
 #include <windows.h>
@@ -133,7 +134,6 @@ struct TSizeResult {
   int w = 0, h = 0;
   std::vector<TEffectRow> rows;
   double capture = 0, freeze = 0;  // paints
-  double captureSeconds = 0;
 };
 
 double baseline = 0;
@@ -141,7 +141,18 @@ double baseline = 0;
 constexpr int kSamples = 3;
 constexpr int kFreezeSamples = 15;
 
+constexpr int kPaintCalls = 4;
+constexpr int kCopyCalls = 16;
+
 double Median(std::vector<double> Samples) { return Samples.empty() ? 0 : bench::Summarize(std::move(Samples)).median; }
+
+// The mean time of Calls calls of Fn, in seconds.
+template <typename F>
+double MeanTime(const F& Fn, int Calls) {
+  const double t0 = Seconds();
+  for (int i = 0; i < Calls; ++i) Fn();
+  return (Seconds() - t0) / Calls;
+}
 
 // Frames of one in-memory run: the first and the mean of the others; the peak memory seen.
 struct TRun {
@@ -169,10 +180,16 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
   const double frameBytes = double(w) * h * 4;
   const size_t bytes = size_t(w) * h * 4;
   std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
-  const bench::Stats copy = bench::Measure([&] {
+  // The memcpy of a frame, from and to buffers in the cache as ever, measured next to each figure
+  // taken against it (as the paint below).
+  const auto copyFrame = [&] {
     std::memcpy(to.data(), from.data(), bytes);
     bench::DoNotOptimize(to.data());
-  });
+  };
+  const auto copyTime = [&] {
+    copyFrame();
+    return MeanTime(copyFrame, kCopyCalls);
+  };
   auto source = bench::RandomPicture(w, h, 1), dest = bench::RandomPicture(w, h, 2);
   const std::unique_ptr<vcl::TForm> form = bench::ShowTiledForm(w, h, &page);
   vcl::TForm& stage = *form;
@@ -180,34 +197,45 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
   detail::ReleaseFrameMemory();
   baseline = PrivateBytes();  // the caller's pictures and form are made: nothing of a transition yet
 
-  // One paint of the form into memory, the capture and the freeze.
+  // One paint of the form into memory, the capture and the freeze, taken in turn kFreezeSamples
+  // times, each figure against the paint of its own turn: the machine's speed drifts within a
+  // run by more than these figures' margins, and a paint measured apart drifted with it.
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP target = CreateCompatibleBitmap(screen, w, h);
   HGDIOBJ old = SelectObject(memory, target);
-  const bench::Stats paint = bench::Measure([&] { PrintOnce(stage, memory); GdiFlush(); });
+  const auto paint = [&] {
+    PrintOnce(stage, memory);
+    GdiFlush();
+  };
+  // Each capture given back as the animation gives its own back, for the next one's memory.
+  const auto capture = [&] {
+    TkaBitmap* b = ka_grab::GrabTokaBitmap(&stage, client);
+    bench::DoNotOptimize(b);
+    ka_grab::ReleaseCapture(b);
+  };
+  paint();
+  capture();
+  std::vector<double> captures, captureRatios, freezeRatios;
+  for (int i = 0; i < kFreezeSamples; ++i) {
+    const double painted = MeanTime(paint, kPaintCalls), captured = MeanTime(capture, kPaintCalls);
+    ka_ani::TkaAnimation a(nullptr);
+    const double t0 = Seconds();
+    a.FreezeControlClient(&stage, client, nullptr);
+    const double frozen = Seconds() - t0;
+    a.Restore();
+    vcl::Application->ProcessMessages();
+    captures.push_back(captured);
+    captureRatios.push_back(captured / painted);
+    freezeRatios.push_back(frozen / painted);
+  }
   SelectObject(memory, old);
   DeleteObject(target);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  // Each capture given back as the animation gives its own back, for the next one's memory.
-  const bench::Stats capture = bench::Measure([&] {
-    TkaBitmap* b = ka_grab::GrabTokaBitmap(&stage, client);
-    bench::DoNotOptimize(b);
-    ka_grab::ReleaseCapture(b);
-  });
-  std::vector<double> freezes;
-  for (int i = 0; i < kFreezeSamples; ++i) {
-    ka_ani::TkaAnimation a(nullptr);
-    const double t0 = Seconds();
-    a.FreezeControlClient(&stage, client, nullptr);
-    freezes.push_back(Seconds() - t0);
-    a.Restore();
-    vcl::Application->ProcessMessages();
-  }
-  result.capture = capture.median / paint.median;
-  result.freeze = Median(freezes) / paint.median;
-  result.captureSeconds = capture.median;
+  result.capture = Median(captureRatios);
+  result.freeze = Median(freezeRatios);
+  const double captureSeconds = Median(captures);
 
   TkaAnimationRec animation(nullptr);
   animation.SetTime(kTime);
@@ -228,7 +256,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
       detail::ReleaseFrameMemory();
       const TRun first = PlayInMemory(*source, *dest, animation);
       const TRun later = PlayInMemory(*source, *dest, animation);
-      steady.push_back(later.later / copy.median);
+      steady.push_back(later.later / copyTime());
       firstOfFirst.push_back(first.first / later.later);
       firstOfLater.push_back(later.first / later.later);
       peak = std::max({peak, first.peak, later.peak});
@@ -253,7 +281,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
         PlayInMemory(*source, *dest, animation);
         std::vector<double> turned;
         for (int sample = 0; sample < kSamples; ++sample)
-          turned.push_back(PlayInMemory(*source, *dest, animation).later / copy.median);
+          turned.push_back(PlayInMemory(*source, *dest, animation).later / copyTime());
         row.worstTurned = std::max(row.worstTurned, Median(turned));
       }
       animation.SetResolution(1);
@@ -285,7 +313,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
       } else {
         playLater.push_back(play);
         execute.push_back((end - t0 - kTime / 1000.0) / kTick);
-        startDelay.push_back((firstFrameAt - t0 - capture.median) / kTick);
+        startDelay.push_back((firstFrameAt - t0 - captureSeconds) / kTick);
       }
     }
     item->SetProc(wrapped);
