@@ -82,10 +82,9 @@ class TkaLockPopup : public TkaLockControl {
       case WM_SETCURSOR:
         // A click on a disabled window comes as an error hit, which beeps; the frozen form did
         // not, so it is answered as a click on the client.
-        if (static_cast<int16_t>(LOWORD(Message.LParam)) == HTERROR)
+        if (static_cast<int16_t>(Message.LParamLo()) == HTERROR)
           Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
-        inherited::Dispatch(Message);
-        return;
+        [[fallthrough]];
       default: inherited::Dispatch(Message);
     }
   }

@@ -64,8 +64,6 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
-  // Every top-level window hears of a new display mode.
-  if (Message.Msg == WM_DISPLAYCHANGE) ScreenDepthChanged();
   switch (Message.Msg) {
     case WM_PAINT: return WMPaint(Message);
     case WM_ERASEBKGND: return WMEraseBkgnd(Message);

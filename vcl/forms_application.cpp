@@ -46,6 +46,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::WndProc(TMessage& Message) {
+  // The application's window is top-level, so it hears of a new display mode once for all.
+  if (Message.Msg == WM_DISPLAYCHANGE) ScreenDepthChanged();
   Message.Result = DefWindowProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
 }
 
