@@ -45,6 +45,15 @@ TkaSlideAxis::TkaSlideAxis(int32_t FrameSize, int32_t Cells, int32_t Res, int32_
   First.push_back(int32_t(Covers.size()));
 }
 
+TkaSlideAxis::CellSpan TkaSlideAxis::CellsOf(int32_t From, int32_t To) const {
+  CellSpan span{INT32_MAX, -1};
+  for (int32_t c = First[From]; c < First[To]; ++c) {
+    span.lowest = std::min(span.lowest, Covers[c].cell);
+    span.highest = std::max(span.highest, Covers[c].cell);
+  }
+  return span;
+}
+
 namespace {
 
 using ka_bitmap::TkaColor;
@@ -69,36 +78,27 @@ struct TCellRun {
 // The change of a cell's bits from one cell of a run to the next.
 constexpr uint64_t kNextX = uint64_t(1) << 8;
 
-// The cell of the effect's matrix that frame cell (MX, MY) shows, and where the cell's block of
-// the new image starts relative to its tile.
+// The cell of the effect's matrix that a frame cell shows, and where the cell's block of the new
+// image starts relative to its tile.
 struct CellSource {
   const TkaPointSlide* cell;
   int32_t dx, dy;
 };
 
-template <TkaRotation Rotation>
-inline CellSource Locate(const TkaPointSlide* M, int32_t W, int32_t H, int32_t Res, int32_t MX, int32_t MY) {
-  KA_ASSERT(MX >= 0 && MX < W && MY >= 0 && MY < H);
-  if constexpr (Rotation == vrRotate90) {  // a quarter turn clockwise
-    const TkaPointSlide* V = &M[(W - 1 - MX) * H + MY];
-    return {V, (W - 1 - V->Y) * Res, V->X * Res};
-  } else if constexpr (Rotation == vrRotate180) {
-    const TkaPointSlide* V = &M[(H - 1 - MY) * W + (W - 1 - MX)];
-    return {V, (W - 1 - V->X) * Res, (H - 1 - V->Y) * Res};
-  } else if constexpr (Rotation == vrRotate270) {  // a quarter turn counter-clockwise
-    const TkaPointSlide* V = &M[MX * H + (H - 1 - MY)];
-    return {V, V->Y * Res, (H - 1 - V->X) * Res};
-  } else {
-    const TkaPointSlide* V = &M[MY * W + MX];
-    return {V, V->X * Res, V->Y * Res};
-  }
-}
+// Where a band of the frame finds the effect's rows: in the whole matrix the effect has filled,
+// or made by Proc as the band's lines need them, a window of them at a time.
+struct TRowsMaker {
+  TSlideRowsProc Proc = nullptr;
+  uint8_t Percent = 0;
+  std::vector<TkaPointSlide>* Window = nullptr;
+};
 
 template <TkaRotation Rotation>
 class SlideFrame {
  public:
-  SlideFrame(TkaSlotRun& Run)
+  explicit SlideFrame(TkaSlotRun& Run, TRowsMaker Rows = {})
       : run(Run),
+        rows(Rows),
         destBits(Run.DestImage->Bits()),
         destW(Run.DestImage->Width()),
         destH(Run.DestImage->Height()),
@@ -107,7 +107,9 @@ class SlideFrame {
         H(Run.MatrixHeight),
         Res(Run.Settings->Resolution()),
         RW(Run.ResultImage->Width() / Run.Settings->TileCount() + 1),
-        RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {}
+        RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {
+    KA_ASSERT(!rows.Proc || Run.Settings->TileCount() == 1);
+  }
 
   // Frame rows Top..Bottom - 1, pixel by pixel.
   void ComposePixels(int32_t Top, int32_t Bottom, int32_t Width) {
@@ -138,6 +140,7 @@ class SlideFrame {
         const TkaSlideAxis::Cover* covers = LineCovers(lines, i);
         const int32_t n = lines.First[i + 1] - lines.First[i];
         if (n == 0) continue;
+        NeedCoveredLines(lines, i, i + 1);
         TkaColor* out = frame.Bits() + ptrdiff_t(i) * frame.Width();
         if (LineByRuns(out, 1, Length, covers, n)) continue;
         for (int32_t k = 0; k < Length; ++k) out[k] = Pixel(k, covers, n, out[k]);
@@ -163,7 +166,7 @@ class SlideFrame {
   }
   void ClearLines(int32_t From, int32_t To) {
     for (int32_t line = From; line < To; ++line)
-      std::memset(static_cast<void*>(MatrixRow(line)), 0, size_t(kColumns ? H : W) * sizeof(TkaPointSlide));
+      std::memset(static_cast<void*>(MatrixRow(line)), 0, size_t(Cells()) * sizeof(TkaPointSlide));
   }
 
  private:
@@ -261,6 +264,7 @@ class SlideFrame {
     const ptrdiff_t step = frame.Width();
     for (int32_t group = First; group < Last; group += kGroup) {
       const int32_t end = std::min(Last, group + kGroup);
+      NeedCoveredLines(lines, group, end);
       for (int32_t i = group; i < end; ++i) {
         ColumnPlan& column = plans[i - group];
         column.writes.clear();
@@ -298,9 +302,7 @@ class SlideFrame {
       }
       // The matrix lines below those the next group's first column reads are done with.
       if (end < Last && lines.First[end] < lines.First[end + 1]) {
-        int32_t lowest = INT32_MAX;
-        for (int32_t c = lines.First[end]; c < lines.First[end + 1]; ++c) lowest = std::min(lowest, lines.Covers[c].cell);
-        ClearLinesBefore(lowest);
+        ClearLinesBefore(lines.CellsOf(end, end + 1).lowest);
       }
     }
   }
@@ -361,12 +363,56 @@ class SlideFrame {
     return line;
   }
 
-  // The cells of a line: a row of the matrix, of kCells cells.
+  // The effect's matrix: rows of Cells() cells, MatrixLines() of them.
+  int32_t Cells() const { return kColumns ? H : W; }
+  int32_t MatrixLines() const { return kColumns ? W : H; }
+
+  // The row of the effect's matrix that holds line `index`.
+  int32_t RowOf(int32_t index) const {
+    return Rotation == vrRotate180 ? H - 1 - index : Rotation == vrRotate90 ? W - 1 - index : index;
+  }
+
+  // The cells of a line: a row of the matrix, of Cells() cells.
   TkaPointSlide* MatrixRow(int32_t index) const {
-    const int32_t row = Rotation == vrNone ? index : Rotation == vrRotate180 ? H - 1 - index
-                                                   : Rotation == vrRotate90  ? W - 1 - index
-                                                                             : index;
-    return M + ptrdiff_t(row) * (kColumns ? H : W);
+    const int32_t row = RowOf(index);
+    if (!rows.Proc) return M + ptrdiff_t(row) * Cells();
+    KA_ASSERT(row >= windowFrom && row < windowTo);
+    return rows.Window->data() + ptrdiff_t(row - windowFrom) * Cells();
+  }
+
+  // The cell of the effect's matrix that frame cell (MX, MY) shows.
+  CellSource Locate(int32_t MX, int32_t MY) const {
+    KA_ASSERT(MX >= 0 && MX < W && MY >= 0 && MY < H);
+    const int32_t along = kColumns ? MY : MX;
+    const TkaPointSlide* V = MatrixRow(kColumns ? MX : MY) + (kBackwards ? Cells() - 1 - along : along);
+    if constexpr (Rotation == vrRotate90) {  // a quarter turn clockwise
+      return {V, (W - 1 - V->Y) * Res, V->X * Res};
+    } else if constexpr (Rotation == vrRotate180) {
+      return {V, (W - 1 - V->X) * Res, (H - 1 - V->Y) * Res};
+    } else if constexpr (Rotation == vrRotate270) {  // a quarter turn counter-clockwise
+      return {V, V->Y * Res, (H - 1 - V->X) * Res};
+    } else {
+      return {V, V->X * Res, V->Y * Res};
+    }
+  }
+
+  // With rows made apart, the window holds the rows of the lines that frame lines First..Last - 1
+  // read, made anew when it does not, with the lines ahead that fit: the lines come in ascending
+  // order, and each overlaps the one before on a cell border.
+  void NeedCoveredLines(const TkaSlideAxis& Lines, int32_t First, int32_t Last) {
+    if (!rows.Proc) return;
+    const auto [lowest, highest] = Lines.CellsOf(First, Last);
+    if (highest < lowest) return;
+    // Lines map to rows in ascending or descending order.
+    const auto inWindow = [&](int32_t line) { return RowOf(line) >= windowFrom && RowOf(line) < windowTo; };
+    if (inWindow(lowest) && inWindow(highest)) return;
+    const int32_t last = std::min(MatrixLines() - 1, std::max(highest, lowest + kGroup));
+    windowFrom = std::min(RowOf(lowest), RowOf(last));
+    windowTo = std::max(RowOf(lowest), RowOf(last)) + 1;
+    const size_t cells = size_t(windowTo - windowFrom) * size_t(Cells());
+    if (rows.Window->size() < cells) rows.Window->resize(cells);
+    std::memset(static_cast<void*>(rows.Window->data()), 0, cells * sizeof(TkaPointSlide));
+    rows.Proc(rows.Window->data(), Cells(), MatrixLines(), rows.Percent, windowFrom, windowTo);
   }
 
   // The record kernel finds the runs along the line's row of the matrix.
@@ -374,7 +420,7 @@ class SlideFrame {
     line.index = index;
     line.translucent = false;
     line.runs.clear();
-    const int32_t cells = kColumns ? H : W;
+    const int32_t cells = Cells();
     const TkaPointSlide* matrixRow = MatrixRow(index);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(matrixRow);
     for (int32_t k = 0; k < cells;) {
@@ -392,7 +438,7 @@ class SlideFrame {
 
   void AddRun(CellLine& line, int32_t first, int32_t last, int32_t index, uint8_t alpha) {
     if (alpha == 0) return line.runs.push_back({first, last, 0, 0, 0});
-    const CellSource src = kColumns ? Locate<Rotation>(M, W, H, Res, index, first) : Locate<Rotation>(M, W, H, Res, first, index);
+    const CellSource src = kColumns ? Locate(index, first) : Locate(first, index);
     const int32_t along = kColumns ? src.dy : src.dx, across = kColumns ? src.dx : src.dy;
     line.runs.push_back({first, last, along - first * Res, across, alpha});
     line.translucent |= alpha != 255;
@@ -481,7 +527,7 @@ class SlideFrame {
   // writes nothing there (left alone, outside the new image or its tile, or a see-through pixel).
   TkaColor Written(const TkaSlideAxis::Cover& cx, const TkaSlideAxis::Cover& cy, uint8_t& alpha) const {
     alpha = 0;
-    const CellSource src = Locate<Rotation>(M, W, H, Res, cx.cell, cy.cell);
+    const CellSource src = Locate(cx.cell, cy.cell);
     if (src.cell->Alpha == 0) return 0;
     const int32_t tileX = cx.tile * RW, tileY = cy.tile * RH;
     const int32_t Dx = tileX + src.dx + cx.offset, Dy = tileY + src.dy + cy.offset;
@@ -522,6 +568,8 @@ class SlideFrame {
   }
 
   TkaSlotRun& run;
+  const TRowsMaker rows;
+  int32_t windowFrom = 0, windowTo = 0;  // the matrix rows the window holds
   const TkaColor* destBits;
   const int32_t destW, destH;
   TkaPointSlide* M;
@@ -538,14 +586,16 @@ class SlideFrame {
 // The frame shared among threads. Pixel by pixel, bands of frame rows only read the matrix. By
 // runs, each band of lines reads a range of matrix lines, and its neighbours may read the lines at
 // either end of it: a band clears only the lines no other band reads, and the lines shared are
-// cleared once every band is done.
+// cleared once every band is done. Where the effect makes its rows apart (Rows), each band makes
+// the rows it reads in a window of its own, and there is no matrix to clear.
 template <TkaRotation Rotation>
-void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
+void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
   using Frame = SlideFrame<Rotation>;
   const ka_bitmap::TkaBitmap& frame = *Run.ResultImage;
   const int32_t width = std::min(frame.Width(), Run.DestImage->Width());
   const int32_t height = std::min(frame.Height(), Run.DestImage->Height());
   if (PerPixel || Run.Settings->TileCount() != 1) {
+    KA_ASSERT(!Rows.Proc);
     ForEachRowBand(width, height, [&](int32_t Top, int32_t Bottom) {
       ka_bitmap::detail::TEmmsGuard emms;
       Frame(Run).ComposePixels(Top, Bottom, width);
@@ -554,45 +604,46 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel) {
   }
   const TkaSlideAxis& lines = *Frame::Lines(Run);
   const int32_t count = Frame::kColumns ? width : height, length = Frame::kColumns ? height : width;
-  const int32_t matrixLines = Frame::kColumns ? Run.MatrixWidth : Run.MatrixHeight;
+  const int32_t matrixLines = Rows.Proc ? 0 : Frame::kColumns ? Run.MatrixWidth : Run.MatrixHeight;
   struct Band {
     int32_t first, last;  // frame lines
-    int32_t lowest = INT32_MAX, highest = -1;  // matrix lines read
+    TkaSlideAxis::CellSpan read{};  // matrix lines read
     int32_t clearFrom = 0, clearTo = 0;
   };
   std::vector<Band> bands;
   const int32_t parts = std::max(1, std::min(count, FrameWorkers(int64_t(length) * count)));
   for (int32_t b = 0; b < parts; ++b) {
     Band band{int32_t(int64_t(count) * b / parts), int32_t(int64_t(count) * (b + 1) / parts)};
-    for (int32_t c = lines.First[band.first]; c < lines.First[band.last]; ++c) {
-      band.lowest = std::min(band.lowest, lines.Covers[c].cell);
-      band.highest = std::max(band.highest, lines.Covers[c].cell);
-    }
+    band.read = lines.CellsOf(band.first, band.last);
     bands.push_back(band);
   }
   // Band b clears from just past the lines band b - 1 reads to just before those band b + 1 reads.
-  for (size_t b = 0; b < bands.size(); ++b) {
-    bands[b].clearFrom = b == 0 ? 0 : std::max(bands[b - 1].clearTo, bands[b - 1].highest + 1);
+  for (size_t b = 0; b < bands.size() && !Rows.Proc; ++b) {
+    bands[b].clearFrom = b == 0 ? 0 : std::max(bands[b - 1].clearTo, bands[b - 1].read.highest + 1);
     bands[b].clearTo = b + 1 == bands.size() ? matrixLines
-                                             : std::max(bands[b].clearFrom, std::min(bands[b + 1].lowest, bands[b].highest + 1));
+                                             : std::max(bands[b].clearFrom, std::min(bands[b + 1].read.lowest, bands[b].read.highest + 1));
   }
+  if (Rows.Proc && Run.SlideWindows.size() < bands.size()) Run.SlideWindows.resize(bands.size());
   // Turned clockwise and half-turned, the frame reads the matrix's rows from the last, so its last
   // band reads the rows the effect's first band filled: it is taken first, by the thread that most
   // often took that band too and still holds some of those rows in its cache.
   constexpr bool kFromLast = Rotation == vrRotate90 || Rotation == vrRotate180;
   ka_threads::ParallelFor(int32_t(bands.size()), FrameWorkers(int64_t(length) * count), [&](int32_t, int32_t b) {
     ka_bitmap::detail::TEmmsGuard emms;
-    const Band& band = bands[kFromLast ? bands.size() - 1 - size_t(b) : size_t(b)];
-    Frame(Run).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
+    const size_t index = kFromLast ? bands.size() - 1 - size_t(b) : size_t(b);
+    const Band& band = bands[index];
+    TRowsMaker rows = Rows;
+    if (rows.Proc) rows.Window = &Run.SlideWindows[index];
+    Frame(Run, rows).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
   });
+  if (Rows.Proc) return;
   Frame shared(Run);
   for (size_t b = 0; b + 1 < bands.size(); ++b) shared.ClearLines(bands[b].clearTo, bands[b + 1].clearFrom);
   Run.MatrixSlideClear = true;
 }
 
-}  // namespace
-
-void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) {
+// The frame by the composer of its rotation, its lines' axes made by the run's first frame.
+void Compose(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
   if (!Run.SlideColumns) {
     const int32_t Res = Run.Settings->Resolution(), TC = Run.Settings->TileCount();
     const ka_bitmap::TkaBitmap& frame = *Run.ResultImage;
@@ -601,17 +652,26 @@ void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) {
   }
   GdiFlush();
   switch (Run.Settings->Rotation()) {
-    case vrNone: return ComposeShared<vrNone>(Run, PerPixel);
-    case vrRotate90: return ComposeShared<vrRotate90>(Run, PerPixel);
-    case vrRotate180: return ComposeShared<vrRotate180>(Run, PerPixel);
-    case vrRotate270: return ComposeShared<vrRotate270>(Run, PerPixel);
+    case vrNone: return ComposeShared<vrNone>(Run, PerPixel, Rows);
+    case vrRotate90: return ComposeShared<vrRotate90>(Run, PerPixel, Rows);
+    case vrRotate180: return ComposeShared<vrRotate180>(Run, PerPixel, Rows);
+    case vrRotate270: return ComposeShared<vrRotate270>(Run, PerPixel, Rows);
   }
 }
+
+}  // namespace
+
+TSlideRowsProc SlideRowsOfRun(const TkaSlotRun& Run) {
+  return Run.Kind == pkSlide && Run.Settings->TileCount() == 1 ? SlideRowsProc(Run.Proc) : nullptr;
+}
+
+void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) { Compose(Run, PerPixel, {}); }
 
 // A cell the effect left alone (alpha 0) leaves its pixels as they are; an opaque cell copies the
 // destination pixel, with its alpha; a translucent one blends it over the frame at the cell's
 // alpha. Destination pixels with alpha 0 are never shown, and the new image is only read.
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
+  if (const TSlideRowsProc rows = SlideRowsOfRun(Run)) return Compose(Run, false, {rows, Percent, nullptr});
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
   // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.

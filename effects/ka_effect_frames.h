@@ -21,6 +21,11 @@ struct TkaSlideAxis {
     int32_t tile, cell, offset;
   };
   TkaSlideAxis(int32_t FrameSize, int32_t Cells, int32_t Res, int32_t Tiles, int32_t TileStep);
+  // The lowest and highest cell that covers positions First..Last - 1 (highest < lowest for none).
+  struct CellSpan {
+    int32_t lowest, highest;
+  };
+  CellSpan CellsOf(int32_t First, int32_t Last) const;
   std::vector<Cover> Covers;
   std::vector<int32_t> First;
 };
@@ -54,6 +59,8 @@ struct TkaSlotRun {
   std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
   std::vector<TkaPointSlide> MatrixSlide;
   bool MatrixSlideClear = true;  // all zero, as the last frame left it
+  // The rows a band of the frame reads, for an effect that makes its rows apart (SlideRowsOfRun).
+  std::vector<std::vector<TkaPointSlide>> SlideWindows;
   std::unique_ptr<TkaSlideAxis> SlideColumns, SlideRows;  // made by the first slide frame
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
   std::shared_ptr<TkaEndFrame> End;  // filled at 100 % (KeepEndFrame)
@@ -66,6 +73,17 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
+
+// A slide effect's rows Top..Bottom - 1 of its Width x Height matrix, row Top at Rows, the rest
+// of the matrix untouched: our own slide effects can make any rows on their own, so their frames
+// make the rows as the frame's lines need them, in a few rows' room that stays in the cache.
+using TSlideRowsProc = void (*)(PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent, int32_t Top,
+                                int32_t Bottom);
+// The rows form of the slide procedure Proc; nil for an effect that only fills the whole matrix.
+TSlideRowsProc SlideRowsProc(TkaProc Proc);
+// The rows form the run's frames make their rows with (one tile only); nil where the effect fills
+// the whole matrix (Run.MatrixSlide) for each frame.
+TSlideRowsProc SlideRowsOfRun(const TkaSlotRun& Run);
 
 // The slide frame from the matrix the effect has filled, as CalcFrameSlide composes it. PerPixel
 // takes every pixel on its own, the way the faster runs must match. The runs leave the matrix

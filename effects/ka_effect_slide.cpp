@@ -33,27 +33,36 @@ void ShowRow(PkaMatrixSlide Row, int32_t Count, int32_t X, int32_t Y) {
   ka_bitmap::FillRecordsFunc(reinterpret_cast<uint8_t*>(Row), Count, 255, uint16_t(X), uint16_t(Y));
 }
 
-// Even rows slide in from the left edge, odd rows from the right.
-void ProcSlideInterlace(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+// Even rows slide in from the left edge, odd rows from the right. Rows Top..Bottom - 1 of the
+// Width x Height matrix, row Top at Rows.
+void InterlaceRows(PkaMatrixSlide Rows, int32_t Width, int32_t, uint8_t Percent, int32_t Top, int32_t Bottom) {
   if (Percent == 0) return;
   const int32_t offset = MulDiv(100 - Percent, Width, 100);
-  ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
-    for (int32_t j = Top; j < Bottom; ++j) ShowRow(Matrix + ptrdiff_t(j) * Width, Width, j % 2 == 0 ? offset : -offset, j);
-  });
+  for (int32_t j = Top; j < Bottom; ++j)
+    ShowRow(Rows + ptrdiff_t(j - Top) * Width, Width, j % 2 == 0 ? offset : -offset, j);
 }
 
 // The bottom-right corner of the new image grows out of the top-left corner.
-void ProcSlideCorner(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+void CornerRows(PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent, int32_t Top, int32_t Bottom) {
   if (Percent == 0) return;
   const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
   // Cell (i, j) shows cell (Width - 1 - dx + i, Height - 1 - dy + j) where both lie inside.
   const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
   const int32_t j1 = std::max(0, dy - (Height - 1)), j2 = std::min(dy, Height - 1);
-  ForEachRowBand(Width, j2 - j1 + 1, [&](int32_t Top, int32_t Bottom) {
-    for (int32_t j = j1 + Top; j < j1 + Bottom; ++j)
-      ShowRow(Matrix + ptrdiff_t(j) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
+  for (int32_t j = std::max(Top, j1); j < std::min(Bottom, j2 + 1); ++j)
+    ShowRow(Rows + ptrdiff_t(j - Top) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
+}
+
+// The whole matrix, by bands of rows.
+template <TSlideRowsProc Rows>
+void WholeMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+  if (Percent == 0) return;
+  ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
+    Rows(Matrix + ptrdiff_t(Top) * Width, Width, Height, Percent, Top, Bottom);
   });
 }
+constexpr TkaProcSlide ProcSlideInterlace = WholeMatrix<InterlaceRows>;
+constexpr TkaProcSlide ProcSlideCorner = WholeMatrix<CornerRows>;
 
 // How far a manual effect has moved: across for the horizontal directions, down for the others.
 int32_t Travel(const TkaBitmap* Frame, TkaRotation Rotation, uint8_t Percent) {
@@ -168,6 +177,12 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
 }
 
 }  // namespace
+
+TSlideRowsProc SlideRowsProc(TkaProc Proc) {
+  if (Proc == ToProc(ProcSlideInterlace)) return InterlaceRows;
+  if (Proc == ToProc(ProcSlideCorner)) return CornerRows;
+  return nullptr;
+}
 
 void FreeManualScratch() { vcl::FreeAndNil(scratch); }
 

@@ -179,7 +179,9 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
       if (run->BitmapTransition || run->Settings->Rotation() != vrNone) run->CopyMatrixFade = detail::TakeBytes(cells);
       else run->MatrixFade = detail::TakeBytes(cells);
       break;
-    case TMatrix::Slides: run->MatrixSlide = detail::TakeSlides(cells); break;
+    case TMatrix::Slides:
+      if (!detail::SlideRowsOfRun(*run)) run->MatrixSlide = detail::TakeSlides(cells);
+      break;
     case TMatrix::None: break;
   }
   // What the frames keep between them is made (or waited for, when made ahead) before the first

@@ -4,7 +4,7 @@
 // across the X = -1 / 0 wrap of the cell bits, and now and then translucent), new images with
 // pixels that are never shown, pictures smaller and larger than the frame, frames small and large
 // enough to be shared among threads; every rotation, resolutions 1 and 3, one and two tiles; and
-// the slide effects' own matrices.
+// the slide effects' own matrices, filled whole and made a few rows at a time.
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -72,8 +72,9 @@ class SlideRuns : public testing::Test {
       }
   }
 
-  // The frame by runs equals the frame pixel by pixel, and the new image is left as it was.
-  void ExpectSameFrames(detail::TkaSlotRun& run, const std::string& what) {
+  // The frame by runs equals the frame pixel by pixel, and the new image is left as it was; so
+  // does the frame of a run whose effect makes its rows as the frame reads them, at Percent.
+  void ExpectSameFrames(detail::TkaSlotRun& run, const std::string& what, int Percent = -1) {
     const std::vector<TkaColor> old(run.ResultImage->Bits(), run.ResultImage->Bits() + run.ResultImage->Width() * run.ResultImage->Height());
     const std::vector<TkaColor> image(dest->Bits(), dest->Bits() + dest->Width() * dest->Height());
     detail::ComposeSlideFrame(run, true);
@@ -83,6 +84,11 @@ class SlideRuns : public testing::Test {
     const std::vector<TkaColor> byRuns(run.ResultImage->Bits(), run.ResultImage->Bits() + old.size());
     ASSERT_EQ(byRuns, byPixels) << what;
     ASSERT_TRUE(std::equal(image.begin(), image.end(), dest->Bits())) << what;
+    if (Percent >= 0 && detail::SlideRowsOfRun(run)) {
+      std::copy(old.begin(), old.end(), run.ResultImage->Bits());
+      detail::CalcFrameSlide(run, uint8_t(Percent));
+      ASSERT_TRUE(std::equal(byPixels.begin(), byPixels.end(), run.ResultImage->Bits())) << what << ", rows made apart";
+    }
     // A matrix said to be left clear is all zero, as the next frame's effect expects it.
     if (run.MatrixSlideClear) {
       for (const TkaPointSlide& cell : run.MatrixSlide) ASSERT_TRUE(cell.Alpha == 0 && cell.X == 0 && cell.Y == 0) << what;
@@ -120,6 +126,8 @@ TEST_F(SlideRuns, SlideEffectsMatchThePixelByPixelFrame) {
           for (int tiles : {1, 2})
             for (int percent : {1, 37, 50, 99, 100}) {
               auto run = MakeRun(l, rotation, res, tiles);
+              run->Kind = pkSlide;
+              run->Proc = ToProc(proc);
               const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
               proc(run->MatrixSlide.data(), turned ? run->MatrixHeight : run->MatrixWidth,
                    turned ? run->MatrixWidth : run->MatrixHeight, uint8_t(percent));
@@ -127,7 +135,7 @@ TEST_F(SlideRuns, SlideEffectsMatchThePixelByPixelFrame) {
                                          std::to_string(l.w) + "x" + std::to_string(l.h) + ", image " +
                                          std::to_string(l.destW) + "x" + std::to_string(l.destH) + ", rotation " +
                                          std::to_string(rotation) + ", res " + std::to_string(res) + ", tiles " +
-                                         std::to_string(tiles));
+                                         std::to_string(tiles), percent);
             }
   }
 }
