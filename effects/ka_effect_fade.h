@@ -61,11 +61,12 @@ void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32
 void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha);
 // Every cell v becomes 255 - v (the "in" members of soft bands).
 void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height);
+// Sets to Alpha every cell i < Count whose key is above Limit; other cells keep their value.
+void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha);
 // Sets to Alpha (or to AlphaRow[i] when AlphaRow is given) every cell i < Count whose key is
-// below Limit (KeyBelow) or above it (KeyAbove); other cells keep their value.
-enum class TKeyTest { KeyBelow, KeyAbove };
-void SetWhereKey(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, TKeyTest Test, int32_t Limit, uint8_t Alpha,
-                 const uint8_t* AlphaRow = nullptr);
+// below Limit; other cells keep their value.
+void SetWhereKeyBelow(PkaMatrixFade Cells, const uint8_t* Keys, size_t Count, uint32_t Limit, uint8_t Alpha,
+                      const uint8_t* AlphaRow = nullptr);
 // Sets the cells of columns x1..x2 and rows y1..y2 (clipped) to Alpha.
 void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
               uint8_t Alpha);

@@ -69,24 +69,39 @@ void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height) {
   for (; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
 }
 
-void SetWhereKey(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, TKeyTest Test, int32_t Limit, uint8_t Alpha,
-                 const uint8_t* AlphaRow) {
-  const bool above = Test == TKeyTest::KeyAbove;
+void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha) {
   const __m128i limit = _mm_set1_epi32(Limit), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
   auto test = [&](size_t at) {
-    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys + at));
-    return above ? _mm_cmpgt_epi32(k, limit) : _mm_cmpgt_epi32(limit, k);
+    return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys + at)), limit);
   };
   size_t i = 0;
   for (; i + 16 <= Count; i += 16) {
     const __m128i mask = _mm_packs_epi16(_mm_packs_epi32(test(i), test(i + 4)), _mm_packs_epi32(test(i + 8), test(i + 12)));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i),
+                     _mm_or_si128(_mm_and_si128(mask, alpha), _mm_andnot_si128(mask, old)));
+  }
+  for (; i < Count; ++i)
+    if (Keys[i] > Limit) Cells[i] = Alpha;
+}
+
+void SetWhereKeyBelow(PkaMatrixFade Cells, const uint8_t* Keys, size_t Count, uint32_t Limit, uint8_t Alpha,
+                      const uint8_t* AlphaRow) {
+  if (Limit == 0) return;
+  // key < Limit exactly where key is the lesser of key and Limit - 1 (bytes compare unsigned so).
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(std::min<uint32_t>(Limit - 1, 255)));
+  const __m128i alpha = _mm_set1_epi8(static_cast<char>(Alpha));
+  size_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keys + i));
+    const __m128i mask = _mm_cmpeq_epi8(_mm_min_epu8(k, highest), k);
     const __m128i value = AlphaRow ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(AlphaRow + i)) : alpha;
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i),
                      _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old)));
   }
   for (; i < Count; ++i)
-    if (above ? Keys[i] > Limit : Keys[i] < Limit) Cells[i] = AlphaRow ? AlphaRow[i] : Alpha;
+    if (Keys[i] < Limit) Cells[i] = AlphaRow ? AlphaRow[i] : Alpha;
 }
 
 void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2,

@@ -28,9 +28,14 @@ namespace {
 
 uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * static_cast<uint32_t>(H); }
 
+// A frame reads the place of every cell, so places are kept coarsely, a byte per cell (the place
+// shifted right until the last fits), and exactly only as the cell at every place: a frame reads
+// those of the places that share a byte with its count.
 struct TPixelOrder {
   uint32_t cells = 0;
-  std::unique_ptr<int32_t[]> rank;  // the place of every cell in the order
+  std::unique_ptr<uint8_t[]> coarse;   // the place of every cell >> shift
+  std::unique_ptr<int32_t[]> cell_at;  // the cell at every place
+  int shift = 0;
   uint32_t seed_after = 0;
 };
 // The orders of the last two sizes, for transitions of different sizes running side by side.
@@ -42,19 +47,51 @@ int next_order = 0;
 TPixelOrder pending_order;
 std::future<uint32_t> pending_done;
 
-// Rank shuffled as the shared generator seeded with Cells shuffles it (on a state of its own, so
-// that a helper thread can draw it); answers the state it leaves.
-uint32_t Shuffle(int32_t* Rank, uint32_t Cells) {
-  for (uint32_t i = 0; i < Cells; ++i) Rank[i] = static_cast<int32_t>(i);
+// The shift that brings every place of Cells below 256.
+int CoarseShift(uint32_t Cells) {
+  int shift = 0;
+  while (((Cells - 1) >> shift) > 255) ++shift;
+  return shift;
+}
+
+// The order shuffled as the shared generator seeded with Cells shuffles it (on a state of its
+// own, so that a helper thread can draw it), into the room Coarse and CellAt (Cells each) give;
+// answers the state it leaves.
+uint32_t Shuffle(uint8_t* Coarse, int32_t* CellAt, uint32_t Cells) {
+  int32_t* place = CellAt;  // the place of every cell, until it is turned round below
+  for (uint32_t i = 0; i < Cells; ++i) place[i] = static_cast<int32_t>(i);
   uint32_t seed = Cells;
-  for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(Rank[i], Rank[vcl::RandomFrom(seed, int32_t(i + 1))]);
+  for (uint32_t i = Cells - 1; i >= 1; --i) std::swap(place[i], place[vcl::RandomFrom(seed, int32_t(i + 1))]);
+  const int shift = CoarseShift(Cells);
+  for (uint32_t i = 0; i < Cells; ++i) Coarse[i] = static_cast<uint8_t>(place[i] >> shift);
+  // Turned round in place, cycle by cycle: a cell whose entry is done holds its complement.
+  for (uint32_t start = 0; start < Cells; ++start) {
+    if (place[start] < 0) continue;
+    int32_t before = static_cast<int32_t>(start), at = place[start];
+    while (at != static_cast<int32_t>(start)) {
+      const int32_t next = place[at];
+      place[at] = ~before;  // the cell at place `at` is the one whose place it is
+      before = at;
+      at = next;
+    }
+    place[start] = ~before;
+  }
+  for (uint32_t i = 0; i < Cells; ++i) CellAt[i] = ~place[i];
   return seed;
+}
+
+// Room for the order of Cells cells.
+void Allocate(TPixelOrder& Order, uint32_t Cells) {
+  Order.coarse.reset(new uint8_t[Cells]);
+  Order.cell_at.reset(new int32_t[Cells]);
+  Order.shift = CoarseShift(Cells);
+  Order.cells = Cells;
 }
 
 TPixelOrder* FindOrder(uint32_t Cells) {
   TPixelOrder* found = nullptr;
   for (TPixelOrder& o : pixel_orders)
-    if (o.cells == Cells && o.rank) found = &o;
+    if (o.cells == Cells && o.cell_at) found = &o;
   return found;
 }
 
@@ -72,29 +109,30 @@ TPixelOrder& OrderOf(uint32_t Cells) {
     found = &pixel_orders[next_order];
     next_order = (next_order + 1) % 2;
     *found = TPixelOrder();  // the order it replaces goes before a new one is made
-    if (!made.rank) {
-      made.rank.reset(new int32_t[Cells]);
-      made.seed_after = Shuffle(made.rank.get(), Cells);
-      made.cells = Cells;
+    if (!made.cell_at) {
+      Allocate(made, Cells);
+      made.seed_after = Shuffle(made.coarse.get(), made.cell_at.get(), Cells);
     }
     *found = std::move(made);
   }
   return *found;
 }
 
-const int32_t* PixelRanks(uint32_t Cells) {
+const TPixelOrder& PixelOrder(uint32_t Cells) {
   const TPixelOrder& order = OrderOf(Cells);
   vcl::RandSeed = order.seed_after;
-  return order.rank.get();
+  return order;
 }
 
 void PreparePixelOrder(uint32_t Cells) {
   if (Cells == 0 || FindOrder(Cells) || pending_order.cells == Cells) return;
   TakePending();
   try {
-    pending_order.rank.reset(new int32_t[Cells]);
-    pending_done = std::async(std::launch::async, [rank = pending_order.rank.get(), Cells] { return Shuffle(rank, Cells); });
-    pending_order.cells = Cells;
+    Allocate(pending_order, Cells);
+    pending_done = std::async(std::launch::async, [coarse = pending_order.coarse.get(),
+                                                   cell_at = pending_order.cell_at.get(), Cells] {
+      return Shuffle(coarse, cell_at, Cells);
+    });
   } catch (...) {
     // No memory or no helper thread now: the first frame makes the order.
     pending_order = TPixelOrder();
@@ -106,14 +144,26 @@ bool KeepsPixelOrder(TkaProc Proc, int32_t W, int32_t H) {
          (Proc == ToProc(FadeMatrixPixel) || Proc == ToProc(FadeMatrixPixelFade) || Proc == ToProc(FadeMatrixPixelLine));
 }
 
-// Sets to Alpha every cell of the W x H matrix among the first Count of the order.
-void SetFirstCells(PkaMatrixFade Matrix, int32_t W, int32_t H, uint32_t Count, uint8_t Alpha) {
-  const int32_t* rank = PixelRanks(CellsOf(W, H));
+// Sets every cell of the W x H matrix among the first Count of the order to Alpha, or where
+// Columns is given to Columns[its column]. Each cell is set at most once, so the cells found by
+// their byte and those at the places after them may go in either order.
+void SetFirstCells(PkaMatrixFade Matrix, int32_t W, int32_t H, uint32_t Count, uint8_t Alpha,
+                   const uint8_t* Columns = nullptr) {
+  const TPixelOrder& order = PixelOrder(CellsOf(W, H));
+  const uint32_t below = Count >> order.shift;  // the bytes of places all among the first Count
   ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
     const size_t first = size_t(Top) * W;
-    SetWhereKey(Matrix + first, rank + first, size_t(Bottom - Top) * W, TKeyTest::KeyBelow, static_cast<int32_t>(Count),
-                Alpha);
+    if (!Columns) {
+      SetWhereKeyBelow(Matrix + first, order.coarse.get() + first, size_t(Bottom - Top) * W, below, Alpha);
+      return;
+    }
+    for (size_t row = first; row < size_t(Bottom) * W; row += size_t(W))
+      SetWhereKeyBelow(Matrix + row, order.coarse.get() + row, size_t(W), below, Alpha, Columns);
   });
+  for (uint32_t place = below << order.shift; place < Count; ++place) {
+    const int32_t cell = order.cell_at[place];
+    Matrix[cell] = Columns ? Columns[cell % W] : Alpha;
+  }
 }
 
 // ---- Plasma tables, fixed ----
@@ -196,7 +246,6 @@ void FadeMatrixPixelFade(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
 void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (P == 0 || W <= 0 || H <= 0) return;
   constexpr int32_t kWidestExact = 316;
-  const uint32_t cells = CellsOf(W, H);
   const uint32_t count = static_cast<uint32_t>(Rnd(static_cast<double>(P) * W * H / 100));
   const int32_t dx = Rnd(P / 100.0 * (2 * W - 1));
   const double span = W <= kWidestExact ? W * 0.1 : kWidestExact * kWidestExact * 0.1 / W;
@@ -208,14 +257,7 @@ void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
     const int32_t v = std::max(Rnd(2.0 * P - i * step), 0);
     column_alpha[i] = static_cast<uint8_t>(std::min(Rnd(v / 100.0 * 255), 255));
   }
-  const int32_t* rank = PixelRanks(cells);
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
-    for (int32_t j = Top; j < Bottom; ++j) {
-      const size_t row = static_cast<size_t>(j) * W;
-      SetWhereKey(Matrix + row, rank + row, static_cast<size_t>(W), TKeyTest::KeyBelow, static_cast<int32_t>(count), 0,
-                  column_alpha.data());
-    }
-  });
+  SetFirstCells(Matrix, W, H, count, 0, column_alpha.data());
 }
 
 // Columns fill from the top down after a delay of up to 79 steps, neighbouring columns with
@@ -233,8 +275,7 @@ void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   for (int32_t i = 0; i < W; ++i) start[i] = std::min(start[i] + steps - 1, H - 1);  // the last row set
   ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
     for (int32_t j = Top; j < Bottom; ++j)
-      SetWhereKey(Matrix + static_cast<size_t>(j) * W, start.data(), static_cast<size_t>(W), TKeyTest::KeyAbove, j - 1,
-                  255);
+      SetWhereKeyAbove(Matrix + static_cast<size_t>(j) * W, start.data(), static_cast<size_t>(W), j - 1, 255);
   });
 }
 

@@ -242,7 +242,7 @@ TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
 }
 
 // The pixel effects show the first cells of the shuffle the shared generator, seeded with the
-// cell count, draws; the order is the same whether made by the frame, at the start or ahead on a
+// cell count, draws (at a size whose places take more than a byte too); the order is the same whether made by the frame, at the start or ahead on a
 // helper thread, and the generator is left where that shuffle leaves it.
 TEST(FadeEffects, PixelOrderIsTheGeneratorsShuffleHoweverItIsMade) {
   const TkaProc pixel = ProcList->GetProcs(L"Pixel")->Proc();
@@ -264,6 +264,15 @@ TEST(FadeEffects, PixelOrderIsTheGeneratorsShuffleHoweverItIsMade) {
       EXPECT_EQ(vcl::RandSeed, seed_after);
       const int count = CountNonZero(m);
       for (uint32_t i = 0; i < cells; ++i) ASSERT_EQ(m[i] != 0, rank[i] < count) << "cell " << i;
+    }
+    // "Pixel line" shows the same first cells, each at its column's value.
+    for (int p : {1, 61, 99}) {
+      const Matrix m = RunEffect(L"Pixel line", s.w, s.h, p);
+      const int count = vcl::Round(p / 100.0 * cells);
+      std::vector<uint8_t> column(size_t(s.w), 0);
+      for (uint32_t i = 0; i < cells; ++i) column[i % s.w] = std::max(column[i % s.w], m[i]);
+      for (uint32_t i = 0; i < cells; ++i)
+        ASSERT_EQ(m[i], rank[i] < count ? column[i % s.w] : 0) << "cell " << i << " at " << p << " %";
     }
   }
   detail::ReleaseFadeCaches();
