@@ -165,10 +165,9 @@ TRun PlayInMemory(TkaBitmap& Source, TkaBitmap& Dest, TkaAnimationRec& Animation
   int frames = 0;
   for (; IsAnimating(slot); ++frames) {
     detail::DoMultiTimer();
-    const double now = Seconds();
-    (frames == 0 ? r.first : rest) += now - t;
-    t = now;
+    (frames == 0 ? r.first : rest) += Seconds() - t;
     r.peak = std::max(r.peak, PrivateBytes());
+    t = Seconds();  // asking the system for the memory is no part of the next frame
   }
   r.later = rest / std::max(1, frames - 1);
   return r;
