@@ -14,7 +14,7 @@
 // planned a group at a time and drawn across the group). Other lines, and several tiles, go pixel
 // by pixel.
 #include <windows.h>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -209,6 +209,7 @@ class SlideFrame {
   // Rows Piece..PieceEnd - 1 of columns Group..End - 1, row by row, when each of the columns
   // shows one run of the new image through them all; false (nothing done) otherwise.
   bool AcrossGroup(int32_t Group, int32_t End, int32_t Piece, int32_t PieceEnd) {
+    ptrdiff_t shownAt[kGroup];
     const TkaColor* shown[kGroup];
     for (int32_t i = Group; i < End; ++i) {
       const ColumnPlan& column = plans[i - Group];
@@ -217,10 +218,14 @@ class SlideFrame {
         return w.every == 1 && w.from <= Piece && w.to >= PieceEnd;
       });
       if (whole == column.writes.end()) return false;
+      shownAt[i - Group] = whole->shown;
       shown[i - Group] = destBits + whole->shown;
     }
     ka_bitmap::TkaBitmap& frame = *run.ResultImage;
     const int32_t count = End - Group;
+    TSpan spans[2];
+    const int32_t spanCount = count == kGroup ? FindSpans(shownAt, spans) : 0;
+    const ptrdiff_t destPixels = ptrdiff_t(destW) * destH;
     // Each row reads a few short pieces of rows of the new image a whole row apart, which the
     // processor does not fetch ahead by itself: the cache lines of the row kAhead rows on are
     // asked for while this one is copied. Rows are alike, so the lines are found once, as
@@ -246,16 +251,67 @@ class SlideFrame {
       const ptrdiff_t at = ptrdiff_t(k) * destW;
       // Pixels the new image does not show are rare: the row is looked at again for them.
       bool hole = false;
-      for (int32_t t = 0; t < count; ++t) {
-        const TkaColor pixel = shown[t][at];
-        if ((pixel & AlphaMask) != 0) out[t] = pixel;
-        else hole = true;
+      const auto inside = [&](const TSpan& span) { return span.base + at >= 0 && span.base + at + kGroup <= destPixels; };
+      if (spanCount > 0 && std::all_of(spans, spans + spanCount, inside)) {
+        hole = RowBySpans(out, spans, spanCount, at);
+      } else {
+        for (int32_t t = 0; t < count; ++t) {
+          const TkaColor pixel = shown[t][at];
+          if ((pixel & AlphaMask) != 0) out[t] = pixel;
+          else hole = true;
+        }
       }
       if (hole)
         for (int32_t t = 0; t < count; ++t)
           if ((shown[t][at] & AlphaMask) == 0) misses.push_back({Group + t, k});
     }
     return true;
+  }
+
+  // Neighbouring columns of a group that show neighbouring pixels of the new image (a block moved
+  // as a whole) share a base: column t shows the pixel at base + t, and the group's row at that
+  // place is a few vector loads and selects. Slides have one base, or two when alternate columns
+  // move apart.
+  struct TSpan {
+    ptrdiff_t base;    // from the new image's first pixel, in the piece's first row
+    __m128i lanes[4];  // the group's columns that show it, four to a register
+  };
+  // The spans of a whole group whose columns show the pixels at ShownAt; 0 where they need more
+  // than two.
+  static int32_t FindSpans(const ptrdiff_t (&ShownAt)[kGroup], TSpan (&Spans)[2]) {
+    int32_t n = 0;
+    uint32_t lanes[2][kGroup] = {};
+    for (int32_t t = 0; t < kGroup; ++t) {
+      const ptrdiff_t base = ShownAt[t] - t;
+      int32_t j = 0;
+      while (j < n && Spans[j].base != base) ++j;
+      if (j == n) {
+        if (n == 2) return 0;
+        Spans[n++].base = base;
+      }
+      lanes[j][t] = ~0u;
+    }
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t q = 0; q < 4; ++q) Spans[j].lanes[q] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[j] + 4 * q));
+    return n;
+  }
+  // Row At of the spans over Out, the group's pixels of the frame's row: each column takes its
+  // span's pixel where the new image shows it; true where one does not.
+  bool RowBySpans(TkaColor* Out, const TSpan* Spans, int32_t Count, ptrdiff_t At) const {
+    const __m128i alpha = _mm_set1_epi32(int32_t(AlphaMask)), zero = _mm_setzero_si128();
+    __m128i holes = zero;
+    for (int32_t q = 0; q < 4; ++q) {
+      __m128i out = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Out + 4 * q));
+      for (int32_t j = 0; j < Count; ++j) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destBits + Spans[j].base + At + 4 * q));
+        const __m128i hidden = _mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), zero);
+        const __m128i take = _mm_andnot_si128(hidden, Spans[j].lanes[q]);
+        holes = _mm_or_si128(holes, _mm_and_si128(hidden, Spans[j].lanes[q]));
+        out = _mm_or_si128(_mm_and_si128(take, pixels), _mm_andnot_si128(take, out));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + 4 * q), out);
+    }
+    return _mm_movemask_epi8(holes) != 0;
   }
 
   void ComposeColumns(int32_t First, int32_t Last, int32_t Length) {
