@@ -280,17 +280,19 @@ void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
 }
 
 // Dark plasma values turn over first. A row is a turn of one 512-cell pattern, so each row's
-// pattern is computed once and copied across.
+// pattern is computed once and copied across; and as both tables repeat every 512 rows, each row
+// from the 512th on is a copy of one of the first 512.
 void FadePlasma(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (W <= 0 || H <= 0) return;
   const TPlasmaTables& t = PlasmaTables();
   const int32_t level = ::MulDiv(2 * P, 255, 100);
-  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+  std::array<uint8_t, kPlasmaSize> shown;  // each colour's cell at this level
+  for (int v = 0; v < kPlasmaSize; ++v) shown[v] = static_cast<uint8_t>(std::clamp(level - t.colors[v], 0, 255));
+  ForEachRowBand(W, std::min(H, kPlasmaSize), [&](int32_t Top, int32_t Bottom) {
     std::array<uint8_t, kPlasmaSize> pattern;
     for (int32_t y = Top; y < Bottom; ++y) {
-      const int32_t xx = t.sin_lut[y & (kPlasmaSize - 1)], yy = t.cos_lut[y & (kPlasmaSize - 1)];
-      for (int u = 0; u < kPlasmaSize; ++u)
-        pattern[u] = static_cast<uint8_t>(std::clamp(level - t.colors[(t.sin_lut[u] + yy) & (kPlasmaSize - 1)], 0, 255));
+      const int32_t xx = t.sin_lut[y], yy = t.cos_lut[y];
+      for (int u = 0; u < kPlasmaSize; ++u) pattern[u] = shown[(t.sin_lut[u] + yy) & (kPlasmaSize - 1)];
       uint8_t* row = Matrix + static_cast<size_t>(y) * W;
       for (int32_t x = 0; x < W;) {
         const int32_t u = (x + xx) & (kPlasmaSize - 1);
@@ -299,6 +301,11 @@ void FadePlasma(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
         x += run;
       }
     }
+  });
+  if (H <= kPlasmaSize) return;
+  ForEachRowBand(W, H - kPlasmaSize, [&](int32_t Top, int32_t Bottom) {
+    for (int32_t y = kPlasmaSize + Top; y < kPlasmaSize + Bottom; ++y)
+      std::copy_n(Matrix + static_cast<size_t>(y & (kPlasmaSize - 1)) * W, W, Matrix + static_cast<size_t>(y) * W);
   });
 }
 

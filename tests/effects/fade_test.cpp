@@ -221,6 +221,9 @@ TEST(FadeEffects, PlasmaCellsFromItsTables) {
   // with the rows of a shorter one drawn in one piece.
   const Matrix tall = RunEffect(L"Plasma", 600, 300, 37), short_ = RunEffect(L"Plasma", 600, 200, 37);
   EXPECT_TRUE(std::equal(short_.begin(), short_.end(), tall.begin()));
+  // Its tables repeat every 512 rows, and so does a matrix of more than twice that many rows.
+  const Matrix taller = RunEffect(L"Plasma", 300, 1300, 37);
+  for (size_t i = 512 * 300; i < taller.size(); ++i) ASSERT_EQ(taller[i], taller[i - 512 * 300]) << "cell " << i;
 }
 
 TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
