@@ -86,9 +86,11 @@ struct CellSource {
 };
 
 // Where a band of the frame finds the effect's rows: in the whole matrix the effect has filled,
-// or made by Proc as the band's lines need them, a window of them at a time.
+// or made by Proc as the band's lines need them, a window of them at a time. With Runs the lines
+// take their runs from it, and the window is made only when a pixel reads its cells.
 struct TRowsMaker {
   TSlideRowsProc Proc = nullptr;
+  TSlideRunsProc Runs = nullptr;
   uint8_t Percent = 0;
   std::vector<TkaPointSlide>* Window = nullptr;
 };
@@ -433,6 +435,7 @@ class SlideFrame {
     const int32_t row = RowOf(index);
     if (!rows.Proc) return M + ptrdiff_t(row) * Cells();
     KA_ASSERT(row >= windowFrom && row < windowTo);
+    if (!windowMade) MakeWindow();
     return rows.Window->data() + ptrdiff_t(row - windowFrom) * Cells();
   }
 
@@ -440,7 +443,10 @@ class SlideFrame {
   CellSource Locate(int32_t MX, int32_t MY) const {
     KA_ASSERT(MX >= 0 && MX < W && MY >= 0 && MY < H);
     const int32_t along = kColumns ? MY : MX;
-    const TkaPointSlide* V = MatrixRow(kColumns ? MX : MY) + (kBackwards ? Cells() - 1 - along : along);
+    return SourceOf(MatrixRow(kColumns ? MX : MY) + (kBackwards ? Cells() - 1 - along : along));
+  }
+  // Where the block of the new image that cell V shows starts relative to its tile.
+  CellSource SourceOf(const TkaPointSlide* V) const {
     if constexpr (Rotation == vrRotate90) {  // a quarter turn clockwise
       return {V, (W - 1 - V->Y) * Res, V->X * Res};
     } else if constexpr (Rotation == vrRotate180) {
@@ -465,18 +471,37 @@ class SlideFrame {
     const int32_t last = std::min(MatrixLines() - 1, std::max(highest, lowest + kGroup));
     windowFrom = std::min(RowOf(lowest), RowOf(last));
     windowTo = std::max(RowOf(lowest), RowOf(last)) + 1;
+    windowMade = false;
+    if (!rows.Runs) MakeWindow();
+  }
+  void MakeWindow() const {
     const size_t cells = size_t(windowTo - windowFrom) * size_t(Cells());
     if (rows.Window->size() < cells) rows.Window->resize(cells);
     std::memset(static_cast<void*>(rows.Window->data()), 0, cells * sizeof(TkaPointSlide));
     rows.Proc(rows.Window->data(), Cells(), MatrixLines(), rows.Percent, windowFrom, windowTo);
+    windowMade = true;
   }
 
-  // The record kernel finds the runs along the line's row of the matrix.
+  // The record kernel finds the runs along the line's row of the matrix, or the effect's runs
+  // form tells them.
   void FindRuns(int32_t index, CellLine& line) {
     line.index = index;
     line.translucent = false;
     line.runs.clear();
     const int32_t cells = Cells();
+    if (rows.Runs) {
+      runsOfRow.clear();
+      rows.Runs(Cells(), MatrixLines(), rows.Percent, RowOf(index), runsOfRow);
+      for (const TSlideRun& r : runsOfRow) {
+        // The run's first cell along the line, as its row would hold it.
+        const int32_t c = kBackwards ? r.Last - 1 : r.First;
+        const TkaPointSlide cell{r.Alpha, int16_t(r.X + (c - r.First)), int16_t(r.Y)};
+        if constexpr (kBackwards) AddRun(line, cells - r.Last, cells - r.First, cell);
+        else AddRun(line, r.First, r.Last, cell);
+      }
+      if constexpr (kBackwards) std::reverse(line.runs.begin(), line.runs.end());
+      return;
+    }
     const TkaPointSlide* matrixRow = MatrixRow(index);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(matrixRow);
     for (int32_t k = 0; k < cells;) {
@@ -486,18 +511,19 @@ class SlideFrame {
       if (matrixRow[first].Alpha != 0)
         while (k < cells && CellBits(matrixRow[k]) == ((CellBits(matrixRow[k - 1]) + kNextX) & kCellBits))
           k += ka_bitmap::RecordRunFunc(bytes + ptrdiff_t(k) * sizeof(TkaPointSlide), cells - k);
-      if constexpr (kBackwards) AddRun(line, cells - k, cells - first, index, matrixRow[first].Alpha);
-      else AddRun(line, first, k, index, matrixRow[first].Alpha);
+      if constexpr (kBackwards) AddRun(line, cells - k, cells - first, matrixRow[k - 1]);
+      else AddRun(line, first, k, matrixRow[first]);
     }
     if constexpr (kBackwards) std::reverse(line.runs.begin(), line.runs.end());
   }
 
-  void AddRun(CellLine& line, int32_t first, int32_t last, int32_t index, uint8_t alpha) {
-    if (alpha == 0) return line.runs.push_back({first, last, 0, 0, 0});
-    const CellSource src = kColumns ? Locate(index, first) : Locate(first, index);
+  // The line's cells first..last - 1, of which the first along the line is Cell.
+  void AddRun(CellLine& line, int32_t first, int32_t last, const TkaPointSlide& Cell) {
+    if (Cell.Alpha == 0) return line.runs.push_back({first, last, 0, 0, 0});
+    const CellSource src = SourceOf(&Cell);
     const int32_t along = kColumns ? src.dy : src.dx, across = kColumns ? src.dx : src.dy;
-    line.runs.push_back({first, last, along - first * Res, across, alpha});
-    line.translucent |= alpha != 255;
+    line.runs.push_back({first, last, along - first * Res, across, Cell.Alpha});
+    line.translucent |= Cell.Alpha != 255;
   }
 
   // One writer in its turn over the pixels still open: the cells of `cells` at offset `offset`
@@ -625,7 +651,9 @@ class SlideFrame {
 
   TkaSlotRun& run;
   const TRowsMaker rows;
-  int32_t windowFrom = 0, windowTo = 0;  // the matrix rows the window holds
+  int32_t windowFrom = 0, windowTo = 0;  // the matrix rows the window holds, once made
+  mutable bool windowMade = false;
+  std::vector<TSlideRun> runsOfRow;
   const TkaColor* destBits;
   const int32_t destW, destH;
   TkaPointSlide* M;
@@ -727,7 +755,8 @@ void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) { Compose(Run, PerPixel, 
 // destination pixel, with its alpha; a translucent one blends it over the frame at the cell's
 // alpha. Destination pixels with alpha 0 are never shown, and the new image is only read.
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
-  if (const TSlideRowsProc rows = SlideRowsOfRun(Run)) return Compose(Run, false, {rows, Percent, nullptr});
+  if (const TSlideRowsProc rows = SlideRowsOfRun(Run))
+    return Compose(Run, false, {rows, SlideRunsProc(Run.Proc), Percent, nullptr});
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
   // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.

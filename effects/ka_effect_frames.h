@@ -81,6 +81,18 @@ using TSlideRowsProc = void (*)(PkaMatrixSlide Rows, int32_t Width, int32_t Heig
                                 int32_t Bottom);
 // The rows form of the slide procedure Proc; nil for an effect that only fills the whole matrix.
 TSlideRowsProc SlideRowsProc(TkaProc Proc);
+// Cells First..Last - 1 of a row of a slide effect's matrix, which show cells (X, Y), (X + 1, Y),
+// ... of the new image, at Alpha (0: they show nothing).
+struct TSlideRun {
+  int32_t First, Last, X, Y;
+  uint8_t Alpha;
+};
+// Row Row of the rows form's matrix as the runs that cover it, in order: what the frame's lines
+// need of the row, without its cells being written and read back.
+using TSlideRunsProc = void (*)(int32_t Width, int32_t Height, uint8_t Percent, int32_t Row,
+                                std::vector<TSlideRun>& Runs);
+// The runs form of the slide procedure Proc; nil where there is none.
+TSlideRunsProc SlideRunsProc(TkaProc Proc);
 // The rows form the run's frames make their rows with (one tile only); nil where the effect fills
 // the whole matrix (Run.MatrixSlide) for each frame.
 TSlideRowsProc SlideRowsOfRun(const TkaSlotRun& Run);

@@ -53,6 +53,23 @@ void CornerRows(PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Perc
     ShowRow(Rows + ptrdiff_t(j - Top) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
 }
 
+// The runs forms: row Row as InterlaceRows and CornerRows make it.
+void InterlaceRuns(int32_t Width, int32_t, uint8_t Percent, int32_t Row, std::vector<TSlideRun>& Runs) {
+  if (Percent == 0) return Runs.push_back({0, Width, 0, 0, 0});
+  const int32_t offset = MulDiv(100 - Percent, Width, 100);
+  Runs.push_back({0, Width, Row % 2 == 0 ? offset : -offset, Row, 255});
+}
+
+void CornerRuns(int32_t Width, int32_t Height, uint8_t Percent, int32_t Row, std::vector<TSlideRun>& Runs) {
+  const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
+  const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
+  const int32_t j1 = std::max(0, dy - (Height - 1)), j2 = std::min(dy, Height - 1);
+  if (Percent == 0 || Row < j1 || Row > j2) return Runs.push_back({0, Width, 0, 0, 0});
+  if (i1 > 0) Runs.push_back({0, i1, 0, 0, 0});
+  Runs.push_back({i1, i2 + 1, Width - 1 - dx + i1, Height - 1 - dy + Row, 255});
+  if (i2 + 1 < Width) Runs.push_back({i2 + 1, Width, 0, 0, 0});
+}
+
 // The whole matrix, by bands of rows.
 template <TSlideRowsProc Rows>
 void WholeMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
@@ -181,6 +198,12 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
 TSlideRowsProc SlideRowsProc(TkaProc Proc) {
   if (Proc == ToProc(ProcSlideInterlace)) return InterlaceRows;
   if (Proc == ToProc(ProcSlideCorner)) return CornerRows;
+  return nullptr;
+}
+
+TSlideRunsProc SlideRunsProc(TkaProc Proc) {
+  if (Proc == ToProc(ProcSlideInterlace)) return InterlaceRuns;
+  if (Proc == ToProc(ProcSlideCorner)) return CornerRuns;
   return nullptr;
 }
 
