@@ -86,10 +86,9 @@ struct CellSource {
 };
 
 // Where a band of the frame finds the effect's rows: in the whole matrix the effect has filled,
-// or made by Proc as the band's lines need them, a window of them at a time. With Runs the lines
-// take their runs from it, and the window is made only when a pixel reads its cells.
+// or given by Runs as the band's lines need them, the lines taking the runs as they are and the
+// cells made, a window of rows at a time, only when a pixel reads them.
 struct TRowsMaker {
-  TSlideRowsProc Proc = nullptr;
   TSlideRunsProc Runs = nullptr;
   uint8_t Percent = 0;
   std::vector<TkaPointSlide>* Window = nullptr;
@@ -110,7 +109,7 @@ class SlideFrame {
         Res(Run.Settings->Resolution()),
         RW(Run.ResultImage->Width() / Run.Settings->TileCount() + 1),
         RH(Run.ResultImage->Height() / Run.Settings->TileCount() + 1) {
-    KA_ASSERT(!rows.Proc || Run.Settings->TileCount() == 1);
+    KA_ASSERT(!rows.Runs || Run.Settings->TileCount() == 1);
   }
 
   // Frame rows Top..Bottom - 1, pixel by pixel.
@@ -433,7 +432,7 @@ class SlideFrame {
   // The cells of a line: a row of the matrix, of Cells() cells.
   TkaPointSlide* MatrixRow(int32_t index) const {
     const int32_t row = RowOf(index);
-    if (!rows.Proc) return M + ptrdiff_t(row) * Cells();
+    if (!rows.Runs) return M + ptrdiff_t(row) * Cells();
     KA_ASSERT(row >= windowFrom && row < windowTo);
     if (!windowMade) MakeWindow();
     return rows.Window->data() + ptrdiff_t(row - windowFrom) * Cells();
@@ -458,11 +457,11 @@ class SlideFrame {
     }
   }
 
-  // With rows made apart, the window holds the rows of the lines that frame lines First..Last - 1
-  // read, made anew when it does not, with the lines ahead that fit: the lines come in ascending
-  // order, and each overlaps the one before on a cell border.
+  // With rows given by runs, the window is to hold the rows of the lines that frame lines
+  // First..Last - 1 read, taken anew when it does not, with the lines ahead that fit: the lines come
+  // in ascending order, and each overlaps the one before on a cell border.
   void NeedCoveredLines(const TkaSlideAxis& Lines, int32_t First, int32_t Last) {
-    if (!rows.Proc) return;
+    if (!rows.Runs) return;
     const auto [lowest, highest] = Lines.CellsOf(First, Last);
     if (highest < lowest) return;
     // Lines map to rows in ascending or descending order.
@@ -472,13 +471,12 @@ class SlideFrame {
     windowFrom = std::min(RowOf(lowest), RowOf(last));
     windowTo = std::max(RowOf(lowest), RowOf(last)) + 1;
     windowMade = false;
-    if (!rows.Runs) MakeWindow();
   }
   void MakeWindow() const {
     const size_t cells = size_t(windowTo - windowFrom) * size_t(Cells());
     if (rows.Window->size() < cells) rows.Window->resize(cells);
     std::memset(static_cast<void*>(rows.Window->data()), 0, cells * sizeof(TkaPointSlide));
-    rows.Proc(rows.Window->data(), Cells(), MatrixLines(), rows.Percent, windowFrom, windowTo);
+    MakeSlideRows(rows.Runs, rows.Window->data(), Cells(), MatrixLines(), rows.Percent, windowFrom, windowTo);
     windowMade = true;
   }
 
@@ -670,8 +668,8 @@ class SlideFrame {
 // The frame shared among threads. Pixel by pixel, bands of frame rows only read the matrix. By
 // runs, each band of lines reads a range of matrix lines, and its neighbours may read the lines at
 // either end of it: a band clears only the lines no other band reads, and the lines shared are
-// cleared once every band is done. Where the effect makes its rows apart (Rows), each band makes
-// the rows it reads in a window of its own, and there is no matrix to clear.
+// cleared once every band is done. Where the effect gives its rows by runs (Rows.Runs), each band
+// makes the cells it reads in a window of its own, and there is no matrix to clear.
 template <TkaRotation Rotation>
 void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
   using Frame = SlideFrame<Rotation>;
@@ -679,7 +677,7 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
   const int32_t width = std::min(frame.Width(), Run.DestImage->Width());
   const int32_t height = std::min(frame.Height(), Run.DestImage->Height());
   if (PerPixel || Run.Settings->TileCount() != 1) {
-    KA_ASSERT(!Rows.Proc);
+    KA_ASSERT(!Rows.Runs);
     ForEachRowBand(width, height, [&](int32_t Top, int32_t Bottom) {
       ka_bitmap::detail::TEmmsGuard emms;
       Frame(Run).ComposePixels(Top, Bottom, width);
@@ -688,7 +686,7 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
   }
   const TkaSlideAxis& lines = *Frame::Lines(Run);
   const int32_t count = Frame::kColumns ? width : height, length = Frame::kColumns ? height : width;
-  const int32_t matrixLines = Rows.Proc ? 0 : Frame::kColumns ? Run.MatrixWidth : Run.MatrixHeight;
+  const int32_t matrixLines = Rows.Runs ? 0 : Frame::kColumns ? Run.MatrixWidth : Run.MatrixHeight;
   struct Band {
     int32_t first, last;  // frame lines
     TkaSlideAxis::CellSpan read{};  // matrix lines read
@@ -702,12 +700,12 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
     bands.push_back(band);
   }
   // Band b clears from just past the lines band b - 1 reads to just before those band b + 1 reads.
-  for (size_t b = 0; b < bands.size() && !Rows.Proc; ++b) {
+  for (size_t b = 0; b < bands.size() && !Rows.Runs; ++b) {
     bands[b].clearFrom = b == 0 ? 0 : std::max(bands[b - 1].clearTo, bands[b - 1].read.highest + 1);
     bands[b].clearTo = b + 1 == bands.size() ? matrixLines
                                              : std::max(bands[b].clearFrom, std::min(bands[b + 1].read.lowest, bands[b].read.highest + 1));
   }
-  if (Rows.Proc && Run.SlideWindows.size() < bands.size()) Run.SlideWindows.resize(bands.size());
+  if (Rows.Runs && Run.SlideWindows.size() < bands.size()) Run.SlideWindows.resize(bands.size());
   // Turned clockwise and half-turned, the frame reads the matrix's rows from the last, so its last
   // band reads the rows the effect's first band filled: it is taken first, by the thread that most
   // often took that band too and still holds some of those rows in its cache.
@@ -717,10 +715,10 @@ void ComposeShared(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
     const size_t index = kFromLast ? bands.size() - 1 - size_t(b) : size_t(b);
     const Band& band = bands[index];
     TRowsMaker rows = Rows;
-    if (rows.Proc) rows.Window = &Run.SlideWindows[index];
+    if (rows.Runs) rows.Window = &Run.SlideWindows[index];
     Frame(Run, rows).ComposeLines(band.first, band.last, length, band.clearFrom, band.clearTo);
   });
-  if (Rows.Proc) return;
+  if (Rows.Runs) return;
   Frame shared(Run);
   for (size_t b = 0; b + 1 < bands.size(); ++b) shared.ClearLines(bands[b].clearTo, bands[b + 1].clearFrom);
   Run.MatrixSlideClear = true;
@@ -745,8 +743,8 @@ void Compose(TkaSlotRun& Run, bool PerPixel, TRowsMaker Rows) {
 
 }  // namespace
 
-TSlideRowsProc SlideRowsOfRun(const TkaSlotRun& Run) {
-  return Run.Kind == pkSlide && Run.Settings->TileCount() == 1 ? SlideRowsProc(Run.Proc) : nullptr;
+TSlideRunsProc SlideRunsOfRun(const TkaSlotRun& Run) {
+  return Run.Kind == pkSlide && Run.Settings->TileCount() == 1 ? SlideRunsProc(Run.Proc) : nullptr;
 }
 
 void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) { Compose(Run, PerPixel, {}); }
@@ -755,8 +753,7 @@ void ComposeSlideFrame(TkaSlotRun& Run, bool PerPixel) { Compose(Run, PerPixel, 
 // destination pixel, with its alpha; a translucent one blends it over the frame at the cell's
 // alpha. Destination pixels with alpha 0 are never shown, and the new image is only read.
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
-  if (const TSlideRowsProc rows = SlideRowsOfRun(Run))
-    return Compose(Run, false, {rows, SlideRunsProc(Run.Proc), Percent, nullptr});
+  if (const TSlideRunsProc runs = SlideRunsOfRun(Run)) return Compose(Run, false, {runs, Percent, nullptr});
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
   // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.

@@ -33,9 +33,8 @@ uint32_t CellsOf(int32_t W, int32_t H) { return static_cast<uint32_t>(W) * stati
 // those of the places that share a byte with its count.
 struct TPixelOrder {
   uint32_t cells = 0;
-  std::unique_ptr<uint8_t[]> coarse;   // the place of every cell >> shift
+  std::unique_ptr<uint8_t[]> coarse;   // the place of every cell >> CoarseShift(cells)
   std::unique_ptr<int32_t[]> cell_at;  // the cell at every place
-  int shift = 0;
   uint32_t seed_after = 0;
 };
 // The orders of the last two sizes, for transitions of different sizes running side by side.
@@ -84,7 +83,6 @@ uint32_t Shuffle(uint8_t* Coarse, int32_t* CellAt, uint32_t Cells) {
 void Allocate(TPixelOrder& Order, uint32_t Cells) {
   Order.coarse.reset(new uint8_t[Cells]);
   Order.cell_at.reset(new int32_t[Cells]);
-  Order.shift = CoarseShift(Cells);
   Order.cells = Cells;
 }
 
@@ -150,7 +148,8 @@ bool KeepsPixelOrder(TkaProc Proc, int32_t W, int32_t H) {
 void SetFirstCells(PkaMatrixFade Matrix, int32_t W, int32_t H, uint32_t Count, uint8_t Alpha,
                    const uint8_t* Columns = nullptr) {
   const TPixelOrder& order = PixelOrder(CellsOf(W, H));
-  const uint32_t below = Count >> order.shift;  // the bytes of places all among the first Count
+  const int shift = CoarseShift(order.cells);
+  const uint32_t below = Count >> shift;  // the bytes of places all among the first Count
   ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
     const size_t first = size_t(Top) * W;
     if (!Columns) {
@@ -160,7 +159,7 @@ void SetFirstCells(PkaMatrixFade Matrix, int32_t W, int32_t H, uint32_t Count, u
     for (size_t row = first; row < size_t(Bottom) * W; row += size_t(W))
       SetWhereKeyBelow(Matrix + row, order.coarse.get() + row, size_t(W), below, Alpha, Columns);
   });
-  for (uint32_t place = below << order.shift; place < Count; ++place) {
+  for (uint32_t place = below << shift; place < Count; ++place) {
     const int32_t cell = order.cell_at[place];
     Matrix[cell] = Columns ? Columns[cell % W] : Alpha;
   }

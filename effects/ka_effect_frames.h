@@ -59,7 +59,7 @@ struct TkaSlotRun {
   std::vector<uint8_t> CopyMatrixFade;  // the unrotated pattern, or the bitmap transition's mask
   std::vector<TkaPointSlide> MatrixSlide;
   bool MatrixSlideClear = true;  // all zero, as the last frame left it
-  // The rows a band of the frame reads, for an effect that makes its rows apart (SlideRowsOfRun).
+  // The cells of the rows a band of the frame reads, for an effect with a runs form (SlideRunsOfRun).
   std::vector<std::vector<TkaPointSlide>> SlideWindows;
   std::unique_ptr<TkaSlideAxis> SlideColumns, SlideRows;  // made by the first slide frame
   std::unique_ptr<ka_bitmap::TkaBitmap> ResultImage;  // the frame, source-sized
@@ -74,28 +74,26 @@ void CalcFrameBitmap(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent);
 void CalcFrameManual(TkaSlotRun& Run, uint8_t Percent);
 
-// A slide effect's rows Top..Bottom - 1 of its Width x Height matrix, row Top at Rows, the rest
-// of the matrix untouched: our own slide effects can make any rows on their own, so their frames
-// make the rows as the frame's lines need them, in a few rows' room that stays in the cache.
-using TSlideRowsProc = void (*)(PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent, int32_t Top,
-                                int32_t Bottom);
-// The rows form of the slide procedure Proc; nil for an effect that only fills the whole matrix.
-TSlideRowsProc SlideRowsProc(TkaProc Proc);
 // Cells First..Last - 1 of a row of a slide effect's matrix, which show cells (X, Y), (X + 1, Y),
 // ... of the new image, at Alpha (0: they show nothing).
 struct TSlideRun {
   int32_t First, Last, X, Y;
   uint8_t Alpha;
 };
-// Row Row of the rows form's matrix as the runs that cover it, in order: what the frame's lines
-// need of the row, without its cells being written and read back.
+// Row Row of a slide effect's Width x Height matrix as the runs that cover it, in order. Our own
+// slide effects can give any row on its own, so their frames' lines take the runs as they are,
+// and cells are made only for the few rows a pixel reads them in, in room that stays in the cache.
 using TSlideRunsProc = void (*)(int32_t Width, int32_t Height, uint8_t Percent, int32_t Row,
                                 std::vector<TSlideRun>& Runs);
-// The runs form of the slide procedure Proc; nil where there is none.
+// The runs form of the slide procedure Proc; nil for an effect that only fills the whole matrix.
 TSlideRunsProc SlideRunsProc(TkaProc Proc);
-// The rows form the run's frames make their rows with (one tile only); nil where the effect fills
-// the whole matrix (Run.MatrixSlide) for each frame.
-TSlideRowsProc SlideRowsOfRun(const TkaSlotRun& Run);
+// The runs form the run's frames take (one tile only); nil where the effect fills the whole
+// matrix (Run.MatrixSlide) for each frame.
+TSlideRunsProc SlideRunsOfRun(const TkaSlotRun& Run);
+// The cells of rows Top..Bottom - 1 that Runs gives, row Top at Rows; cells of runs that show
+// nothing are left as they are.
+void MakeSlideRows(TSlideRunsProc Runs, PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent,
+                   int32_t Top, int32_t Bottom);
 
 // The slide frame from the matrix the effect has filled, as CalcFrameSlide composes it. PerPixel
 // takes every pixel on its own, the way the faster runs must match. The runs leave the matrix

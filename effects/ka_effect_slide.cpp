@@ -28,40 +28,17 @@ TkaBitmap& Scratch() {
   return *scratch;
 }
 
-// Count cells from Row on show the cells (X, Y), (X + 1, Y), ... of the new image.
-void ShowRow(PkaMatrixSlide Row, int32_t Count, int32_t X, int32_t Y) {
-  ka_bitmap::FillRecordsFunc(reinterpret_cast<uint8_t*>(Row), Count, 255, uint16_t(X), uint16_t(Y));
-}
-
-// Even rows slide in from the left edge, odd rows from the right. Rows Top..Bottom - 1 of the
-// Width x Height matrix, row Top at Rows.
-void InterlaceRows(PkaMatrixSlide Rows, int32_t Width, int32_t, uint8_t Percent, int32_t Top, int32_t Bottom) {
-  if (Percent == 0) return;
-  const int32_t offset = MulDiv(100 - Percent, Width, 100);
-  for (int32_t j = Top; j < Bottom; ++j)
-    ShowRow(Rows + ptrdiff_t(j - Top) * Width, Width, j % 2 == 0 ? offset : -offset, j);
-}
-
-// The bottom-right corner of the new image grows out of the top-left corner.
-void CornerRows(PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent, int32_t Top, int32_t Bottom) {
-  if (Percent == 0) return;
-  const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
-  // Cell (i, j) shows cell (Width - 1 - dx + i, Height - 1 - dy + j) where both lie inside.
-  const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
-  const int32_t j1 = std::max(0, dy - (Height - 1)), j2 = std::min(dy, Height - 1);
-  for (int32_t j = std::max(Top, j1); j < std::min(Bottom, j2 + 1); ++j)
-    ShowRow(Rows + ptrdiff_t(j - Top) * Width + i1, i2 - i1 + 1, Width - 1 - dx + i1, Height - 1 - dy + j);
-}
-
-// The runs forms: row Row as InterlaceRows and CornerRows make it.
+// Even rows slide in from the left edge, odd rows from the right.
 void InterlaceRuns(int32_t Width, int32_t, uint8_t Percent, int32_t Row, std::vector<TSlideRun>& Runs) {
   if (Percent == 0) return Runs.push_back({0, Width, 0, 0, 0});
   const int32_t offset = MulDiv(100 - Percent, Width, 100);
   Runs.push_back({0, Width, Row % 2 == 0 ? offset : -offset, Row, 255});
 }
 
+// The bottom-right corner of the new image grows out of the top-left corner.
 void CornerRuns(int32_t Width, int32_t Height, uint8_t Percent, int32_t Row, std::vector<TSlideRun>& Runs) {
   const int32_t dx = MulDiv(Width - 1, Percent, 100), dy = MulDiv(Height - 1, Percent, 100);
+  // Cell (i, j) shows cell (Width - 1 - dx + i, Height - 1 - dy + j) where both lie inside.
   const int32_t i1 = std::max(0, dx - (Width - 1)), i2 = std::min(dx, Width - 1);
   const int32_t j1 = std::max(0, dy - (Height - 1)), j2 = std::min(dy, Height - 1);
   if (Percent == 0 || Row < j1 || Row > j2) return Runs.push_back({0, Width, 0, 0, 0});
@@ -70,16 +47,16 @@ void CornerRuns(int32_t Width, int32_t Height, uint8_t Percent, int32_t Row, std
   if (i2 + 1 < Width) Runs.push_back({i2 + 1, Width, 0, 0, 0});
 }
 
-// The whole matrix, by bands of rows.
-template <TSlideRowsProc Rows>
+// The registered form: the whole matrix, by bands of rows.
+template <TSlideRunsProc Runs>
 void WholeMatrix(PkaMatrixSlide Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (Percent == 0) return;
   ForEachRowBand(Width, Height, [&](int32_t Top, int32_t Bottom) {
-    Rows(Matrix + ptrdiff_t(Top) * Width, Width, Height, Percent, Top, Bottom);
+    MakeSlideRows(Runs, Matrix + ptrdiff_t(Top) * Width, Width, Height, Percent, Top, Bottom);
   });
 }
-constexpr TkaProcSlide ProcSlideInterlace = WholeMatrix<InterlaceRows>;
-constexpr TkaProcSlide ProcSlideCorner = WholeMatrix<CornerRows>;
+constexpr TkaProcSlide ProcSlideInterlace = WholeMatrix<InterlaceRuns>;
+constexpr TkaProcSlide ProcSlideCorner = WholeMatrix<CornerRuns>;
 
 // How far a manual effect has moved: across for the horizontal directions, down for the others.
 int32_t Travel(const TkaBitmap* Frame, TkaRotation Rotation, uint8_t Percent) {
@@ -195,10 +172,17 @@ void ProcManualSlideBack(TkaBitmap* SourceImage, TkaBitmap* DestImage, TkaAnimat
 
 }  // namespace
 
-TSlideRowsProc SlideRowsProc(TkaProc Proc) {
-  if (Proc == ToProc(ProcSlideInterlace)) return InterlaceRows;
-  if (Proc == ToProc(ProcSlideCorner)) return CornerRows;
-  return nullptr;
+void MakeSlideRows(TSlideRunsProc Runs, PkaMatrixSlide Rows, int32_t Width, int32_t Height, uint8_t Percent,
+                   int32_t Top, int32_t Bottom) {
+  std::vector<TSlideRun> runs;
+  for (int32_t j = Top; j < Bottom; ++j) {
+    runs.clear();
+    Runs(Width, Height, Percent, j, runs);
+    for (const TSlideRun& r : runs)
+      if (r.Alpha != 0)
+        ka_bitmap::FillRecordsFunc(reinterpret_cast<uint8_t*>(Rows + ptrdiff_t(j - Top) * Width + r.First),
+                                   r.Last - r.First, r.Alpha, uint16_t(r.X), uint16_t(r.Y));
+  }
 }
 
 TSlideRunsProc SlideRunsProc(TkaProc Proc) {

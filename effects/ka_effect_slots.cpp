@@ -180,7 +180,7 @@ std::shared_ptr<TkaSlotRun> PrepareRun(vcl::TCanvas* ACanvas, int32_t AX, int32_
       else run->MatrixFade = detail::TakeBytes(cells);
       break;
     case TMatrix::Slides:
-      if (!detail::SlideRowsOfRun(*run)) run->MatrixSlide = detail::TakeSlides(cells);
+      if (!detail::SlideRunsOfRun(*run)) run->MatrixSlide = detail::TakeSlides(cells);
       break;
     case TMatrix::None: break;
   }

@@ -84,7 +84,7 @@ class SlideRuns : public testing::Test {
     const std::vector<TkaColor> byRuns(run.ResultImage->Bits(), run.ResultImage->Bits() + old.size());
     ASSERT_EQ(byRuns, byPixels) << what;
     ASSERT_TRUE(std::equal(image.begin(), image.end(), dest->Bits())) << what;
-    if (Percent >= 0 && detail::SlideRowsOfRun(run)) {
+    if (Percent >= 0 && detail::SlideRunsOfRun(run)) {
       std::copy(old.begin(), old.end(), run.ResultImage->Bits());
       detail::CalcFrameSlide(run, uint8_t(Percent));
       ASSERT_TRUE(std::equal(byPixels.begin(), byPixels.end(), run.ResultImage->Bits())) << what << ", rows made apart";
