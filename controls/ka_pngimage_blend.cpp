@@ -8,7 +8,7 @@ namespace ka_pngimagelist {
 namespace {
 
 uint8_t Scaled(uint8_t Alpha, int Amount) {
-  return static_cast<uint8_t>(std::nearbyint(Alpha / 256.0f * static_cast<float>(Amount + 1)));
+  return static_cast<uint8_t>(std::lrint(Alpha / 256.0f * static_cast<float>(Amount + 1)));
 }
 
 // A palette image as true colour with alpha: the colours of its entries and their opacity.

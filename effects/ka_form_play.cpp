@@ -31,7 +31,7 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
   QueryPerformanceCounter(&start);
   int elapsed = 0;
   while (elapsed < Time) {
-    const int step = static_cast<int>(std::nearbyint(static_cast<double>(elapsed) / Time * 255));
+    const int step = static_cast<int>(std::lrint(static_cast<double>(elapsed) / Time * 255));
     SetAlpha(Wnd, FadeIn ? step : 255 - step);
     vcl::Application->ProcessMessages();
     if (!*Alive) return;
@@ -39,7 +39,7 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
     MsgWaitForMultipleObjectsEx(0, nullptr, kFadeStepMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     QueryPerformanceCounter(&now);
     elapsed = static_cast<int>(
-        std::nearbyint(static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart * 1000));
+        std::lrint(static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart * 1000));
   }
 }
 

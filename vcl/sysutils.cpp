@@ -6,8 +6,11 @@
 
 namespace vcl {
 
-int32_t Round(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
-int64_t Round64(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+// lrint rounds as nearbyint does (the current mode: half to even), but this run-time's nearbyint
+// saves and restores the floating-point state on each call, some forty times the cost: the
+// effects round per shape and per index every frame.
+int32_t Round(double value) { return static_cast<int32_t>(std::lrint(value)); }
+int64_t Round64(double value) { return static_cast<int64_t>(std::llrint(value)); }
 int32_t Trunc(double value) { return static_cast<int32_t>(value); }
 int32_t Floor(double value) { return static_cast<int32_t>(std::floor(value)); }
 
