@@ -290,7 +290,7 @@ TSizeResult MeasureSize(int w, int h, const std::string& only) {
     // Real runs on the form: the first after every cache was let go, then kSamples later ones,
     // whose figures are their medians: a later run's start is one sample, which a stall of the
     // system decides. The effect runs wrapped, to stamp its first frame; a wrapped slide effect
-    // fills its whole matrix each frame, the dearer way its own rows form saves.
+    // fills its whole matrix each frame, the dearer way its own runs of rows save.
     wrapped = item->Proc();
     item->SetProc(item->Kind() == pkFade ? ToProc(TimedFade) : item->Kind() == pkSlide ? ToProc(TimedSlide)
                                                                                        : ToProc(TimedManual));
