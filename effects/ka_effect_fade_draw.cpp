@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_fade_walk.h"
 #include "vcl/sysutils.h"
@@ -45,28 +46,43 @@ void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32
   InvertValues(Matrix, Width, Height);
 }
 
-// The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time.
+// The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time, the
+// inversions' rows shared among the frame's threads.
 
-void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha) {
-  const size_t cells = static_cast<size_t>(Width) * Height;
+namespace {
+
+void InvertCoveredCells(PkaMatrixFade Cells, size_t Count, uint8_t Alpha) {
   const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
   size_t i = 0;
-  for (; i + 16 <= cells; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
   }
-  for (; i < cells; ++i) Matrix[i] = Matrix[i] ? 0 : Alpha;
+  for (; i < Count; ++i) Cells[i] = Cells[i] ? 0 : Alpha;
+}
+
+void InvertValueCells(PkaMatrixFade Cells, size_t Count) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  size_t i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i), _mm_xor_si128(v, ones));
+  }
+  for (; i < Count; ++i) Cells[i] = static_cast<uint8_t>(255 - Cells[i]);
+}
+
+}  // namespace
+
+void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha) {
+  ForEachRowBand(Width, Height, [=](int32_t Top, int32_t Bottom) {
+    InvertCoveredCells(Matrix + size_t(Top) * Width, size_t(Bottom - Top) * Width, Alpha);
+  });
 }
 
 void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height) {
-  const size_t cells = static_cast<size_t>(Width) * Height;
-  const __m128i ones = _mm_set1_epi8(-1);
-  size_t i = 0;
-  for (; i + 16 <= cells; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_xor_si128(v, ones));
-  }
-  for (; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
+  ForEachRowBand(Width, Height, [=](int32_t Top, int32_t Bottom) {
+    InvertValueCells(Matrix + size_t(Top) * Width, size_t(Bottom - Top) * Width);
+  });
 }
 
 void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha) {
