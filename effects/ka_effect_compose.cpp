@@ -280,14 +280,6 @@ void AddClamped(uint8_t* Out, const uint8_t* Cells, int32_t Count, int32_t Shift
   for (; i < Count; ++i) Out[i] = uint8_t(std::clamp(Cells[i] + Shift, 0, 255));
 }
 
-// The W x H cells from Cells set to 0, shared among the frame's threads: at full HD one thread
-// takes about a memcpy's time for it, a tenth of a frame.
-void ClearMatrix(uint8_t* Cells, int32_t W, int32_t H) {
-  ForEachRowBand(W, H, [=](int32_t Top, int32_t Bottom) {
-    std::memset(Cells + size_t(Top) * W, 0, size_t(Bottom - Top) * W);
-  });
-}
-
 }  // namespace
 
 void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
@@ -297,13 +289,13 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
   // The patterns, the turns and the blend index the matrices as W x H cells.
   if (rotation == vrNone) {
     KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H);
-    ClearMatrix(Run.MatrixFade.data(), W, H);
+    FillShared(Run.MatrixFade.data(), size_t(W) * H, 0);
     proc(Run.MatrixFade.data(), W, H, Percent);
     BlendThroughMatrix(Run, nullptr);
     return;
   }
   KA_ASSERT(Run.CopyMatrixFade.size() >= size_t(W) * H);
-  ClearMatrix(Run.CopyMatrixFade.data(), W, H);
+  FillShared(Run.CopyMatrixFade.data(), size_t(W) * H, 0);
   const bool turned = rotation != vrRotate180;
   proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
   // The pattern's cell for frame cell (i, j), turned as the blend needs each band of rows.
