@@ -1,7 +1,6 @@
 #include "effects/ka_effect_bands.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/ka_threads.h"
 
@@ -33,17 +32,6 @@ void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int3
   const int32_t rows = ((Height + bands - 1) / bands + Align - 1) / Align * Align;
   ka_threads::ParallelFor((Height + rows - 1) / rows, workers, [&](int32_t, int32_t band) {
     Draw(band * rows, std::min(Height, band * rows + rows));
-  });
-}
-
-void FillShared(void* To, size_t Count, uint8_t Value) {
-  const int32_t workers = FrameWorkers(int64_t(Count));
-  // Whole cache lines a piece, so that no two threads write one line.
-  const size_t piece = (Count / size_t(workers) + 63) / 64 * 64;
-  if (workers <= 1 || piece == 0) return (void)std::memset(To, Value, Count);
-  ka_threads::ParallelFor(int32_t((Count + piece - 1) / piece), workers, [=](int32_t, int32_t n) {
-    const size_t from = size_t(n) * piece;
-    std::memset(static_cast<uint8_t*>(To) + from, Value, std::min(piece, Count - from));
   });
 }
 

@@ -19,9 +19,6 @@ void StartFrameWorkers(int32_t Width, int32_t Height);
 // Align rows high.
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t Top, int32_t Bottom)>& Draw,
                     int32_t Align = 1, int32_t BandsPerWorker = 1);
-// Sets Count bytes from To to Value, in pieces shared among the frame's threads: one thread takes
-// about a memcpy's time for a full-HD matrix, a tenth of a frame.
-void FillShared(void* To, size_t Count, uint8_t Value);
 
 // The rows Top..Bottom - 1 of another bitmap To as drawing From onto it at (X, Y), by From's own
 // mode, leaves them.

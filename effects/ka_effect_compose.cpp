@@ -289,13 +289,13 @@ void CalcFrameFade(TkaSlotRun& Run, uint8_t Percent) {
   // The patterns, the turns and the blend index the matrices as W x H cells.
   if (rotation == vrNone) {
     KA_ASSERT(Run.MatrixFade.size() >= size_t(W) * H);
-    FillShared(Run.MatrixFade.data(), size_t(W) * H, 0);
+    std::fill(Run.MatrixFade.begin(), Run.MatrixFade.end(), 0);
     proc(Run.MatrixFade.data(), W, H, Percent);
     BlendThroughMatrix(Run, nullptr);
     return;
   }
   KA_ASSERT(Run.CopyMatrixFade.size() >= size_t(W) * H);
-  FillShared(Run.CopyMatrixFade.data(), size_t(W) * H, 0);
+  std::fill(Run.CopyMatrixFade.begin(), Run.CopyMatrixFade.end(), 0);
   const bool turned = rotation != vrRotate180;
   proc(Run.CopyMatrixFade.data(), turned ? H : W, turned ? W : H, Percent);
   // The pattern's cell for frame cell (i, j), turned as the blend needs each band of rows.

@@ -756,8 +756,9 @@ void CalcFrameSlide(TkaSlotRun& Run, uint8_t Percent) {
   if (const TSlideRunsProc runs = SlideRunsOfRun(Run)) return Compose(Run, false, {runs, Percent, nullptr});
   const TkaRotation rotation = Run.Settings->Rotation();
   const bool turned = rotation == vrRotate90 || rotation == vrRotate270;
-  // An empty cell is all zero bytes: a byte fill, as a fill of packed five-byte cells goes byte by byte.
-  if (!Run.MatrixSlideClear) FillShared(Run.MatrixSlide.data(), Run.MatrixSlide.size() * sizeof(TkaPointSlide), 0);
+  // An empty cell is all zero bytes: one memset, as a fill of packed five-byte cells goes byte by byte.
+  if (!Run.MatrixSlideClear)
+    std::memset(static_cast<void*>(Run.MatrixSlide.data()), 0, Run.MatrixSlide.size() * sizeof(TkaPointSlide));
   Run.MatrixSlideClear = false;
   reinterpret_cast<TkaProcSlide>(Run.Proc)(Run.MatrixSlide.data(), turned ? Run.MatrixHeight : Run.MatrixWidth,
                                            turned ? Run.MatrixWidth : Run.MatrixHeight, Percent);

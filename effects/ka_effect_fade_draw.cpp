@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_fade_walk.h"
 #include "vcl/sysutils.h"
@@ -46,43 +45,28 @@ void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32
   InvertValues(Matrix, Width, Height);
 }
 
-// The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time, the
-// inversions' rows shared among the frame's threads.
-
-namespace {
-
-void InvertCoveredCells(PkaMatrixFade Cells, size_t Count, uint8_t Alpha) {
-  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
-  size_t i = 0;
-  for (; i + 16 <= Count; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
-  }
-  for (; i < Count; ++i) Cells[i] = Cells[i] ? 0 : Alpha;
-}
-
-void InvertValueCells(PkaMatrixFade Cells, size_t Count) {
-  const __m128i ones = _mm_set1_epi8(-1);
-  size_t i = 0;
-  for (; i + 16 <= Count; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cells + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Cells + i), _mm_xor_si128(v, ones));
-  }
-  for (; i < Count; ++i) Cells[i] = static_cast<uint8_t>(255 - Cells[i]);
-}
-
-}  // namespace
+// The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time.
 
 void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha) {
-  ForEachRowBand(Width, Height, [=](int32_t Top, int32_t Bottom) {
-    InvertCoveredCells(Matrix + size_t(Top) * Width, size_t(Bottom - Top) * Width, Alpha);
-  });
+  const size_t cells = static_cast<size_t>(Width) * Height;
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi8(static_cast<char>(Alpha));
+  size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
+  }
+  for (; i < cells; ++i) Matrix[i] = Matrix[i] ? 0 : Alpha;
 }
 
 void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height) {
-  ForEachRowBand(Width, Height, [=](int32_t Top, int32_t Bottom) {
-    InvertValueCells(Matrix + size_t(Top) * Width, size_t(Bottom - Top) * Width);
-  });
+  const size_t cells = static_cast<size_t>(Width) * Height;
+  const __m128i ones = _mm_set1_epi8(-1);
+  size_t i = 0;
+  for (; i + 16 <= cells; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_xor_si128(v, ones));
+  }
+  for (; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
 }
 
 void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha) {

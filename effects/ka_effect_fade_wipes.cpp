@@ -188,7 +188,7 @@ constexpr TWipeStyle kFaded = TWipeStyle::Faded;
 
 void FadeMatrixFade(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (Percent == 0 || Width <= 0 || Height <= 0) return;
-  FillShared(Matrix, static_cast<size_t>(Width) * Height, static_cast<uint8_t>(Rnd(Percent / 100.0 * 255)));
+  std::memset(Matrix, Rnd(Percent / 100.0 * 255), static_cast<size_t>(Width) * Height);
 }
 
 // clang-format off

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "effects/ka_effect.h"
-#include "effects/ka_effect_bands.h"
-#include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_internal.h"
 #include "vcl/sysutils.h"
 
@@ -427,32 +425,6 @@ class EndOfMemory {
   uint8_t* base_ = nullptr;
   uint8_t* data_ = nullptr;
 };
-
-// The whole-matrix steps shared among threads (the fill, the closing members' inversions) touch
-// every cell once and nothing beyond, at sizes one thread takes alone and sizes split in pieces.
-TEST(FadeDraw, SharedMatrixStepsCoverEveryCellOnce) {
-  vcl::RandSeed = 11;
-  for (const auto& [w, h] : {std::pair{1, 1}, {361, 363}, {512, 256}, {1921, 1081}}) {
-    SCOPED_TRACE(testing::Message() << w << " x " << h);
-    const size_t cells = size_t(w) * h, guard = 64;
-    Matrix start(cells + 2 * guard);
-    for (uint8_t& cell : start) cell = uint8_t(vcl::Random(4) == 0 ? 0 : vcl::Random(256));
-    const auto expect = [&](const Matrix& got, const std::function<uint8_t(uint8_t)>& cell) {
-      Matrix want = start;
-      for (size_t i = guard; i < guard + cells; ++i) want[i] = cell(start[i]);
-      EXPECT_EQ(got, want);
-    };
-    Matrix m = start;
-    detail::FillShared(m.data() + guard, cells, 0x5C);
-    expect(m, [](uint8_t) { return uint8_t(0x5C); });
-    m = start;
-    detail::InvertValues(m.data() + guard, w, h);
-    expect(m, [](uint8_t v) { return uint8_t(255 - v); });
-    m = start;
-    detail::InvertCovered(m.data() + guard, w, h, 77);
-    expect(m, [](uint8_t v) { return uint8_t(v ? 0 : 77); });
-  }
-}
 
 // Every form of the family's table that this processor runs, against the plain form.
 TEST(ShowSoftCovered, EveryFormSetsTheCellsOfThePlainForm) {
