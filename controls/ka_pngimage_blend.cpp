@@ -1,14 +1,13 @@
 // Disabled drawing of PNG entries: a copy at a fraction of its opacity.
-#include <cmath>
-
 #include "controls/ka_pngimagelist.h"
+#include "vcl/sysutils.h"
 
 namespace ka_pngimagelist {
 
 namespace {
 
 uint8_t Scaled(uint8_t Alpha, int Amount) {
-  return static_cast<uint8_t>(std::lrint(Alpha / 256.0f * static_cast<float>(Amount + 1)));
+  return static_cast<uint8_t>(vcl::Round(Alpha / 256.0f * static_cast<float>(Amount + 1)));
 }
 
 // A palette image as true colour with alpha: the colours of its entries and their opacity.

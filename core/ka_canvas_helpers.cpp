@@ -1,7 +1,6 @@
 // Drawing helpers on a canvas: shapes in one colour, gradients, halftone fills, translucent
 // rectangles, icons, glyph shadows, frame-control glyphs and arrow marks. They set the canvas's
 // pen and brush and leave them so.
-#include <cmath>
 #include <vector>
 
 #include "core/ka_bitmap.h"
@@ -9,6 +8,7 @@
 #include "core/ka_regions.h"
 #include "core/ka_utils_geometry.h"
 #include "core/ka_utils_platform.h"
+#include "vcl/sysutils.h"
 
 namespace ka_utils {
 
@@ -33,7 +33,7 @@ void ClearBrush(TCanvas* Canvas) { Canvas->Brush()->SetStyle(vcl::bsClear); }
 
 // Channel Begin + I / Steps of the way to End, rounded half to even.
 int32_t Blend(int32_t Begin, int32_t End, int32_t I, int32_t Steps) {
-  return static_cast<int32_t>(std::lrint((static_cast<double>(I) * (End - Begin) * 255 / Steps + Begin * 255.0) / 255));
+  return vcl::Round((static_cast<double>(I) * (End - Begin) * 255 / Steps + Begin * 255.0) / 255);
 }
 
 TColor BlendRGB(TColor Begin, TColor End, int32_t I, int32_t Steps) {
@@ -191,8 +191,8 @@ void FillRadialGradientRect(TCanvas* Canvas, const TRect& Rect, TColor BeginColo
   IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   try {
     const int32_t len = W > H ? W : H;
-    const int32_t dx = static_cast<int32_t>(std::lrint(W * static_cast<double>(Pos.X) / 100));
-    const int32_t dy = static_cast<int32_t>(std::lrint(H * static_cast<double>(Pos.Y) / 100));
+    const int32_t dx = vcl::Round(W * static_cast<double>(Pos.X) / 100);
+    const int32_t dy = vcl::Round(H * static_cast<double>(Pos.Y) / 100);
     for (int32_t i = kBands; i >= 0; --i) {
       const int32_t size = 2 * MulDiv(i + 1, len, kBands);
       const int32_t left = Rect.Left - size / 2 + dx, top = Rect.Top - size / 2 + dy;

@@ -1,12 +1,12 @@
 // Showing and hiding an animated form: a transition between the form and the screen behind it on
 // a freeze popup (the effect path), or, under desktop composition, a fade of the form's
 // layered-window alpha.
-#include <cmath>
 #include <memory>
 #include <utility>
 
 #include "effects/ka_form.h"
 #include "effects/ka_grab.h"
+#include "vcl/sysutils.h"
 
 namespace ka_form {
 
@@ -31,15 +31,14 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
   QueryPerformanceCounter(&start);
   int elapsed = 0;
   while (elapsed < Time) {
-    const int step = static_cast<int>(std::lrint(static_cast<double>(elapsed) / Time * 255));
+    const int step = vcl::Round(static_cast<double>(elapsed) / Time * 255);
     SetAlpha(Wnd, FadeIn ? step : 255 - step);
     vcl::Application->ProcessMessages();
     if (!*Alive) return;
     // Sleeps until input arrives or the next step is due (also for input a peek left queued).
     MsgWaitForMultipleObjectsEx(0, nullptr, kFadeStepMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     QueryPerformanceCounter(&now);
-    elapsed = static_cast<int>(
-        std::lrint(static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart * 1000));
+    elapsed = vcl::Round(static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart * 1000);
   }
 }
 

@@ -87,7 +87,7 @@ class SlideRuns : public testing::Test {
     if (Percent >= 0 && detail::SlideRunsOfRun(run)) {
       std::copy(old.begin(), old.end(), run.ResultImage->Bits());
       detail::CalcFrameSlide(run, uint8_t(Percent));
-      ASSERT_TRUE(std::equal(byPixels.begin(), byPixels.end(), run.ResultImage->Bits())) << what << ", rows made apart";
+      ASSERT_TRUE(std::equal(byPixels.begin(), byPixels.end(), run.ResultImage->Bits())) << what << ", from the effect's runs";
     }
     // A matrix said to be left clear is all zero, as the next frame's effect expects it.
     if (run.MatrixSlideClear) {
