@@ -53,14 +53,15 @@ class TSoftBand {
   double step_;
 };
 
+// An opening soft member at P; Inverted, every value v of what it draws as 255 - v, every cell
+// written.
+using TSoftMember = void (*)(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent, bool Inverted);
 // The closing form of a soft member: its opening member at 100 - P, every value inverted.
-void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent);
+void SoftClosing(TSoftMember Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent);
 
 // Cells that are not 0 become 0 and cells that are 0 become Alpha (the "in" members of hard and
 // fade wipes, from their "out" member).
 void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Alpha);
-// Every cell v becomes 255 - v (the "in" members of soft bands).
-void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height);
 // Sets to Alpha every cell i < Count whose key is above Limit; other cells keep their value.
 void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha);
 // Sets to Alpha (or to AlphaRow[i] when AlphaRow is given) every cell i < Count whose key is

@@ -30,6 +30,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <new>
@@ -315,6 +316,15 @@ void DrawByBands(TShapeCover& c, Show show, Direct direct) {
   done = true;
 }
 
+// Writes Background to the cells of rows Top..Bottom - 1 unless it is 0, which a cleared matrix
+// holds. Each band's rows are grounded by the thread that draws them, while they are in its cache,
+// rather than the whole matrix on one thread.
+auto Grounding(PkaMatrixFade m, int32_t W, uint8_t Background) {
+  return [=](int32_t Top, int32_t Bottom) {
+    if (Background) std::memset(m + size_t(Top) * W, Background, size_t(Bottom - Top) * W);
+  };
+}
+
 // Sets to Alpha every cell from From to To - 1 whose index lies in Lo..Hi (0xFFFF never does).
 void ShowInRange(PkaMatrixFade m, const uint16_t* Index, size_t From, size_t To, uint16_t Lo, uint16_t Hi,
                  uint8_t Alpha) {
@@ -373,16 +383,19 @@ void ShowSoftCovered(PkaMatrixFade m, const uint16_t* Smallest, const uint16_t* 
   }
 }
 
-void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t First, int32_t Last, uint8_t Alpha) {
-  if (W <= 0 || H <= 0 || Last < 0) return;
+void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t First, int32_t Last, uint8_t Alpha,
+                uint8_t Background) {
+  if (W <= 0 || H <= 0) return;
+  const auto ground = Grounding(m, W, Background);
   First = std::max(First, 0);
-  if (First > Last) return;
+  if (Last < 0 || First > Last) return ground(0, H);
   // From index 0 the table is recorded upwards to Last; a later start records downwards from Last,
   // and a table so recorded serves the same Last from index 0 too (a ring closing to a disc).
   const bool downwards =
       First > 0 || Find(Family, W, H, TCoverKind::FirstIndex, true, Last) != covers.end();
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::FirstIndex, downwards, Last);
   const auto drawRows = [&](int32_t Top, int32_t Bottom) {
+    ground(Top, Bottom);
     if (First == 0 && FillsShapes(Family)) return FillShapes(Family, m, W, H, Last, Alpha, Top, Bottom);
     WalkShapes(Family, W, H, First, Last, [=](int32_t, size_t i) { m[i] = Alpha; }, Top, Bottom);
   };
@@ -390,21 +403,29 @@ void DrawShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int3
   DrawByBands(
       c,
       [&](const TCoverBand& b) {
+        ground(b.top, b.bottom);
         ShowInRange(m, c.first.get(), b.from, b.to, static_cast<uint16_t>(First), static_cast<uint16_t>(Last), Alpha);
       },
       drawRows);
 }
 
-void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha) {
-  if (W <= 0 || H <= 0 || Last < 0) return;
+void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, int32_t Last, const uint8_t* Alpha,
+                    uint8_t Background) {
+  if (W <= 0 || H <= 0) return;
+  const auto ground = Grounding(m, W, Background);
+  if (Last < 0) return ground(0, H);
   TShapeCover& c = CoverOf(Family, W, H, TCoverKind::Runs, false, 0);
-  if (c.last < 0) return DrawSoftRows(Family, m, W, H, Last, Alpha, 0, H);
+  if (c.last < 0) {
+    ground(0, H);
+    return DrawSoftRows(Family, m, W, H, Last, Alpha, 0, H);
+  }
   // Indexes beyond the table's last set no cell the table does not know of.
   const uint16_t last = static_cast<uint16_t>(std::min(Last, c.last));
   const TShowSoftCovered show = ShowSoftCoveredFunc;
   DrawByBands(
       c,
       [&](const TCoverBand& b) {
+        ground(b.top, b.bottom);
         show(m + b.from, c.first.get() + b.from, c.largest.get() + b.from, b.to - b.from, last, Alpha);
         // A second run reached by the frame's last index sets its cell after the first.
         for (const TSecondRun& r : b.second) {
@@ -412,7 +433,10 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
           if (r.smallest <= last) m[r.cell] = Alpha[std::min(r.largest, last)];
         }
       },
-      [&](int32_t Top, int32_t Bottom) { DrawSoftRows(Family, m, W, H, last, Alpha, Top, Bottom); });
+      [&](int32_t Top, int32_t Bottom) {
+        ground(Top, Bottom);
+        DrawSoftRows(Family, m, W, H, last, Alpha, Top, Bottom);
+      });
   // Shapes beyond the table's last come after all of its own, so each band's cells end as the
   // walk in order would leave them. Circles beyond it lie wholly beyond the matrix (the soft
   // circles ask for half as many again): their walks would only find that out, one by one.
@@ -420,11 +444,12 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
     WalkShapes(Family, W, H, c.last + 1, Last, [=](int32_t k, size_t i) { m[i] = Alpha[k]; }, 0, H);
 }
 
-void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band) {
+void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band, bool Inverted) {
   static std::vector<uint8_t> alpha;  // kept between frames
   alpha.resize(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);
-  for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = Band.Alpha(static_cast<int32_t>(k));
-  DrawSoftShapes(Family, m, W, H, Band.Length(), alpha.data());
+  const uint8_t flip = Inverted ? 255 : 0;
+  for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = Band.Alpha(static_cast<int32_t>(k)) ^ flip;
+  DrawSoftShapes(Family, m, W, H, Band.Length(), alpha.data(), flip);
 }
 
 void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius,

@@ -39,10 +39,11 @@ uint8_t TSoftBand::Alpha(int32_t k) const {
   return static_cast<uint8_t>(std::clamp(a, 0, 255));
 }
 
-void SoftClosing(TkaProcFade Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
+void SoftClosing(TSoftMember Opening, PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t Percent) {
   if (NothingToDraw(Width, Height, Percent)) return;
-  Opening(Matrix, Width, Height, static_cast<uint8_t>(100 - Percent));
-  InvertValues(Matrix, Width, Height);
+  // At 0 % the opening member draws nothing: every cell of the cleared matrix inverts to 255.
+  if (Percent == 100) return (void)std::memset(Matrix, 255, static_cast<size_t>(Width) * Height);
+  Opening(Matrix, Width, Height, static_cast<uint8_t>(100 - Percent), true);
 }
 
 // The byte loops below run over whole full-HD matrices every frame: sixteen cells at a time.
@@ -56,17 +57,6 @@ void InvertCovered(PkaMatrixFade Matrix, int32_t Width, int32_t Height, uint8_t 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_and_si128(_mm_cmpeq_epi8(v, zero), alpha));
   }
   for (; i < cells; ++i) Matrix[i] = Matrix[i] ? 0 : Alpha;
-}
-
-void InvertValues(PkaMatrixFade Matrix, int32_t Width, int32_t Height) {
-  const size_t cells = static_cast<size_t>(Width) * Height;
-  const __m128i ones = _mm_set1_epi8(-1);
-  size_t i = 0;
-  for (; i + 16 <= cells; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Matrix + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Matrix + i), _mm_xor_si128(v, ones));
-  }
-  for (; i < cells; ++i) Matrix[i] = static_cast<uint8_t>(255 - Matrix[i]);
 }
 
 void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, int32_t Limit, uint8_t Alpha) {

@@ -29,20 +29,36 @@ void CircleCorner(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
 }
 
 // Soft circles: circle k (0..n) in the band's alpha for k, n = MulDiv(Rnd(sqrt(W^2 + H^2) * Scale), P, 100).
-void SmoothCircles(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, double Scale) {
-  if (!NothingToDraw(W, H, P)) DrawBand(Family, m, W, H, TSoftBand(P, ::MulDiv(Rnd(HypotOf(W, H) * Scale), P, 100)));
+void SmoothCircles(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, double Scale,
+                   bool Inverted = false) {
+  if (!NothingToDraw(W, H, P))
+    DrawBand(Family, m, W, H, TSoftBand(P, ::MulDiv(Rnd(HypotOf(W, H) * Scale), P, 100)), Inverted);
+}
+
+void SmoothCircleOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, bool Inverted) {
+  SmoothCircles(TShapeFamily::CircleCentre, m, W, H, P, 0.9, Inverted);
 }
 
 // ---- Diamonds ----
 
+// The last diamond of an opening member at P.
+int32_t LastDiamond(int32_t W, int32_t H, uint8_t P) { return ::MulDiv(P, BigOf(W, H), 100); }
+
 void DiamondOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
-  if (!NothingToDraw(W, H, P)) DrawShapes(TShapeFamily::Diamond, m, W, H, 0, ::MulDiv(P, BigOf(W, H), 100), a);
+  if (!NothingToDraw(W, H, P)) DrawShapes(TShapeFamily::Diamond, m, W, H, 0, LastDiamond(W, H, P), a);
 }
 
+// The opening member at 100 - P with its covered cells inverted: drawn in 0 over a ground of a.
 void DiamondIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, uint8_t a) {
   if (NothingToDraw(W, H, P)) return;
-  DiamondOut(m, W, H, static_cast<uint8_t>(100 - P), 255);
-  InvertCovered(m, W, H, a);
+  // At 0 % the opening member covers nothing.
+  if (P == 100) return (void)std::memset(m, a, size_t(W) * H);
+  DrawShapes(TShapeFamily::Diamond, m, W, H, 0, LastDiamond(W, H, uint8_t(100 - P)), 0, a);
+}
+
+void SmoothDiamond(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, bool Inverted) {
+  if (!NothingToDraw(W, H, P))
+    DrawBand(TShapeFamily::Diamond, m, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 2.5), 100) / 2), Inverted);
 }
 
 // ---- Rotation sweeps from the bottom-left cell: lines to the right edge, then to the top edge ----
@@ -61,10 +77,8 @@ void FadeCircleSlideIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Circl
 void FadeCircleFadeIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleIn(m, W, H, P, WipeAlpha(kFaded, P)); }
 void FadeCircleSlide(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleCorner(m, W, H, P, WipeAlpha(kHard, P)); }
 void FadeCircleFade(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { CircleCorner(m, W, H, P, WipeAlpha(kFaded, P)); }
-void FadeCircleSmoothOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
-  SmoothCircles(TShapeFamily::CircleCentre, m, W, H, P, 0.9);
-}
-void FadeCircleSmoothIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SoftClosing(FadeCircleSmoothOut, m, W, H, P); }
+void FadeCircleSmoothOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SmoothCircleOut(m, W, H, P, false); }
+void FadeCircleSmoothIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SoftClosing(SmoothCircleOut, m, W, H, P); }
 void FadeCircleSmooth(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
   SmoothCircles(TShapeFamily::CircleCorner, m, W, H, P, 1.5);
 }
@@ -73,11 +87,8 @@ void FadeDiamondSlideOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Dia
 void FadeDiamondFadeOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { DiamondOut(m, W, H, P, WipeAlpha(kFaded, P)); }
 void FadeDiamondSlideIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { DiamondIn(m, W, H, P, WipeAlpha(kHard, P)); }
 void FadeDiamondFadeIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { DiamondIn(m, W, H, P, WipeAlpha(kFaded, P)); }
-void FadeDiamondSmoothOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
-  if (!NothingToDraw(W, H, P))
-    DrawBand(TShapeFamily::Diamond, m, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 2.5), 100) / 2));
-}
-void FadeDiamondSmoothIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SoftClosing(FadeDiamondSmoothOut, m, W, H, P); }
+void FadeDiamondSmoothOut(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SmoothDiamond(m, W, H, P, false); }
+void FadeDiamondSmoothIn(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { SoftClosing(SmoothDiamond, m, W, H, P); }
 
 void FadeRotateSlide(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Rotate(m, W, H, P, WipeAlpha(kHard, P)); }
 void FadeRotateFade(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) { Rotate(m, W, H, P, WipeAlpha(kFaded, P)); }

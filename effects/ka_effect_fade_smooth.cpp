@@ -25,6 +25,16 @@ void SmoothDiagonalBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t
   DrawSoftShapes(Family, m, W, H, last, alpha.data());
 }
 
+void SmoothCross(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, bool Inverted) {
+  if (!NothingToDraw(W, H, P))
+    DrawBand(TShapeFamily::Plus, m, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 2.5), 100) / 2), Inverted);
+}
+
+void SmoothRect(PkaMatrixFade m, int32_t W, int32_t H, uint8_t P, bool Inverted) {
+  if (!NothingToDraw(W, H, P))
+    DrawBand(TShapeFamily::Rect, m, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 1.6), 100) / 2), Inverted);
+}
+
 }  // namespace
 
 void FadeSmoothDiagonal(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
@@ -67,22 +77,9 @@ void FadeSmoothOut(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   }
 }
 
-void FadeSmoothCrossOut(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
-  if (!NothingToDraw(W, H, P))
-    DrawBand(TShapeFamily::Plus, Matrix, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 2.5), 100) / 2));
-}
-
-void FadeSmoothCrossIn(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
-  SoftClosing(FadeSmoothCrossOut, Matrix, W, H, P);
-}
-
-void FadeSmoothRectOut(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
-  if (!NothingToDraw(W, H, P))
-    DrawBand(TShapeFamily::Rect, Matrix, W, H, TSoftBand(P, ::MulDiv(P, Rnd(BigOf(W, H) * 1.6), 100) / 2));
-}
-
-void FadeSmoothRectIn(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
-  SoftClosing(FadeSmoothRectOut, Matrix, W, H, P);
-}
+void FadeSmoothCrossOut(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) { SmoothCross(Matrix, W, H, P, false); }
+void FadeSmoothCrossIn(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) { SoftClosing(SmoothCross, Matrix, W, H, P); }
+void FadeSmoothRectOut(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) { SmoothRect(Matrix, W, H, P, false); }
+void FadeSmoothRectIn(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) { SoftClosing(SmoothRect, Matrix, W, H, P); }
 
 }  // namespace ka_effect::detail

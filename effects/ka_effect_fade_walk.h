@@ -437,12 +437,13 @@ inline void FillShapes(TShapeFamily Family, uint8_t* m, int32_t W, int32_t H, in
 
 namespace ka_effect::detail {
 
-// Shapes First..Last of a family in one alpha.
+// Shapes First..Last of a family in one alpha. A Background other than 0 is written first to
+// every cell, as a cleared matrix holds 0 (a closing member draws its opening one over it).
 void DrawShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t First, int32_t Last,
-                uint8_t Alpha);
-// Shapes 0..Last of a family, shape k in Alpha[k], each over the ones before.
+                uint8_t Alpha, uint8_t Background = 0);
+// Shapes 0..Last of a family, shape k in Alpha[k], each over the ones before; Background as above.
 void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t Last,
-                    const uint8_t* Alpha);
+                    const uint8_t* Alpha, uint8_t Background = 0);
 // The soft shapes' frame from a family's cover table: every cell i < Count with Smallest[i] <=
 // Last set to Alpha[min(Largest[i], Last)]. Its forms give the same cells and read Alpha only up
 // to Alpha[Last]; the AVX2 form runs only where the processor has AVX2. The unit's start-up binds
@@ -457,7 +458,10 @@ using TShowSoftCovered = void (*)(PkaMatrixFade Matrix, const uint16_t* Smallest
 inline constexpr ka_bitmap::detail::TKernelForm<TShowSoftCovered> kShowSoftCoveredForms[] = {
     {ka_bitmap::detail::TKernelLevel::Plain, ShowSoftCovered}, {ka_bitmap::detail::TKernelLevel::Avx2, Avx2_ShowSoftCovered}};
 extern TShowSoftCovered ShowSoftCoveredFunc;
-// Shapes 0..Band.Length() of a family in the band's alphas.
-void DrawBand(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, const TSoftBand& Band);
+// Shapes 0..Band.Length() of a family in the band's alphas over a cleared matrix; Inverted, every
+// value v of that as 255 - v (a closing member), each cell written once by the thread of its rows
+// rather than the whole matrix inverted after.
+void DrawBand(TShapeFamily Family, PkaMatrixFade Matrix, int32_t Width, int32_t Height, const TSoftBand& Band,
+              bool Inverted = false);
 
 }  // namespace ka_effect::detail

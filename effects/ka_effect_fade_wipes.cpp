@@ -174,11 +174,15 @@ void Wipe(TGeometry Geometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int3
 // per thread, the top band would draw it alone.
 constexpr int32_t kTriangleBands = 4;
 
-// A closing member: the opening member of the same style at 100 - P, its uncovered cells shown.
+// A closing member: the opening member of the same style at 100 - P (nothing at 0 %), its
+// uncovered cells shown; each band inverted by its own thread while its rows are in its cache.
 void WipeIn(TGeometry OutGeometry, TWipeStyle Style, PkaMatrixFade m, int32_t W, int32_t H, uint8_t P) {
   if (P == 0 || W <= 0 || H <= 0) return;
-  Wipe(OutGeometry, Style, m, W, H, static_cast<uint8_t>(100 - P));
-  InvertCovered(m, W, H, WipeAlpha(Style, P));
+  const uint8_t opening = static_cast<uint8_t>(100 - P), covered = WipeAlpha(Style, opening), shown = WipeAlpha(Style, P);
+  ForEachRowBand(W, H, [&](int32_t Top, int32_t Bottom) {
+    if (opening > 0) OutGeometry(m, W, H, TRows{Top, Bottom}, opening, covered);
+    InvertCovered(m + size_t(Top) * W, W, Bottom - Top, shown);
+  });
 }
 
 constexpr TWipeStyle kHard = TWipeStyle::Hard;

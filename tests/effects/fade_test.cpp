@@ -126,27 +126,34 @@ TEST(FadeEffects, NothingShowsAtZeroPercentButTheFirstHardCircleAndTheStreamTops
   EXPECT_EQ(CountNonZero(Matrix(stream.begin() + 40, stream.end())), 0);
 }
 
-TEST(FadeEffects, ClosingMembersAtFiftyPercentAreTheComplementOfTheOpeningOnes) {
-  // Alpha of the cells the closing member shows; 0 for soft members (their values invert).
+// A closing member at P is its opening member at 100 - P inverted: a soft member's values, a hard
+// or fade member's covered cells. Every percent, at the small sizes and at one whose shape tables
+// fill frame by frame.
+TEST(FadeEffects, ClosingMembersInvertTheirOpeningMemberAtEveryPercent) {
+  enum Kind { Soft, Hard, Faded };
   struct Pair {
     const wchar_t *in, *out;
-    int alpha;
+    Kind kind;
   } pairs[] = {
-      {L"SlideCrossIn", L"SlideCrossOut", 255},     {L"FadeCrossIn", L"FadeCrossOut", 128},
-      {L"SlideRectIn", L"SlideRectOut", 255},       {L"FadeRectIn", L"FadeRectOut", 128},
-      {L"DiamondSlideIn", L"DiamondSlideOut", 255}, {L"DiamondFadeIn", L"DiamondFadeOut", 128},
-      {L"SmoothCrossIn", L"SmoothCrossOut", 0},     {L"SmoothRectIn", L"SmoothRectOut", 0},
-      {L"DiamondSmoothIn", L"DiamondSmoothOut", 0}, {L"CircleSmoothIn", L"CircleSmoothOut", 0},
+      {L"SlideCrossIn", L"SlideCrossOut", Hard},     {L"FadeCrossIn", L"FadeCrossOut", Faded},
+      {L"SlideRectIn", L"SlideRectOut", Hard},       {L"FadeRectIn", L"FadeRectOut", Faded},
+      {L"DiamondSlideIn", L"DiamondSlideOut", Hard}, {L"DiamondFadeIn", L"DiamondFadeOut", Faded},
+      {L"SmoothCrossIn", L"SmoothCrossOut", Soft},   {L"SmoothRectIn", L"SmoothRectOut", Soft},
+      {L"DiamondSmoothIn", L"DiamondSmoothOut", Soft}, {L"CircleSmoothIn", L"CircleSmoothOut", Soft},
   };
-  for (const Pair& pair : pairs) {
-    for (const Size& s : kSizes) {
-      const Matrix in = RunEffect(pair.in, s.w, s.h, 50), out = RunEffect(pair.out, s.w, s.h, 50);
-      for (size_t i = 0; i < in.size(); ++i) {
-        const int expected = pair.alpha == 0 ? 255 - out[i] : out[i] ? 0 : pair.alpha;
-        ASSERT_EQ(in[i], expected) << vcl::ToUtf8(pair.in) << " " << s.w << "x" << s.h << " cell " << i;
+  std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+  sizes.push_back({150, 90});
+  for (const Pair& pair : pairs)
+    for (const Size& s : sizes)
+      for (int p = 0; p <= 100; ++p) {
+        const Matrix in = RunEffect(pair.in, s.w, s.h, p), out = RunEffect(pair.out, s.w, s.h, 100 - p);
+        // MulDiv(P, 255, 100), halves away from zero.
+        const int shown = pair.kind == Hard ? 255 : (p * 510 + 100) / 200;
+        for (size_t i = 0; i < in.size(); ++i) {
+          const int expected = pair.kind == Soft ? 255 - out[i] : out[i] ? 0 : shown;
+          ASSERT_EQ(in[i], expected) << vcl::ToUtf8(pair.in) << " " << s.w << "x" << s.h << " at " << p << " cell " << i;
+        }
       }
-    }
-  }
 }
 
 // A one-cell matrix: the percent from which the cell shows.
