@@ -146,14 +146,22 @@ void MidpointCircle(int32_t Width, int32_t Top, int32_t Bottom, int64_t xc, int6
     while (excess(x, y + 1) < 0) ++y;
     d = excess(x + 1, y);
   };
-  if (Clip && nearest > 0 && radius > 0) {
-    // Nor does the band meet it before x reaches nearest, or y falls to farthest: the walk starts
-    // at the first of the two.
-    const int64_t fall = r2 - (farthest + 1) * (farthest + 1) - farthest * farthest;  // y <= farthest once 2x^2 >= fall
-    int64_t start = fall <= 0 ? 0 : static_cast<int64_t>(std::sqrt(static_cast<double>(fall) / 2));
-    while (2 * start * start < fall) ++start;
-    while (start > 0 && 2 * (start - 1) * (start - 1) >= fall) --start;
-    start = std::min(start, nearest);
+  // The first x at which y is at most Limit: y <= Limit once 2x^2 >= r2 - (Limit + 1)^2 - Limit^2.
+  const auto fallsTo = [&](int64_t Limit) {
+    const int64_t fall = r2 - (Limit + 1) * (Limit + 1) - Limit * Limit;
+    int64_t at = fall <= 0 ? 0 : static_cast<int64_t>(std::sqrt(static_cast<double>(fall) / 2));
+    while (2 * at * at < fall) ++at;
+    while (at > 0 && 2 * (at - 1) * (at - 1) >= fall) --at;
+    return at;
+  };
+  // Nothing is plotted while rows yc +- y lie beyond the band and the cells (yc +- x, xc +- y...)
+  // do too: until x reaches nearest, or a circle wider than the matrix falls back within its
+  // columns, whichever is later. That skips most of the steps of the circles that reach beyond
+  // the matrix, which a closing soft circle walks by the hundred.
+  if (Clip && radius > 0) {
+    int64_t start = nearest;
+    if (ClipColumns) start = std::max(start, fallsTo(std::max<int64_t>(xc, Width - 1 - xc)));
+    start = std::min(start, fallsTo(farthest));
     if (start > 0) seek(start);
   }
   while (x < y) {
