@@ -107,6 +107,10 @@ struct TShapeCover {
   TTable largest;          // Runs: the largest of the first run
   std::vector<TCoverBand> bands;
   bool drawn = false;  // a frame was drawn with it
+  // Until a band is first recorded, the storage of the tables that gave way for this one, which
+  // it takes from within room bytes (see TakeStorage).
+  std::vector<TTable> spare;
+  size_t room = 0;
 };
 
 // Several tables, so that transitions of different sizes running side by side (controls animate in
@@ -118,8 +122,15 @@ size_t TableBytes(TCoverKind Kind, int32_t W, int32_t H) {
   return size_t(W) * H * sizeof(uint16_t) * (Kind == TCoverKind::Runs ? 2 : 1);
 }
 
+// What a table holds; before it takes its storage, the more of its spare storage and of what it
+// is to take.
 size_t BytesOf(const TShapeCover& c) {
   size_t bytes = (c.first.capacity + c.largest.capacity) * sizeof(uint16_t);
+  if (!c.first && c.last >= 0) {
+    size_t spare = 0;
+    for (const TTable& t : c.spare) spare += t.capacity * sizeof(uint16_t);
+    bytes = std::max(spare, TableBytes(c.kind, c.width, c.height));
+  }
   for (const TCoverBand& b : c.bands)
     bytes += b.second.capacity() * sizeof(TSecondRun) +
              b.secondOf.size() * (sizeof(uint32_t) * 2 + 2 * sizeof(void*));
@@ -150,18 +161,18 @@ int32_t LastIndexOf(TShapeFamily Family, int32_t W, int32_t H) {
 constexpr int32_t kMinBands = 48;
 constexpr size_t kShare = 6;
 
-// A table with nothing recorded yet: storage (from Spare where it fits in Room bytes), and its
-// bands of rows.
-void NewCover(TShapeCover& c, std::vector<TTable>& Spare, size_t Room) {
+// A table with nothing recorded yet: its bands of rows, and the storage it may take from Spare
+// where that fits in Room bytes. A table's first frame draws every shape one by one: its storage is
+// taken by the first frame that records, whose share of fresh bands costs more than that.
+void NewCover(TShapeCover& c, std::vector<TTable>&& Spare, size_t Room) {
   c.last = LastIndexOf(c.family, c.width, c.height);
   if (c.last < 0 || c.last >= kNoIndex) {
     c.last = -1;
     return;
   }
+  c.spare = std::move(Spare);
+  c.room = Room;
   const size_t cells = size_t(c.width) * c.height;
-  const bool runs = c.kind == TCoverKind::Runs;
-  c.first = NewTable(cells, Spare, runs ? Room / 2 : Room);
-  if (runs) c.largest = NewTable(cells, Spare, Room - c.first.capacity * sizeof(uint16_t));
   const int32_t count = std::max(FrameWorkers(int64_t(cells)), kMinBands);
   const int32_t rows = (c.height + count - 1) / count;
   for (int32_t top = 0; top < c.height; top += rows) {
@@ -171,9 +182,20 @@ void NewCover(TShapeCover& c, std::vector<TTable>& Spare, size_t Room) {
   }
 }
 
+// The table's storage, before its first band is recorded: from its spare storage where that fits
+// (its pages are touched already), else new; the spare storage left goes.
+void TakeStorage(TShapeCover& c) {
+  if (c.first) return;
+  const size_t cells = size_t(c.width) * c.height;
+  const bool runs = c.kind == TCoverKind::Runs;
+  c.first = NewTable(cells, c.spare, runs ? c.room / 2 : c.room);
+  if (runs) c.largest = NewTable(cells, c.spare, c.room - c.first.capacity * sizeof(uint16_t));
+  std::vector<TTable>().swap(c.spare);
+}
+
 // The bytes a band's cells take in the table.
 size_t BandBytes(const TShapeCover& c, const TCoverBand& b) {
-  return (b.to - b.from) * sizeof(uint16_t) * (c.largest ? 2 : 1);
+  return (b.to - b.from) * sizeof(uint16_t) * (c.kind == TCoverKind::Runs ? 2 : 1);
 }
 
 // Sets a band's cells to nothing recorded.
@@ -240,15 +262,17 @@ TShapeCover& CoverOf(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind,
   for (const TShapeCover& c : covers) kept += BytesOf(c);
   std::vector<TTable> spare;
   while (!covers.empty() && kept + needed > kCoverBytes) {
-    kept -= BytesOf(covers.back());
-    for (TTable* t : {&covers.back().first, &covers.back().largest})
+    TShapeCover& gone = covers.back();
+    kept -= BytesOf(gone);
+    for (TTable* t : {&gone.first, &gone.largest})
       if (*t) spare.push_back(std::move(*t));
+    for (TTable& t : gone.spare) spare.push_back(std::move(t));
     covers.pop_back();
   }
   std::list<TShapeCover> made(1);
   TShapeCover& c = made.front();
   c.family = Family, c.width = W, c.height = H, c.kind = Kind, c.downwards = Downwards, c.top = Top;
-  NewCover(c, spare, std::max(needed, kCoverBytes - std::min(kept, kCoverBytes)));
+  NewCover(c, std::move(spare), std::max(needed, kCoverBytes - std::min(kept, kCoverBytes)));
   covers.splice(covers.begin(), made);
   return covers.front();
 }
@@ -301,6 +325,9 @@ void DrawByBands(TShapeCover& c, Show show, Direct direct) {
         break;
       }
   });
+  // The storage is taken once a band is to be recorded.
+  for (size_t n = 0; n < c.bands.size(); ++n)
+    if (fromTable[n] && !c.bands[n].prepared) TakeStorage(c);
   ka_threads::ParallelFor(int32_t(tasks.size()), workers, [&](int32_t, int32_t t) {
     const TTask task = tasks[size_t(t)];
     TCoverBand& b = c.bands[task.first];
