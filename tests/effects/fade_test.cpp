@@ -147,8 +147,7 @@ TEST(FadeEffects, ClosingMembersInvertTheirOpeningMemberAtEveryPercent) {
     for (const Size& s : sizes)
       for (int p = 0; p <= 100; ++p) {
         const Matrix in = RunEffect(pair.in, s.w, s.h, p), out = RunEffect(pair.out, s.w, s.h, 100 - p);
-        // MulDiv(P, 255, 100), halves away from zero.
-        const int shown = pair.kind == Hard ? 255 : (p * 510 + 100) / 200;
+        const int shown = pair.kind == Hard ? 255 : MulDiv(p, 255, 100);
         for (size_t i = 0; i < in.size(); ++i) {
           const int expected = pair.kind == Soft ? 255 - out[i] : out[i] ? 0 : shown;
           ASSERT_EQ(in[i], expected) << vcl::ToUtf8(pair.in) << " " << s.w << "x" << s.h << " at " << p << " cell " << i;
