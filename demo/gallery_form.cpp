@@ -69,7 +69,6 @@ void TGalleryForm::SelectPage(int Index) {
 
 void RegisterGalleryClasses() {
   RegisterDesignTime();
-  vcl::RegisterClass(vcl::TImageList::StaticClass());
 }
 
 }  // namespace demo

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "vcl/imglist.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -26,6 +27,17 @@ class TButtonGlyph {
   void SetGlyph(TBitmap* Value);
   TNumGlyphs NumGlyphs() const { return num_glyphs_; }
   void SetNumGlyphs(TNumGlyphs Value);
+  // An image of an image list, drawn in place of Glyph when there is one at ImageIndex. The
+  // holder, the button, hears of the list's freeing and passes it on to Forget.
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* Value, TComponent* Holder);
+  // The holder heard that Freed is being freed.
+  void Forget(TComponent* Freed);
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int Value);
+  // The image's name, for image lists that name their images; kept as it is set.
+  const String& ImageName() const { return image_name_; }
+  void SetImageName(const String& Value) { image_name_ = Value; }
   // Glyph and caption in Client, placed by Layout, Margin (-1: centred) and Spacing.
   void Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset, const String& Caption,
             TButtonLayout Layout, int Margin, int Spacing, TButtonState State, bool ShowAccel);
@@ -33,8 +45,13 @@ class TButtonGlyph {
 
  private:
   void DrawImage(TCanvas* Canvas, int X, int Y, TButtonState State);
+  bool UsesImageList() const;
+  void Changed();
   std::unique_ptr<TBitmap> glyph_;
   TNumGlyphs num_glyphs_ = 1;
+  TCustomImageList* images_ = nullptr;
+  int image_index_ = -1;
+  String image_name_;
 };
 
 // A push button that draws a glyph beside its caption. A Kind other than bkCustom gives the
@@ -52,6 +69,12 @@ class TBitBtn : public TButton {
   void SetNumGlyphs(TNumGlyphs Value);
   TBitBtnKind Kind();
   void SetKind(TBitBtnKind Value);
+  TCustomImageList* Images() const { return glyph_.Images(); }
+  void SetImages(TCustomImageList* Value) { glyph_.SetImages(Value, this); }
+  int ImageIndex() const { return glyph_.ImageIndex(); }
+  void SetImageIndex(int Value) { glyph_.SetImageIndex(Value); }
+  const String& ImageName() const { return glyph_.ImageName(); }
+  void SetImageName(const String& Value) { glyph_.SetImageName(Value); }
   TButtonLayout Layout() const { return layout_; }
   void SetLayout(TButtonLayout Value);
   int Margin() const { return margin_; }
@@ -70,6 +93,7 @@ class TBitBtn : public TButton {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void DrawItem(const DRAWITEMSTRUCT& Item);
@@ -99,6 +123,12 @@ class TSpeedButton : public TGraphicControl {
   void SetGlyph(TBitmap* Value) { glyph_.SetGlyph(Value); }
   TNumGlyphs NumGlyphs() const { return glyph_.NumGlyphs(); }
   void SetNumGlyphs(TNumGlyphs Value) { glyph_.SetNumGlyphs(Value); }
+  TCustomImageList* Images() const { return glyph_.Images(); }
+  void SetImages(TCustomImageList* Value) { glyph_.SetImages(Value, this); }
+  int ImageIndex() const { return glyph_.ImageIndex(); }
+  void SetImageIndex(int Value) { glyph_.SetImageIndex(Value); }
+  const String& ImageName() const { return glyph_.ImageName(); }
+  void SetImageName(const String& Value) { glyph_.SetImageName(Value); }
   bool Flat() const { return flat_; }
   void SetFlat(bool Value);
   bool Down() const { return down_; }
@@ -124,6 +154,7 @@ class TSpeedButton : public TGraphicControl {
   void CMMouseLeave(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   // The other buttons of the group come up when this one goes down.

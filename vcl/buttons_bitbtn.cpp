@@ -102,6 +102,11 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {
 
 TBitBtn::~TBitBtn() { canvas_.FreeHandle(); }
 
+void TBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove) glyph_.Forget(AComponent);
+}
+
 void TBitBtn::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   Params.Style = (Params.Style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_OWNERDRAW;

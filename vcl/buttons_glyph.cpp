@@ -28,10 +28,38 @@ void TButtonGlyph::SetGlyph(TBitmap* Value) {
 
 void TButtonGlyph::SetNumGlyphs(TNumGlyphs Value) {
   num_glyphs_ = std::clamp(Value, 1, 4);
+  Changed();
+}
+
+void TButtonGlyph::Changed() {
   if (OnChange) OnChange(nullptr);
 }
 
+void TButtonGlyph::SetImages(TCustomImageList* Value, TComponent* Holder) {
+  if (images_ == Value) return;
+  if (images_) images_->RemoveFreeNotification(Holder);
+  images_ = Value;
+  if (images_) images_->FreeNotification(Holder);
+  Changed();
+}
+
+void TButtonGlyph::Forget(TComponent* Freed) {
+  if (Freed && Freed == images_) {
+    images_ = nullptr;
+    Changed();
+  }
+}
+
+void TButtonGlyph::SetImageIndex(int Value) {
+  if (vcl::Change(image_index_, Value)) Changed();
+}
+
+bool TButtonGlyph::UsesImageList() const {
+  return images_ && image_index_ >= 0 && image_index_ < images_->Count();
+}
+
 void TButtonGlyph::DrawImage(TCanvas* Canvas, int X, int Y, TButtonState State) {
+  if (UsesImageList()) return images_->Draw(Canvas, X, Y, image_index_, State != bsDisabled);
   const int w = glyph_->Width() / num_glyphs_, h = glyph_->Height();
   int index = static_cast<int>(State);
   const bool have_image = index < num_glyphs_;
@@ -56,8 +84,11 @@ void TButtonGlyph::DrawImage(TCanvas* Canvas, int X, int Y, TButtonState State) 
 
 void TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset, const String& Caption,
                         TButtonLayout Layout, int Margin, int Spacing, TButtonState State, bool ShowAccel) {
-  const bool has_glyph = !glyph_->Empty();
-  const TPoint glyph_size = has_glyph ? TPoint{glyph_->Width() / num_glyphs_, glyph_->Height()} : TPoint{0, 0};
+  const bool listed = UsesImageList();
+  const bool has_glyph = listed || !glyph_->Empty();
+  const TPoint glyph_size = listed      ? TPoint{images_->Width(), images_->Height()}
+                            : has_glyph ? TPoint{glyph_->Width() / num_glyphs_, glyph_->Height()}
+                                        : TPoint{0, 0};
   RECT text{0, 0, Client.Right - Client.Left, 0};
   const UINT prefix = ShowAccel ? 0 : DT_NOPREFIX;
   if (!Caption.empty()) DrawTextW(Canvas->Handle(), Caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | prefix);
@@ -114,6 +145,11 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TSpeedButton::~TSpeedButton() = default;
+
+void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove) glyph_.Forget(AComponent);
+}
 
 void TSpeedButton::SetFlat(bool Value) {
   if (flat_ == Value) return;

@@ -60,6 +60,25 @@ VCL_ENUM(TDragKind, L"dkDrag", L"dkDock")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
 
+// The frame of a form; controls with a border of their own take bsNone or bsSingle of it.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+VCL_ENUM(TFormBorderStyle, L"bsNone", L"bsSingle", L"bsSizeable", L"bsDialog", L"bsToolWindow", L"bsSizeToolWin")
+using TBorderStyle = TFormBorderStyle;
+
+// The bevel a windowed control draws around its client area (BevelKind other than bkNone).
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+VCL_ENUM(TBevelCut, L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace")
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+VCL_ENUM(TBevelKind, L"bkNone", L"bkTile", L"bkSoft", L"bkFlat")
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+VCL_ENUM(TBevelEdge, L"beLeft", L"beTop", L"beRight", L"beBottom")
+using TBevelEdges = Set<TBevelEdge>;
+
+// What a custom style paints of a control: its font colour, its client area, its border.
+enum TStyleElement { seFont, seClient, seBorder };
+VCL_ENUM(TStyleElement, L"seFont", L"seClient", L"seBorder")
+using TStyleElements = Set<TStyleElement>;
+
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 VCL_ENUM(TBiDiMode, L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly")
 
@@ -166,28 +185,47 @@ class TSizeConstraints : public TPersistent {
   int min_width_ = 0, max_width_ = 0, min_height_ = 0, max_height_ = 0;
 };
 
-// Space kept free inside a container's edges when its children are aligned.
-class TPadding : public TPersistent {
-  VCL_CLASS(TPadding, TPersistent)
+// Space around a control that its parent keeps free when it aligns the control with
+// AlignWithMargins.
+class TMargins : public TPersistent {
+  VCL_CLASS(TMargins, TPersistent)
  public:
-  explicit TPadding(TControl* Control = nullptr) : control_(Control) {}
+  explicit TMargins(TControl* Control = nullptr) : TMargins(Control, 3) {}
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Right() const { return right_; }
   int Bottom() const { return bottom_; }
-  void SetLeft(int Value) { Set(left_, Value); }
-  void SetTop(int Value) { Set(top_, Value); }
-  void SetRight(int Value) { Set(right_, Value); }
-  void SetBottom(int Value) { Set(bottom_, Value); }
+  void SetLeft(int Value) { SetBounds(Value, top_, right_, bottom_); }
+  void SetTop(int Value) { SetBounds(left_, Value, right_, bottom_); }
+  void SetRight(int Value) { SetBounds(left_, top_, Value, bottom_); }
+  void SetBottom(int Value) { SetBounds(left_, top_, right_, Value); }
+  void SetBounds(int ALeft, int ATop, int ARight, int ABottom);
   void Assign(TPersistent* Source) override;
   TNotifyEvent OnChange;
   static void DefinePublished(TPropertyTable& t);
 
+ protected:
+  TMargins(TControl* Control, int Initial)
+      : control_(Control), left_(Initial), top_(Initial), right_(Initial), bottom_(Initial) {}
+  TControl* Control() const { return control_; }
+  // The control's parent aligns it again.
+  virtual void Changed();
+
  private:
-  void Set(int& Field, int Value);
-  void Changed();
   TControl* control_;
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  int left_, top_, right_, bottom_;
+};
+
+// Space kept free inside a container's edges when its children are aligned.
+class TPadding : public TMargins {
+  VCL_CLASS(TPadding, TMargins)
+ public:
+  explicit TPadding(TControl* Control = nullptr) : TMargins(Control, 0) {}
+  static void DefinePublished(TPropertyTable& t);
+
+ protected:
+  // The container aligns its children again.
+  void Changed() override;
 };
 
 enum TInteractiveGesture { igZoom, igPan, igRotate, igTwoFingerTap, igPressAndTap };
@@ -298,8 +336,8 @@ class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
-  // Left, Top, Width, Height, Cursor and Hint are published; the rest is declared for
-  // descendants to publish by name.
+  // AlignWithMargins, Left, Top, Width, Height, Cursor, Hint, HelpContext and Margins are
+  // published; the rest is declared for descendants to publish by name.
   static void DefinePublished(TPropertyTable& t);
   bool IsColorStored() const { return !parent_color_; }
   bool IsFontStored() const { return !parent_font_; }
@@ -366,6 +404,9 @@ class TControl : public TComponent {
   void SetParentFont(bool Value);
   const String& Hint() const { return hint_; }
   void SetHint(const String& Value) { hint_ = Value; }
+  // The help topic of the control; kept for the application's help system.
+  int32_t HelpContext() const { return help_context_; }
+  void SetHelpContext(int32_t Value) { help_context_ = Value; }
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return parent_show_hint_; }
@@ -391,6 +432,14 @@ class TControl : public TComponent {
   void SetAnchors(TAnchors Value);
   TSizeConstraints* Constraints() { return &constraints_; }
   void SetConstraints(TSizeConstraints* Value) { constraints_.Assign(Value); }
+  // With AlignWithMargins, an aligned control keeps its Margins free around it.
+  TMargins* Margins() { return &margins_; }
+  void SetMargins(TMargins* Value) { margins_.Assign(Value); }
+  bool AlignWithMargins() const { return align_with_margins_; }
+  void SetAlignWithMargins(bool Value);
+  // What a custom style paints of the control; kept and stored for the style in use.
+  TStyleElements StyleElements() const { return style_elements_; }
+  void SetStyleElements(TStyleElements Value);
   bool AutoSize() const { return auto_size_; }
   virtual void SetAutoSize(bool Value);
 
@@ -554,6 +603,10 @@ class TControl : public TComponent {
   TAlign align_ = alNone;
   TAnchors anchors_{akLeft, akTop};
   TSizeConstraints constraints_{this};
+  TMargins margins_{this};
+  bool align_with_margins_ = false;
+  int32_t help_context_ = 0;
+  TStyleElements style_elements_{seFont, seClient, seBorder};
   bool auto_size_ = false;
   TControlStyle control_style_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState control_state_;
@@ -631,7 +684,10 @@ class TWinControl : public TControl {
   // The visible graphic children from First (nullptr: all) onto DC, in Z order.
   void PaintControls(HDC DC, TControl* First);
 
-  bool DoubleBuffered() const { return double_buffered_; }
+  // Painted into a bitmap first; with ParentDoubleBuffered as the parent is.
+  bool DoubleBuffered() const {
+    return parent_double_buffered_ && Parent() ? Parent()->DoubleBuffered() : double_buffered_;
+  }
   virtual void SetDoubleBuffered(bool Value);
   TBrush* Brush() { return &brush_; }
 
@@ -661,6 +717,25 @@ class TWinControl : public TControl {
   bool IsCtl3DStored() const { return !parent_ctl3d_; }
   TPadding* Padding() { return &padding_; }
   void SetPadding(TPadding* Value) { padding_.Assign(Value); }
+  // The bevel drawn in the non-client area, on the BevelEdges sides, when BevelKind is not bkNone.
+  TBevelEdges BevelEdges() const { return bevel_edges_; }
+  void SetBevelEdges(TBevelEdges Value);
+  TBevelCut BevelInner() const { return bevel_inner_; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut BevelOuter() const { return bevel_outer_; }
+  void SetBevelOuter(TBevelCut Value);
+  TBevelKind BevelKind() const { return bevel_kind_; }
+  void SetBevelKind(TBevelKind Value);
+  int BevelWidth() const { return bevel_width_; }
+  void SetBevelWidth(int Value);
+  // With ParentBackground the control shows its parent's background instead of painting Color.
+  bool ParentBackground() const { return ControlStyle().Contains(csParentBackground); }
+  void SetParentBackground(bool Value);
+  bool IsParentBackgroundStored() const { return parent_background_set_; }
+  // With ParentDoubleBuffered the control takes DoubleBuffered from its parent.
+  bool ParentDoubleBuffered() const { return parent_double_buffered_; }
+  void SetParentDoubleBuffered(bool Value);
+  bool IsDoubleBufferedStored() const { return !parent_double_buffered_; }
 
   // Docking: a dock site takes controls dropped on it as children.
   bool DockSite() const { return dock_site_; }
@@ -736,6 +811,8 @@ class TWinControl : public TControl {
   virtual void WMMouseLeave(TMessage& Message);
   void WMContextMenu(TMessage& Message) override;
   virtual void WMDestroy(TMessage& Message);
+  virtual void WMNCCalcSize(TMessage& Message);
+  virtual void WMNCPaint(TMessage& Message);
   void CMEnabledChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
@@ -748,7 +825,8 @@ class TWinControl : public TControl {
   virtual void WMKeyUp(TMessage& Message);
   virtual void WMChar(TMessage& Message);
   virtual void WMMouseActivate(TMessage& Message);
-  // Key events: false when the handler took the key (set it to 0).
+  // Key events, the form's first when it has KeyPreview: false when a handler took the key (set
+  // it to 0).
   virtual bool DoKeyDown(TMessage& Message);
   virtual bool DoKeyPress(TMessage& Message);
   virtual bool DoKeyUp(TMessage& Message);
@@ -766,6 +844,11 @@ class TWinControl : public TControl {
   friend LRESULT CALLBACK InitWndProc(HWND, UINT, WPARAM, LPARAM);
   void MainWndProc(TMessage& Message);
   void ReflectToChild(TMessage& Message);
+  // The form that sees this control's keys first (KeyPreview); nullptr when none.
+  TWinControl* PreviewingForm();
+  // The width of the bevel on each of its edges; 0 without a bevel.
+  int BevelEdgeSize() const;
+  void BevelChanged();
   static bool IsContextMenuKey(const TMessage& Message);
   friend class TControl;
   void AddDockClient(TControl* Client);
@@ -789,6 +872,12 @@ class TWinControl : public TControl {
   bool tracking_leave_ = false;
   bool ctl3d_ = true, parent_ctl3d_ = true;
   TPadding padding_{this};
+  TBevelEdges bevel_edges_{beLeft, beTop, beRight, beBottom};
+  TBevelCut bevel_inner_ = bvRaised, bevel_outer_ = bvLowered;
+  TBevelKind bevel_kind_ = bkNone;
+  int bevel_width_ = 1;
+  bool parent_background_set_ = false;
+  bool parent_double_buffered_ = true;
   bool dock_site_ = false, use_dock_manager_ = false;
   std::vector<TControl*> dock_clients_;
 };
@@ -896,6 +985,8 @@ class IFormFocus {
   virtual void DefocusControl(TWinControl* Control, bool Removing) = 0;
   // Called when a control of the form receives the focus.
   virtual void SetFocusedControl(TWinControl* Control) = 0;
+  // Whether the form sees its controls' keys before them.
+  virtual bool KeyPreview() const = 0;
 
  protected:
   ~IFormFocus() = default;

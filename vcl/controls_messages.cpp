@@ -85,6 +85,8 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SYSCHAR: return WMSysChar(Message);
     case WM_MOUSELEAVE: return WMMouseLeave(Message);
     case WM_DESTROY: return WMDestroy(Message);
+    case WM_NCCALCSIZE: return WMNCCalcSize(Message);
+    case WM_NCPAINT: return WMNCPaint(Message);
     case CM_SHOWINGCHANGED: return CMShowingChanged(Message);
     case CM_ENTER: return DoEnter();
     case CM_EXIT: return DoExit();

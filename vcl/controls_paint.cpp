@@ -100,7 +100,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
-  if (Message.WParam || !double_buffered_ || ControlState().Contains(csPaintCopy)) return PaintHandler(Message);
+  if (Message.WParam || !DoubleBuffered() || ControlState().Contains(csPaintCopy)) return PaintHandler(Message);
   // Double buffered: erase and paint into a bitmap of the client's size, then copy it at once.
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(handle_, &ps);
@@ -130,7 +130,7 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   // A double-buffered control erases only into memory: on screen the buffered paint covers all.
   const bool to_memory = GetObjectType(dc) == OBJ_MEMDC || Message.WParam == static_cast<WPARAM>(Message.LParam);
-  if (!double_buffered_ || to_memory) {
+  if (!DoubleBuffered() || to_memory) {
     TRect r = ClientRect();
     FillRect(dc, AsRECT(&r), brush_.Handle());
   }
@@ -215,6 +215,7 @@ RECT TWinControl::PaintBorderTo(HDC DC) {
 }
 
 void TWinControl::SetDoubleBuffered(bool Value) {
+  parent_double_buffered_ = false;
   if (vcl::Change(double_buffered_, Value)) Invalidate();
 }
 

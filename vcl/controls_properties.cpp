@@ -6,27 +6,37 @@
 
 namespace vcl {
 
-// ---- TPadding, TTouchManager ----------------------------------------------------------------
+// ---- TMargins, TPadding, TTouchManager ------------------------------------------------------
 
-void TPadding::Set(int& Field, int Value) {
-  if (Field == Value) return;
-  Field = Value;
+void TMargins::SetBounds(int ALeft, int ATop, int ARight, int ABottom) {
+  if (left_ == ALeft && top_ == ATop && right_ == ARight && bottom_ == ABottom) return;
+  left_ = ALeft;
+  top_ = ATop;
+  right_ = ARight;
+  bottom_ = ABottom;
   Changed();
 }
 
-void TPadding::Changed() {
-  if (auto* w = dynamic_cast<TWinControl*>(control_)) w->Realign();
+void TMargins::Changed() {
+  if (control_ && control_->AlignWithMargins() && control_->Parent()) control_->Parent()->Realign();
   if (OnChange) OnChange(this);
 }
 
-void TPadding::Assign(TPersistent* Source) {
-  auto* p = dynamic_cast<TPadding*>(Source);
-  if (!p) return inherited::Assign(Source);
-  left_ = p->left_;
-  top_ = p->top_;
-  right_ = p->right_;
-  bottom_ = p->bottom_;
-  Changed();
+void TMargins::Assign(TPersistent* Source) {
+  auto* m = dynamic_cast<TMargins*>(Source);
+  if (!m) return inherited::Assign(Source);
+  SetBounds(m->left_, m->top_, m->right_, m->bottom_);
+}
+
+void TPadding::Changed() {
+  if (auto* w = dynamic_cast<TWinControl*>(Control())) w->Realign();
+  if (OnChange) OnChange(this);
+}
+
+void TControl::SetAlignWithMargins(bool Value) {
+  if (align_with_margins_ == Value) return;
+  align_with_margins_ = Value;
+  RequestAlign();
 }
 
 void TTouchManager::Assign(TPersistent* Source) {
@@ -204,7 +214,14 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
   if (OnKeyUp) OnKeyUp(this, Key, Shift);
 }
 
+TWinControl* TWinControl::PreviewingForm() {
+  IFormFocus* form = ParentFormFocus(this);
+  if (!form || !form->KeyPreview() || form->FormControl() == this) return nullptr;
+  return form->FormControl();
+}
+
 bool TWinControl::DoKeyDown(TMessage& Message) {
+  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyDown(Message)) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
   KeyDown(key, KeyShiftState());
   if (key == 0) return false;
@@ -218,6 +235,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
+  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyPress(Message)) return false;
   wchar_t key = static_cast<wchar_t>(Message.WParam);
   KeyPress(key);
   if (key == 0) return false;
@@ -226,6 +244,7 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
+  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyUp(Message)) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
   KeyUp(key, KeyShiftState());
   if (key == 0) return false;

@@ -13,11 +13,15 @@ void TSizeConstraints::DefinePublished(TPropertyTable& t) {
   t.Property(L"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth).Default(0);
 }
 
+void TMargins::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Left", &TMargins::Left, &TMargins::SetLeft).Default(3);
+  t.Property(L"Top", &TMargins::Top, &TMargins::SetTop).Default(3);
+  t.Property(L"Right", &TMargins::Right, &TMargins::SetRight).Default(3);
+  t.Property(L"Bottom", &TMargins::Bottom, &TMargins::SetBottom).Default(3);
+}
+
 void TPadding::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Left", &TPadding::Left, &TPadding::SetLeft).Default(0);
-  t.Property(L"Top", &TPadding::Top, &TPadding::SetTop).Default(0);
-  t.Property(L"Right", &TPadding::Right, &TPadding::SetRight).Default(0);
-  t.Property(L"Bottom", &TPadding::Bottom, &TPadding::SetBottom).Default(0);
+  for (const wchar_t* name : {L"Left", L"Top", L"Right", L"Bottom"}) t.Publish(name).Default(0);
 }
 
 void TTouchManager::DefinePublished(TPropertyTable& t) {
@@ -34,12 +38,15 @@ void TTouchManager::DefinePublished(TPropertyTable& t) {
 }
 
 void TControl::DefinePublished(TPropertyTable& t) {
+  t.Property(L"AlignWithMargins", &TControl::AlignWithMargins, &TControl::SetAlignWithMargins).Default(false);
   t.Property(L"Left", &TControl::Left, &TControl::SetLeft);
   t.Property(L"Top", &TControl::Top, &TControl::SetTop);
   t.Property(L"Width", &TControl::Width, &TControl::SetWidth);
   t.Property(L"Height", &TControl::Height, &TControl::SetHeight);
   t.Property(L"Cursor", &TControl::Cursor, &TControl::SetCursor).Type(CursorTypeInfo()).Default(crDefault);
   t.Property(L"Hint", &TControl::Hint, &TControl::SetHint);
+  t.Property(L"HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
+  t.Property(L"Margins", &TControl::Margins, &TControl::SetMargins);
   t.Property(L"Align", &TControl::Align, &TControl::SetAlign).Default(alNone).Protected();
   t.Property(L"Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}).Protected();
   t.Property(L"AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false).Protected();
@@ -70,6 +77,9 @@ void TControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored).Protected();
   t.Property(L"Touch", &TControl::Touch, &TControl::SetTouch).Protected();
   t.Property(L"Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Protected();
+  t.Property(L"StyleElements", &TControl::StyleElements, &TControl::SetStyleElements)
+      .Default(TStyleElements{seFont, seClient, seBorder})
+      .Protected();
   t.Event(L"OnClick", &TControl::OnClick).Protected();
   t.Event(L"OnContextPopup", &TControl::OnContextPopup).Protected();
   t.Event(L"OnDblClick", &TControl::OnDblClick).Protected();
@@ -99,6 +109,21 @@ void TWinControl::DefinePublished(TPropertyTable& t) {
       .Default(false)
       .Protected();
   t.Property(L"Padding", &TWinControl::Padding, &TWinControl::SetPadding).Protected();
+  t.Property(L"BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges)
+      .Default(TBevelEdges{beLeft, beTop, beRight, beBottom})
+      .Protected();
+  t.Property(L"BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner).Default(bvRaised).Protected();
+  t.Property(L"BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter).Default(bvLowered).Protected();
+  t.Property(L"BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind).Default(bkNone).Protected();
+  t.Property(L"BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth).Default(1).Protected();
+  // Written whenever it was set, as its default depends on the class.
+  t.Property(L"ParentBackground", &TWinControl::ParentBackground, &TWinControl::SetParentBackground)
+      .NoDefault()
+      .Stored(&TWinControl::IsParentBackgroundStored)
+      .Protected();
+  t.Property(L"ParentDoubleBuffered", &TWinControl::ParentDoubleBuffered, &TWinControl::SetParentDoubleBuffered)
+      .Default(true)
+      .Protected();
   t.Event(L"OnKeyDown", &TWinControl::OnKeyDown).Protected();
   t.Event(L"OnKeyPress", &TWinControl::OnKeyPress).Protected();
   t.Event(L"OnKeyUp", &TWinControl::OnKeyUp).Protected();
@@ -110,6 +135,7 @@ void TWinControl::DefinePublished(TPropertyTable& t) {
   t.Event(L"OnAlignInsertBefore", &TWinControl::OnAlignInsertBefore).Protected();
   t.Property(L"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered)
       .Default(false)
+      .Stored(&TWinControl::IsDoubleBufferedStored)
       .Protected();
   t.Property(L"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1).Protected();
   t.Property(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false).Protected();

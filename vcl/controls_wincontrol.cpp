@@ -474,6 +474,43 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() { AlignControl(nullptr); }
 
+namespace {
+
+// The space a control keeps free around itself when aligned: its margins with AlignWithMargins.
+TRect AlignMargins(TControl* c) {
+  if (!c->AlignWithMargins()) return {};
+  const TMargins* m = c->Margins();
+  return Rect(m->Left(), m->Top(), m->Right(), m->Bottom());
+}
+
+// Places c at the edge of Rect its alignment names (or over all of it) and takes the space it
+// uses, its margins included, from Rect.
+void PlaceAligned(TControl* c, TAlign a, TRect& Rect) {
+  const TRect m = AlignMargins(c);
+  const int w = Rect.Right - Rect.Left - m.Left - m.Right, h = Rect.Bottom - Rect.Top - m.Top - m.Bottom;
+  switch (a) {
+    case alTop:
+      c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
+      Rect.Top += c->Height() + m.Top + m.Bottom;
+      break;
+    case alBottom:
+      c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w, c->Height());
+      Rect.Bottom -= c->Height() + m.Top + m.Bottom;
+      break;
+    case alLeft:
+      c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
+      Rect.Left += c->Width() + m.Left + m.Right;
+      break;
+    case alRight:
+      c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
+      Rect.Right -= c->Width() + m.Left + m.Right;
+      break;
+    default: c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, h); break;
+  }
+}
+
+}  // namespace
+
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   SetControlState(ControlState() + TControlState{csAligning});
   try {
@@ -505,34 +542,14 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       }
       for (size_t index = 0; index < list.size(); ++index) {
         TControl* c = list[index];
-        const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
-        switch (a) {
-          case alTop:
-            c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
-            Rect.Top += c->Height();
-            break;
-          case alBottom:
-            c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
-            Rect.Bottom -= c->Height();
-            break;
-          case alLeft:
-            c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
-            Rect.Left += c->Width();
-            break;
-          case alRight:
-            c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
-            Rect.Right -= c->Width();
-            break;
-          case alClient: c->SetBounds(Rect.Left, Rect.Top, w, h); break;
-          case alCustom: {
-            int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
-            const TAlignInfo info{&list, static_cast<int>(index), alCustom};
-            CustomAlignPosition(c, left, top, width, height, Rect, info);
-            c->SetBounds(left, top, width, height);
-            break;
-          }
-          default: break;
+        if (a != alCustom) {
+          PlaceAligned(c, a, Rect);
+          continue;
         }
+        int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+        const TAlignInfo info{&list, static_cast<int>(index), alCustom};
+        CustomAlignPosition(c, left, top, width, height, Rect, info);
+        c->SetBounds(left, top, width, height);
       }
     }
     TRect client = ClientRect();

@@ -63,6 +63,7 @@ bool IsBetter(const PropertyEditorEntry& P, const PropertyEditorEntry& C) {
 TPropertyEditor* DefaultPropertyEditor(const TPropInfo* Info, IDesigner* Designer, int Count) {
   switch (Info->Kind()) {
     case tkInteger: return new TIntegerProperty(Designer, Count);
+    case tkWChar: return new TOrdinalProperty(Designer, Count);
     case tkEnumeration: return new TEnumProperty(Designer, Count);
     case tkSet: return new TSetProperty(Designer, Count);
     case tkFloat: return new TFloatProperty(Designer, Count);

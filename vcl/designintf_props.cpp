@@ -33,6 +33,10 @@ String TPropertyEditor::GetValue() {
     case tkSet: return SetToString(info->PropType(), static_cast<uint32_t>(GetOrdValue()));
     case tkFloat: return FloatToStr(GetFloatValue());
     case tkString: return GetStrValue();
+    case tkWChar: {
+      const auto c = static_cast<wchar_t>(GetOrdValue());
+      return c > L' ' ? String(1, c) : L"#" + std::to_wstring(static_cast<int>(c));
+    }
     case tkClass:
     case tkMethod: return {};
   }
@@ -57,6 +61,10 @@ void TPropertyEditor::SetValue(const String& Value) {
     case tkSet: return SetOrdValue(StringToSet(info->PropType(), Value));
     case tkFloat: return SetFloatValue(StrToFloat(Value));
     case tkString: return SetStrValue(Value);
+    case tkWChar:
+      if (Value.size() == 1) return SetOrdValue(Value[0]);
+      if (Value.size() > 1 && Value[0] == L'#') return SetOrdValue(StrToInt(Value.substr(1)) & 0xFFFF);
+      throw EPropertyError(L"Invalid property value");
     case tkClass:
     case tkMethod: return;
   }

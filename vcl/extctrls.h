@@ -45,8 +45,6 @@ class TTimer : public TComponent {
   TNotifyEvent on_timer_;
 };
 
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-VCL_ENUM(TBevelCut, L"bvNone", L"bvLowered", L"bvRaised", L"bvSpace")
 
 // Draws Width frames of one pixel inside Rect, the top and left sides in TopColor and the others in
 // BottomColor, and leaves Rect inside them.
@@ -73,10 +71,17 @@ class TCustomPanel : public TCustomControl {
   // bsNone or bsSingle (a system border).
   TFormBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // Off: the caption is not drawn.
+  bool ShowCaption() const { return show_caption_; }
+  void SetShowCaption(bool Value);
+  // On: a change of size repaints the whole panel, not only what it uncovers.
+  bool FullRepaint() const { return full_repaint_; }
+  void SetFullRepaint(bool Value) { full_repaint_ = Value; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void Resize() override;
   void AlignControls(TControl* AControl, TRect& Rect) override;
   void CMTextChanged(TMessage& Message) override;
 
@@ -90,6 +95,8 @@ class TCustomPanel : public TCustomControl {
   int bevel_width_ = 1;
   int border_width_ = 0;
   TFormBorderStyle border_style_ = bsNone;
+  bool show_caption_ = true;
+  bool full_repaint_ = true;
 };
 
 class TPanel : public TCustomPanel {
@@ -182,9 +189,14 @@ class TPaintBox : public TGraphicControl {
   explicit TPaintBox(TComponent* AOwner);
   static void DefinePublished(TPropertyTable& t);
   TNotifyEvent OnPaint;
+  // Fired as the pointer enters and leaves the box.
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
 
  protected:
   void Paint() override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
 };
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

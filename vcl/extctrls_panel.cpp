@@ -79,6 +79,16 @@ void TCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
   inherited::AlignControls(AControl, Rect);
 }
 
+void TCustomPanel::SetShowCaption(bool Value) {
+  show_caption_ = Value;
+  Invalidate();
+}
+
+void TCustomPanel::Resize() {
+  if (full_repaint_) Invalidate();
+  inherited::Resize();
+}
+
 void TCustomPanel::CMTextChanged(TMessage& Message) {
   inherited::CMTextChanged(Message);
   Invalidate();
@@ -100,11 +110,12 @@ void TCustomPanel::Paint() {
     bevel_colors(bevel_inner_, top, bottom);
     Frame3D(Canvas(), r, top, bottom, bevel_width_);
   }
-  Canvas()->Brush()->SetColor(Color());
+  // With ParentBackground the parent's colour shows through inside the frame.
+  Canvas()->Brush()->SetColor(ParentBackground() && Parent() ? Parent()->Color() : Color());
   Canvas()->Brush()->SetStyle(bsSolid);
   Canvas()->FillRect(r);
   const String caption = Caption();
-  if (caption.empty()) return;
+  if (caption.empty() || !show_caption_) return;
   static constexpr UINT alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   Canvas()->SetFont(Font());
   Canvas()->Brush()->SetStyle(bsClear);

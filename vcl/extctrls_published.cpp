@@ -4,6 +4,7 @@
 #include "vcl/color_idents.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
+#include "vcl/imglist.h"
 #include "vcl/menus.h"
 
 namespace vcl {
@@ -21,15 +22,22 @@ void TCustomPanel::DefinePublished(TPropertyTable& t) {
   t.Property(L"BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1).Protected();
   t.Property(L"BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0).Protected();
   t.Property(L"BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle).Default(bsNone).Protected();
+  t.Property(L"FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint).Default(true).Protected();
+  t.Property(L"ShowCaption", &TCustomPanel::ShowCaption, &TCustomPanel::SetShowCaption).Default(true).Protected();
 }
 
 void TPanel::DefinePublished(TPropertyTable& t) {
   for (const wchar_t* name :
-       {L"Align", L"Alignment", L"Anchors", L"AutoSize", L"BevelInner", L"BevelOuter", L"BevelWidth", L"BiDiMode",
-        L"BorderWidth", L"BorderStyle", L"Caption", L"Color", L"Constraints", L"DoubleBuffered", L"Enabled",
-        L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop",
-        L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove",
-        L"OnMouseUp", L"OnResize"})
+       {L"Align", L"Alignment", L"Anchors", L"AutoSize", L"BevelEdges", L"BevelInner", L"BevelKind", L"BevelOuter",
+        L"BevelWidth", L"BiDiMode", L"BorderWidth", L"BorderStyle", L"Caption", L"Color", L"Constraints", L"Ctl3D",
+        L"UseDockManager", L"DockSite", L"DoubleBuffered", L"DragCursor", L"DragKind", L"DragMode", L"Enabled",
+        L"FullRepaint", L"Font", L"Padding", L"ParentBiDiMode", L"ParentBackground", L"ParentColor",
+        L"ParentCtl3D", L"ParentDoubleBuffered", L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowCaption",
+        L"ShowHint", L"TabOrder", L"TabStop", L"Touch", L"Visible", L"StyleElements", L"OnAlignInsertBefore",
+        L"OnAlignPosition", L"OnCanResize", L"OnClick", L"OnContextPopup", L"OnDockDrop", L"OnDockOver",
+        L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit",
+        L"OnGesture", L"OnGetSiteInfo", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp",
+        L"OnResize", L"OnStartDock", L"OnStartDrag", L"OnUnDock"})
     t.Publish(name);
 }
 
@@ -47,28 +55,38 @@ void TScrollingWinControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
       .Default(true)
       .Protected();
-  t.Property(L"HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar)
-      .Protected();
-  t.Property(L"VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar)
-      .Protected();
+  // Published here, before the lists of the classes below, where the designer writes them.
+  t.Property(L"HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
+  t.Property(L"VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
 }
 
 void TScrollBox::DefinePublished(TPropertyTable& t) {
+  t.Property(L"BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle).Protected();
   for (const wchar_t* name :
-       {L"Align", L"Anchors", L"AutoScroll", L"BiDiMode", L"Color", L"Constraints", L"DoubleBuffered", L"Enabled",
-        L"Font", L"HorzScrollBar", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder",
-        L"TabStop", L"VertScrollBar", L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit",
-        L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnResize"})
+       {L"Align", L"Anchors", L"AutoScroll", L"AutoSize", L"BevelEdges", L"BevelInner", L"BevelOuter", L"BevelKind",
+        L"BevelWidth", L"BiDiMode", L"BorderStyle", L"Constraints", L"DockSite", L"DragCursor", L"DragKind",
+        L"DragMode", L"Enabled", L"Color", L"Ctl3D", L"Font", L"Padding", L"ParentBiDiMode", L"ParentBackground",
+        L"ParentColor", L"ParentCtl3D", L"ParentDoubleBuffered", L"ParentFont", L"ParentShowHint", L"PopupMenu",
+        L"ShowHint", L"TabOrder", L"TabStop", L"Touch", L"Visible", L"StyleElements", L"OnAlignInsertBefore",
+        L"OnAlignPosition", L"OnCanResize", L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDockDrop",
+        L"OnDockOver", L"OnDragDrop", L"OnDragOver", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit",
+        L"OnGesture", L"OnGetSiteInfo", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp",
+        L"OnMouseWheel", L"OnMouseWheelDown", L"OnMouseWheelUp", L"OnResize", L"OnStartDock", L"OnStartDrag",
+        L"OnUnDock"})
     t.Publish(name);
-  t.Property(L"BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
 }
 
 void TPaintBox::DefinePublished(TPropertyTable& t) {
+  t.Event(L"OnMouseEnter", &TPaintBox::OnMouseEnter).Protected();
+  t.Event(L"OnMouseLeave", &TPaintBox::OnMouseLeave).Protected();
+  t.Event(L"OnPaint", &TPaintBox::OnPaint).Protected();
   for (const wchar_t* name :
-       {L"Align", L"Anchors", L"Color", L"Constraints", L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint",
-        L"ShowHint", L"Visible", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"})
+       {L"Align", L"Anchors", L"Color", L"Constraints", L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font",
+        L"ParentColor", L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Touch", L"Visible",
+        L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock", L"OnEndDrag",
+        L"OnGesture", L"OnMouseActivate", L"OnMouseDown", L"OnMouseEnter", L"OnMouseLeave", L"OnMouseMove",
+        L"OnMouseUp", L"OnPaint", L"OnStartDock", L"OnStartDrag"})
     t.Publish(name);
-  t.Event(L"OnPaint", &TPaintBox::OnPaint);
 }
 
 void TShape::DefinePublished(TPropertyTable& t) {
@@ -131,7 +149,7 @@ void RegisterStandardControls() {
                    TSpeedButton::StaticClass(), TPaintBox::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                    TColorDialog::StaticClass(), TTimer::StaticClass(), TPopupMenu::StaticClass(),
-                   TMenuItem::StaticClass()});
+                   TMenuItem::StaticClass(), TImageList::StaticClass()});
 }
 
 }  // namespace vcl

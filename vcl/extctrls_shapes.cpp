@@ -26,6 +26,16 @@ void TPaintBox::Paint() {
   if (OnPaint) OnPaint(this);
 }
 
+void TPaintBox::CMMouseEnter(TMessage& Message) {
+  inherited::CMMouseEnter(Message);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TPaintBox::CMMouseLeave(TMessage& Message) {
+  inherited::CMMouseLeave(Message);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 // ---- TShape ---------------------------------------------------------------------------------
 
 TShape::TShape(TComponent* AOwner)

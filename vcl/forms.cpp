@@ -22,6 +22,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetParentFont(false);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
+  icon_.OnChange = [this](TObject*) { IconChanged(); };
   if (Screen) Screen->AddForm(this);
 }
 
@@ -50,21 +51,23 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   Params.WndParent = ParentWindow();
   switch (border_style_) {
     case bsNone: Params.Style |= WS_POPUP; break;
-    case bsSingle: Params.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX; break;
-    case bsSizeable: Params.Style |= WS_OVERLAPPEDWINDOW; break;
+    case bsSingle: Params.Style |= WS_CAPTION; break;
+    case bsSizeable: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
     case bsDialog:
-      Params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+      Params.Style |= WS_POPUP | WS_CAPTION | DS_MODALFRAME;
       Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
       break;
     case bsToolWindow:
-      Params.Style |= WS_CAPTION | WS_SYSMENU;
+      Params.Style |= WS_CAPTION;
       Params.ExStyle |= WS_EX_TOOLWINDOW;
       break;
     case bsSizeToolWin:
-      Params.Style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+      Params.Style |= WS_CAPTION | WS_THICKFRAME;
       Params.ExStyle |= WS_EX_TOOLWINDOW;
       break;
   }
+  AddBorderIcons(Params);
+  if (popup_mode_ != pmNone) Params.WndParent = PopupOwner();
   if (form_style_ == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
   if (position_ == poDefault || position_ == poDefaultPosOnly) Params.X = Params.Y = CW_USEDEFAULT;
   Params.WindowClass.style = CS_DBLCLKS;
@@ -100,6 +103,10 @@ TRect TCustomForm::ClientRect() {
 void TCustomForm::SetVisible(bool Value) {
   if (modal_ && !Value && Showing()) modal_result_ = modal_result_ ? modal_result_ : mrCancel;
   inherited::SetVisible(Value);
+  // The form was activated before its controls had windows: the active one takes the focus now.
+  if (Value && active_ && active_control_ && active_control_->HandleAllocated() &&
+      GetFocus() != active_control_->Handle())
+    ::SetFocus(active_control_->Handle());
 }
 
 void TCustomForm::Show() {
@@ -115,7 +122,7 @@ void TCustomForm::PlaceOnFirstShow() {
   if (position_ == poOwnerFormCenter) over = dynamic_cast<TCustomForm*>(Owner());
   if (over == this || (over && !over->HandleAllocated())) over = nullptr;
   if (position_ == poScreenCenter || position_ == poDesktopCenter || over) {
-    TRect area = over ? over->BoundsRect() : Rect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    TRect area = over ? over->BoundsRect() : CentringArea();
     SetBounds(area.Left + (area.Right - area.Left - Width()) / 2, area.Top + (area.Bottom - area.Top - Height()) / 2,
               Width(), Height());
   }
@@ -207,7 +214,9 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (active_control_ == Control) return;
-  if (Control && (!Control->CanFocus() || !ContainsControl(Control)))
+  // A form file names its active control before the form can show it: it takes the focus then.
+  const bool loading = ComponentState().Contains(csLoading);
+  if (Control && (!(loading || Control->CanFocus()) || !ContainsControl(Control)))
     throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
   active_control_ = Control;
   if (Control && active_ && HandleAllocated()) ::SetFocus(Control->Handle());
@@ -282,6 +291,9 @@ void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CLOSE: Close(); return;
     case WM_ACTIVATE: return WMActivate(Message);
+    case WM_WINDOWPOSCHANGING:
+      if (screen_snap_) SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(Message.LParam));
+      return inherited::Dispatch(Message);
     case CM_RELEASE: delete this; return;
     default: return inherited::Dispatch(Message);
   }

@@ -10,8 +10,6 @@
 
 namespace vcl {
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-VCL_ENUM(TFormBorderStyle, L"bsNone", L"bsSingle", L"bsSizeable", L"bsDialog", L"bsToolWindow", L"bsSizeToolWin")
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 VCL_ENUM(TFormStyle, L"fsNormal", L"fsMDIChild", L"fsMDIForm", L"fsStayOnTop")
 enum TPosition {
@@ -23,6 +21,15 @@ VCL_ENUM(TPosition, L"poDesigned", L"poDefault", L"poDefaultPosOnly", L"poDefaul
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 VCL_ENUM(TWindowState, L"wsNormal", L"wsMinimized", L"wsMaximized")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+VCL_ENUM(TBorderIcon, L"biSystemMenu", L"biMinimize", L"biMaximize", L"biHelp")
+using TBorderIcons = Set<TBorderIcon>;
+// Which window owns a form: none (the application's), the active form, or PopupParent.
+enum TPopupMode { pmNone, pmAuto, pmExplicit };
+VCL_ENUM(TPopupMode, L"pmNone", L"pmAuto", L"pmExplicit")
+// The monitor a centred form appears on.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+VCL_ENUM(TDefaultMonitor, L"dmDesktop", L"dmPrimary", L"dmMainForm", L"dmActiveForm")
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -66,6 +73,37 @@ class TCustomForm : public TWinControl, public IFormFocus {
   void SetBorderStyle(TFormBorderStyle Value);
   TFormStyle FormStyle() const { return form_style_; }
   void SetFormStyle(TFormStyle Value);
+  // The buttons of the caption: without biSystemMenu there is no window menu and no button at all.
+  TBorderIcons BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(TBorderIcons Value);
+  // The form's key events fire before those of the focused control, which a handler that sets the
+  // key to 0 keeps it from.
+  bool KeyPreview() const override { return key_preview_; }
+  void SetKeyPreview(bool Value) { key_preview_ = Value; }
+  // A layered window: the whole form AlphaBlendValue opaque (AlphaBlend), and the pixels of
+  // TransparentColorValue not drawn at all (TransparentColor).
+  bool AlphaBlend() const { return alpha_blend_; }
+  void SetAlphaBlend(bool Value);
+  uint8_t AlphaBlendValue() const { return alpha_blend_value_; }
+  void SetAlphaBlendValue(uint8_t Value);
+  bool TransparentColor() const { return transparent_color_; }
+  void SetTransparentColor(bool Value);
+  TColor TransparentColorValue() const { return transparent_color_value_; }
+  void SetTransparentColorValue(TColor Value);
+  // The icon of the caption and the task bar.
+  TIcon* Icon() { return &icon_; }
+  void SetIcon(TIcon* Value) { icon_.Assign(Value); }
+  // A form moved or sized within SnapBuffer pixels of its monitor's work area edge sticks to it.
+  bool ScreenSnap() const { return screen_snap_; }
+  void SetScreenSnap(bool Value) { screen_snap_ = Value; }
+  int SnapBuffer() const { return snap_buffer_; }
+  void SetSnapBuffer(int Value) { snap_buffer_ = Value; }
+  TPopupMode PopupMode() const { return popup_mode_; }
+  void SetPopupMode(TPopupMode Value);
+  TCustomForm* PopupParent() const { return popup_parent_; }
+  void SetPopupParent(TCustomForm* Value);
+  TDefaultMonitor DefaultMonitor() const { return default_monitor_; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { default_monitor_ = Value; }
   TPosition Position() const { return position_; }
   void SetPosition(TPosition Value) { position_ = Value; }
   TWindowState WindowState() const { return window_state_; }
@@ -135,9 +173,11 @@ class TCustomForm : public TWinControl, public IFormFocus {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   virtual void Paint();
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
   void CMShowingChanged(TMessage& Message) override;
   virtual void DoCreate();
@@ -151,6 +191,16 @@ class TCustomForm : public TWinControl, public IFormFocus {
   void CloseModal();
   void PlaceOnFirstShow();
   void WMActivate(TMessage& Message);
+  // The caption buttons BorderIcons asks for that the border style allows, as window styles.
+  void AddBorderIcons(TCreateParams& Params) const;
+  // The window that owns the form as PopupMode says.
+  HWND PopupOwner();
+  // The layered attributes of AlphaBlend and TransparentColor; Was: whether they were on before.
+  void SetLayeredAttribs(bool Was);
+  void IconChanged();
+  void SnapToWorkArea(WINDOWPOS& Pos);
+  // The area a centred form is centred in, as DefaultMonitor says.
+  TRect CentringArea();
 
   TControlCanvas canvas_;
   TFormBorderStyle border_style_ = bsSizeable;
@@ -169,6 +219,17 @@ class TCustomForm : public TWinControl, public IFormFocus {
   bool scaled_ = true;
   std::optional<bool> old_create_order_;
   std::optional<int32_t> text_height_;
+  TBorderIcons border_icons_{biSystemMenu, biMinimize, biMaximize};
+  bool key_preview_ = false;
+  bool alpha_blend_ = false, transparent_color_ = false;
+  uint8_t alpha_blend_value_ = 255;
+  TColor transparent_color_value_ = clBlack;
+  TIcon icon_;
+  bool screen_snap_ = false;
+  int snap_buffer_ = 10;
+  TPopupMode popup_mode_ = pmNone;
+  TCustomForm* popup_parent_ = nullptr;
+  TDefaultMonitor default_monitor_ = dmActiveForm;
 };
 
 class TForm : public TCustomForm {

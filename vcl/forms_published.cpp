@@ -1,4 +1,5 @@
 // The published properties of forms, as form files store them.
+#include "vcl/color_idents.h"
 #include "vcl/forms.h"
 
 namespace vcl {
@@ -28,6 +29,30 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
       .Stored(&TCustomForm::IsPixelsPerInchStored)
       .Protected();
   t.Property(L"Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true).Protected();
+  t.Property(L"ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl).Protected();
+  t.Property(L"AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend).Default(false).Protected();
+  t.Property(L"AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue)
+      .Default(255)
+      .Protected();
+  t.Property(L"BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+      .Protected();
+  t.Property(L"TransparentColor", &TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor)
+      .Default(false)
+      .Protected();
+  t.Property(L"TransparentColorValue", &TCustomForm::TransparentColorValue, &TCustomForm::SetTransparentColorValue)
+      .Type(ColorTypeInfo())
+      .Default(0)
+      .Protected();
+  t.Property(L"DefaultMonitor", &TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor)
+      .Default(dmActiveForm)
+      .Protected();
+  t.Property(L"Icon", &TCustomForm::Icon, &TCustomForm::SetIcon).Protected();
+  t.Property(L"KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false).Protected();
+  t.Property(L"PopupMode", &TCustomForm::PopupMode, &TCustomForm::SetPopupMode).Default(pmNone).Protected();
+  t.Property(L"PopupParent", &TCustomForm::PopupParent, &TCustomForm::SetPopupParent).Protected();
+  t.Property(L"ScreenSnap", &TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap).Default(false).Protected();
+  t.Property(L"SnapBuffer", &TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer).Default(10).Protected();
   t.Event(L"OnActivate", &TCustomForm::OnActivate).Protected();
   t.Event(L"OnClose", &TCustomForm::OnClose).Protected();
   t.Event(L"OnCloseQuery", &TCustomForm::OnCloseQuery).Protected();
@@ -40,12 +65,22 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
 }
 
 void TForm::DefinePublished(TPropertyTable& t) {
+  // In the platform's order. PixelsPerInch goes last, after the events, where the designer writes
+  // it (with TextHeight after it).
   for (const wchar_t* name :
-       {L"Align", L"AutoScroll", L"AutoSize", L"BiDiMode", L"BorderStyle", L"Caption", L"ClientHeight", L"ClientWidth", L"Color", L"Constraints",
-        L"DoubleBuffered", L"Enabled", L"Font", L"FormStyle", L"ParentFont", L"Position", L"ShowHint", L"Visible",
-        L"WindowState", L"OnActivate", L"OnClick", L"OnClose", L"OnCloseQuery", L"OnCreate", L"OnDblClick",
-        L"OnDeactivate", L"OnDestroy", L"OnHide", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnPaint",
-        L"OnResize", L"OnShow", L"OldCreateOrder", L"Scaled", L"PixelsPerInch"})
+       {L"ActiveControl", L"Align", L"AlphaBlend", L"AlphaBlendValue", L"Anchors", L"AutoScroll", L"AutoSize",
+        L"BiDiMode", L"BorderIcons", L"BorderStyle", L"Caption", L"ClientHeight", L"ClientWidth", L"Color",
+        L"TransparentColor", L"TransparentColorValue", L"Constraints", L"Ctl3D", L"UseDockManager",
+        L"DefaultMonitor", L"DockSite", L"DoubleBuffered", L"DragKind", L"DragMode", L"Enabled", L"ParentFont",
+        L"Font", L"FormStyle", L"Icon", L"KeyPreview", L"Padding", L"OldCreateOrder", L"ParentBiDiMode",
+        L"PopupMenu", L"PopupMode", L"PopupParent", L"Position", L"Scaled", L"ScreenSnap", L"ShowHint",
+        L"SnapBuffer", L"Touch", L"Visible", L"WindowState", L"OnActivate", L"OnAlignInsertBefore",
+        L"OnAlignPosition", L"OnCanResize", L"OnClick", L"OnClose", L"OnCloseQuery", L"OnContextPopup",
+        L"OnCreate", L"OnDblClick", L"OnDestroy", L"OnDeactivate", L"OnDockDrop", L"OnDockOver", L"OnDragDrop",
+        L"OnDragOver", L"OnEndDock", L"OnGesture", L"OnGetSiteInfo", L"OnHide", L"OnKeyDown", L"OnKeyPress",
+        L"OnKeyUp", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnMouseWheel",
+        L"OnMouseWheelDown", L"OnMouseWheelUp", L"OnPaint", L"OnResize", L"OnShow", L"OnStartDock",
+        L"OnUnDock", L"PixelsPerInch"})
     t.Publish(name);
 }
 

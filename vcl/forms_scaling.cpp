@@ -19,6 +19,29 @@ int32_t ScaleValue(int64_t value, int32_t m, int32_t d) {
 
 void ScaleFont(TFont* font, int32_t m, int32_t d) { font->SetHeight(ScaleValue(font->Height(), m, d)); }
 
+// The limits taken together, so that no limit scaled before its partner clamps the other.
+void ScaleConstraints(TSizeConstraints* c, int32_t m, int32_t d) {
+  TSizeConstraints scaled;
+  scaled.SetMinWidth(ScaleValue(c->MinWidth(), m, d));
+  scaled.SetMaxWidth(ScaleValue(c->MaxWidth(), m, d));
+  scaled.SetMinHeight(ScaleValue(c->MinHeight(), m, d));
+  scaled.SetMaxHeight(ScaleValue(c->MaxHeight(), m, d));
+  c->Assign(&scaled);
+}
+
+void ScaleMargins(TMargins* margins, int32_t m, int32_t d) {
+  margins->SetBounds(ScaleValue(margins->Left(), m, d), ScaleValue(margins->Top(), m, d),
+                     ScaleValue(margins->Right(), m, d), ScaleValue(margins->Bottom(), m, d));
+}
+
+// What a control's place depends on besides its bounds: its limits, its margins and, for a
+// container, its padding.
+void ScaleSpacing(TControl* c, int32_t m, int32_t d) {
+  ScaleConstraints(c->Constraints(), m, d);
+  ScaleMargins(c->Margins(), m, d);
+  if (auto* container = dynamic_cast<TWinControl*>(c)) ScaleMargins(container->Padding(), m, d);
+}
+
 // Runs f with the alignment of container held back, so that no anchored control moves while
 // its parent's size and its own are scaled one after the other.
 template <class F>
@@ -49,6 +72,7 @@ void ScaleControl(TControl* c, int32_t m, int32_t d) {
     const int32_t h = c->ControlStyle().Contains(csFixedHeight)
                           ? c->Height()
                           : ScaleValue(int64_t(c->Top()) + c->Height(), m, d) - y;
+    ScaleSpacing(c, m, d);
     c->SetBounds(x, y, w, h);
     if (!c->ParentFont()) ScaleFont(c->Font(), m, d);
     if (container) ScaleChildren(container, m, d);
@@ -68,6 +92,10 @@ int32_t TCustomForm::PixelsPerInch() const { return pixels_per_inch_.value_or(Sc
 void TCustomForm::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
   DefineKeptInteger(Filer, L"TextHeight", text_height_);
+  // There is no main menu class here to read the form's menu bar into: said rather than hidden
+  // behind a missing property.
+  Filer->DefineProperty(
+      L"Menu", [](TReader*) { throw EReadError(L"Main menus (TMainMenu) are not supported"); }, nullptr, false);
 }
 
 void TCustomForm::ReadState(TReader* Reader) {
@@ -78,6 +106,7 @@ void TCustomForm::ReadState(TReader* Reader) {
   WithoutAlign(this, [&] {
     ScaleFont(Font(), m, d);
     const TRect client = ClientRect();
+    ScaleSpacing(this, m, d);
     SetClientSize(ScaleValue(client.Right, m, d), ScaleValue(client.Bottom, m, d));
     ScaleChildren(this, m, d);
   });

@@ -54,6 +54,11 @@ using TFontStyles = Set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 VCL_ENUM(TFontPitch, L"fpDefault", L"fpVariable", L"fpFixed")
 
+// How the system smooths the font's letters (the LOGFONT quality).
+enum TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
+VCL_ENUM(TFontQuality, L"fqDefault", L"fqDraft", L"fqProof", L"fqNonAntialiased", L"fqAntialiased", L"fqClearType",
+         L"fqClearTypeNatural")
+
 using TFontCharset = uint8_t;
 // Charset names in form files (Font.Charset = DEFAULT_CHARSET); numbers without a name stay numbers.
 bool CharsetToIdent(int32_t Charset, String& Ident);
@@ -91,6 +96,8 @@ class TFont : public TGraphicsObject {
   // Angle of the text in tenths of a degree.
   int32_t Orientation() const { return face_.orientation; }
   void SetOrientation(int32_t tenths);
+  TFontQuality Quality() const { return face_.quality; }
+  void SetQuality(TFontQuality quality);
   int32_t PixelsPerInch() const { return pixels_per_inch_; }
   void SetPixelsPerInch(int32_t ppi) { pixels_per_inch_ = ppi; }
   void Assign(TPersistent* source) override;
@@ -107,6 +114,7 @@ class TFont : public TGraphicsObject {
     TFontCharset charset = DEFAULT_CHARSET;
     TFontPitch pitch = fpDefault;
     int32_t orientation = 0;
+    TFontQuality quality = fqDefault;
     bool operator==(const Face&) const = default;
   };
   Face face_;

@@ -71,7 +71,8 @@ HGDIOBJ TFont::CreateObject() {
   lf.lfCharSet = face_.charset;
   lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
+  // The platform's qualities in the order of the system's numbers.
+  lf.lfQuality = static_cast<BYTE>(face_.quality);
   lf.lfPitchAndFamily = face_.pitch == fpVariable ? VARIABLE_PITCH : face_.pitch == fpFixed ? FIXED_PITCH : DEFAULT_PITCH;
   lstrcpynW(lf.lfFaceName, face_.name.c_str(), LF_FACESIZE);
   return CreateFontIndirectW(&lf);
@@ -91,6 +92,7 @@ void TFont::SetHandle(HFONT font) {
   face_.charset = lf.lfCharSet;
   const int pitch = lf.lfPitchAndFamily & 3;
   face_.pitch = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
+  face_.quality = lf.lfQuality <= CLEARTYPE_NATURAL_QUALITY ? static_cast<TFontQuality>(lf.lfQuality) : fqDefault;
   AdoptHandle(CreateFontIndirectW(&lf));
 }
 
@@ -112,6 +114,7 @@ void TFont::SetStyle(TFontStyles style) { Update(this, face_.style, style, &TFon
 void TFont::SetCharset(TFontCharset charset) { Update(this, face_.charset, charset, &TFont::Changed); }
 void TFont::SetPitch(TFontPitch pitch) { Update(this, face_.pitch, pitch, &TFont::Changed); }
 void TFont::SetOrientation(int32_t tenths) { Update(this, face_.orientation, tenths, &TFont::Changed); }
+void TFont::SetQuality(TFontQuality quality) { Update(this, face_.quality, quality, &TFont::Changed); }
 
 void TFont::Assign(TPersistent* source) {
   auto* font = dynamic_cast<TFont*>(source);

@@ -50,6 +50,7 @@ void TFont::DefinePublished(TPropertyTable& t) {
   t.Property(L"Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
   t.Property(L"Size", &TFont::Size, &TFont::SetSize).Stored(false);
   t.Property(L"Style", &TFont::Style, &TFont::SetStyle);
+  t.Property(L"Quality", &TFont::Quality, &TFont::SetQuality).Default(fqDefault);
 }
 
 void TPen::DefinePublished(TPropertyTable& t) {

@@ -270,7 +270,9 @@ void TMenuItem::SetImageIndex(int Value) {
 }
 
 void TMenuItem::Click() {
-  if (enabled_ && OnClick) OnClick(this);
+  if (!enabled_) return;
+  if (auto_check_ && !ComponentState().Contains(csDesigning)) SetChecked(!checked_);
+  if (OnClick) OnClick(this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {
@@ -443,11 +445,13 @@ void TPopupMenu::Popup(int X, int Y) {
 namespace vcl {
 
 void TMenuItem::DefinePublished(TPropertyTable& t) {
+  t.Property(L"AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
   t.Property(L"Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
   t.Property(L"Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
   t.Property(L"Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
   t.Property(L"Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
   t.Property(L"GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+  t.Property(L"Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
   t.Property(L"ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
   t.Property(L"RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
   t.Property(L"ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(scNone);

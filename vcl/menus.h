@@ -57,6 +57,12 @@ class TMenuItem : public TComponent {
   void SetShortCut(TShortCut Value);
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int Value);
+  // Clicking the item turns Checked over before OnClick.
+  bool AutoCheck() const { return auto_check_; }
+  void SetAutoCheck(bool Value) { auto_check_ = Value; }
+  // The item's help text; kept for the application to show.
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& Value) { hint_ = Value; }
   bool IsLine() const { return caption_ == L"-"; }
   // The number WM_COMMAND carries for this item, unique in the process.
   uint16_t Command() const { return command_; }
@@ -99,6 +105,8 @@ class TMenuItem : public TComponent {
   uint8_t group_index_ = 0;
   TShortCut short_cut_ = scNone;
   int image_index_ = -1;
+  bool auto_check_ = false;
+  String hint_;
   uint16_t command_ = 0;
   TMenuItem* parent_ = nullptr;
   TMenu* menu_ = nullptr;  // set on the root item only

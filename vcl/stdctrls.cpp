@@ -36,13 +36,14 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetParentColor(false);
   SetColor(clWindow);
+  SetAutoSize(true);
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   CreateSubClass(Params, L"EDIT");
   Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
-  Params.ExStyle |= WS_EX_CLIENTEDGE;
+  if (border_style_ == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
   if (read_only_) Params.Style |= ES_READONLY;
   if (char_case_ == ecUpperCase) Params.Style |= ES_UPPERCASE;
   if (char_case_ == ecLowerCase) Params.Style |= ES_LOWERCASE;
@@ -88,6 +89,46 @@ void TCustomEdit::SetPasswordChar(wchar_t Value) {
     SendMessageW(Handle(), EM_SETPASSWORDCHAR, Value, 0);
     Invalidate();
   }
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (!vcl::Change(border_style_, Value == bsNone ? bsNone : bsSingle)) return;
+  UpdateHeight();
+  RecreateWnd();
+}
+
+void TCustomEdit::SetAutoSize(bool Value) {
+  inherited::SetAutoSize(Value);
+  UpdateHeight();
+}
+
+void TCustomEdit::UpdateHeight() {
+  const bool fixed = AutoSize() && border_style_ == bsSingle;
+  SetControlStyle(fixed ? ControlStyle() + TControlStyle{csFixedHeight} : ControlStyle() - TControlStyle{csFixedHeight});
+  if (fixed) AdjustSize();
+}
+
+// The height of a line of the font and the sunken border around it.
+bool TCustomEdit::CanAutoSize(int&, int& NewHeight) {
+  if (border_style_ != bsSingle) return false;
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  NewHeight = metrics.tmHeight + GetSystemMetrics(SM_CYBORDER) * (Ctl3D() ? 8 : 6);
+  return true;
+}
+
+void TCustomEdit::CMFontChanged(TMessage& Message) {
+  inherited::CMFontChanged(Message);
+  if (AutoSize()) AdjustSize();
+}
+
+void TCustomEdit::Loaded() {
+  inherited::Loaded();
+  if (AutoSize()) AdjustSize();
 }
 
 bool TCustomEdit::Modified() {
@@ -238,9 +279,9 @@ class TMemoStrings : public TStrings {
 }  // namespace
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<TMemoStrings>(this)) {
+  SetAutoSize(false);  // a memo is as high as it is made
   SetBounds(Left(), Top(), 185, 89);
   SetAutoSelect(false);
-  SetControlStyle(ControlStyle() - TControlStyle{csFixedHeight});
 }
 
 TCustomMemo::~TCustomMemo() = default;

@@ -54,8 +54,14 @@ class TCustomEdit : public TWinControl {
   void SetCharCase(TEditCharCase Value);
   bool AutoSelect() const { return auto_select_; }
   void SetAutoSelect(bool Value) { auto_select_ = Value; }
+  // Shown in place of every character typed; 0 shows the text.
   wchar_t PasswordChar() const { return password_char_; }
   void SetPasswordChar(wchar_t Value);
+  // bsSingle: a sunken border; bsNone: none.
+  TBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TBorderStyle Value);
+  // On (the default) with a border, the height follows the font.
+  void SetAutoSize(bool Value) override;
   bool Modified();
   void SetModified(bool Value);
 
@@ -80,8 +86,14 @@ class TCustomEdit : public TWinControl {
   void CMTextChanged(TMessage& Message) override;
   virtual void CNCommand(TMessage& Message);
   void DoEnter() override;
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+  void CMFontChanged(TMessage& Message) override;
+  void Loaded() override;
 
  private:
+  // Fixed height while the font decides it.
+  void UpdateHeight();
+  TBorderStyle border_style_ = bsSingle;
   int max_length_ = 0;
   bool read_only_ = false;
   bool auto_select_ = true;
@@ -149,9 +161,14 @@ class TControlItems : public TStrings {
     UINT add, insert, remove, reset;
   };
   TControlItems(TWinControl* Control, Messages Msgs) : control_(Control), msgs_(Msgs) {}
+  // In a sorted list, at the place of S.
+  int Add(const String& S) override;
   void Insert(int Index, const String& S) override;
   void Delete(int Index) override;
   void Clear() override;
+  bool Sorted() const { return sorted_; }
+  // Turning it on sorts the lines there are.
+  void SetSorted(bool Value);
   // Fills a new window with the items.
   void CopyToWindow(HWND Wnd) const;
 
@@ -168,6 +185,7 @@ class TControlItems : public TStrings {
   TWinControl* control_;
   Messages msgs_;
   std::vector<std::pair<String, TObject*>> items_;
+  bool sorted_ = false;
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -183,6 +201,12 @@ class TCustomListBox : public TWinControl {
   TStrings* Items() { return items_.get(); }
   void SetItems(TStrings* Value) { items_->Assign(Value); }
   int Count() const { return items_->Count(); }
+  // Keeps the lines in alphabetical order (ignoring case); lines added go to their place.
+  bool Sorted() const;
+  void SetSorted(bool Value);
+  // On: the height is cut to a whole number of lines.
+  bool IntegralHeight() const { return integral_height_; }
+  void SetIntegralHeight(bool Value);
   // -1: no line selected.
   int ItemIndex();
   void SetItemIndex(int Value);
@@ -218,6 +242,7 @@ class TCustomListBox : public TWinControl {
   TListBoxStyle style_ = lbStandard;
   int item_index_ = -1;
   int item_height_ = 16;
+  bool integral_height_ = false;
 };
 
 class TListBox : public TCustomListBox {

@@ -1,5 +1,6 @@
 // The list box and the combo box over the system's LISTBOX and COMBOBOX classes, and the items
 // both keep.
+#include <algorithm>
 #include <atomic>
 
 #include "vcl/change.h"
@@ -61,6 +62,21 @@ void TControlItems::Insert(int Index, const String& S) {
       throw EOutOfResources(L"Insufficient space for the list item");
     }
   }
+}
+
+int TControlItems::Add(const String& S) {
+  if (!sorted_) return inherited::Add(S);
+  int index = 0;
+  while (index < GetCount() && CompareText(items_[static_cast<size_t>(index)].first, S) <= 0) ++index;
+  Insert(index, S);
+  return index;
+}
+
+void TControlItems::SetSorted(bool Value) {
+  if (!vcl::Change(sorted_, Value) || !Value) return;
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
+  if (HWND wnd = Window()) CopyToWindow(wnd);
 }
 
 void TControlItems::Delete(int Index) {
@@ -178,10 +194,24 @@ TCustomListBox::~TCustomListBox() { canvas_.FreeHandle(); }
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   CreateSubClass(Params, L"LISTBOX");
-  Params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+  Params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS;
+  if (!integral_height_) Params.Style |= LBS_NOINTEGRALHEIGHT;
   if (style_ == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
   if (style_ == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
   Params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+bool TCustomListBox::Sorted() const { return items_->Sorted(); }
+
+void TCustomListBox::SetSorted(bool Value) {
+  const int selected = ItemIndex();
+  const String line = selected >= 0 ? items_->Strings(selected) : String();
+  items_->SetSorted(Value);
+  if (selected >= 0) SetItemIndex(items_->IndexOf(line));
+}
+
+void TCustomListBox::SetIntegralHeight(bool Value) {
+  if (vcl::Change(integral_height_, Value)) RecreateWnd();
 }
 
 void TCustomListBox::CreateWnd() {

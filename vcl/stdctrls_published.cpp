@@ -16,17 +16,24 @@ void TCustomEdit::DefinePublished(TPropertyTable& t) {
   t.Property(L"CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal).Protected();
   t.Property(L"MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0).Protected();
   t.Property(L"PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar).Default(0).Protected();
+  t.Property(L"AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true).Protected();
+  t.Property(L"BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle).Protected();
   t.Property(L"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false).Protected();
   t.Property(L"Text", &TControl::Text, &TControl::SetText).Protected();
   t.Event(L"OnChange", &TCustomEdit::OnChange).Protected();
 }
 
 void TEdit::DefinePublished(TPropertyTable& t) {
-  PublishCommon(t, {L"Align", L"Anchors", L"AutoSelect", L"BiDiMode", L"CharCase", L"Color", L"Constraints",
-                    L"Enabled", L"Font", L"MaxLength", L"ParentColor", L"ParentFont", L"ParentShowHint",
-                    L"PasswordChar", L"ReadOnly", L"ShowHint", L"TabOrder", L"TabStop", L"Text", L"Visible",
-                    L"OnChange", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove",
-                    L"OnMouseUp"});
+  PublishCommon(t, {L"Align", L"Anchors", L"AutoSelect", L"AutoSize", L"BevelEdges", L"BevelInner", L"BevelKind",
+                    L"BevelOuter", L"BevelWidth", L"BiDiMode", L"BorderStyle", L"CharCase", L"Color", L"Constraints",
+                    L"Ctl3D", L"DoubleBuffered", L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font",
+                    L"MaxLength", L"ParentBiDiMode", L"ParentColor", L"ParentCtl3D", L"ParentDoubleBuffered",
+                    L"ParentFont", L"ParentShowHint", L"PasswordChar", L"PopupMenu", L"ReadOnly", L"ShowHint",
+                    L"TabOrder", L"TabStop", L"Text", L"Touch", L"Visible", L"StyleElements", L"OnChange",
+                    L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver", L"OnEndDock",
+                    L"OnEndDrag", L"OnEnter", L"OnExit", L"OnGesture", L"OnKeyDown", L"OnKeyPress", L"OnKeyUp",
+                    L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock",
+                    L"OnStartDrag"});
 }
 
 void TCustomMemo::DefinePublished(TPropertyTable& t) {
@@ -38,26 +45,40 @@ void TCustomMemo::DefinePublished(TPropertyTable& t) {
 }
 
 void TMemo::DefinePublished(TPropertyTable& t) {
-  PublishCommon(t, {L"Align", L"Anchors", L"BiDiMode", L"CharCase", L"Color", L"Constraints", L"Enabled", L"Font",
-                    L"Lines", L"MaxLength", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ReadOnly",
-                    L"ScrollBars", L"ShowHint", L"TabOrder", L"TabStop", L"Visible", L"WantReturns", L"WantTabs",
-                    L"WordWrap", L"OnChange", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown",
-                    L"OnMouseMove", L"OnMouseUp"});
+  PublishCommon(t, {L"Align", L"Anchors", L"BevelEdges", L"BevelInner", L"BevelKind", L"BevelOuter", L"BiDiMode",
+                    L"BorderStyle", L"CharCase", L"Color", L"Constraints", L"Ctl3D", L"DoubleBuffered",
+                    L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font", L"Lines", L"MaxLength",
+                    L"ParentBiDiMode", L"ParentColor", L"ParentCtl3D", L"ParentDoubleBuffered", L"ParentFont",
+                    L"ParentShowHint", L"PopupMenu", L"ReadOnly", L"ScrollBars", L"ShowHint", L"TabOrder",
+                    L"TabStop", L"Touch", L"Visible", L"WantReturns", L"WantTabs", L"WordWrap", L"StyleElements",
+                    L"OnChange", L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver",
+                    L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit", L"OnGesture", L"OnKeyDown", L"OnKeyPress",
+                    L"OnKeyUp", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock",
+                    L"OnStartDrag"});
 }
 
 void TCustomListBox::DefinePublished(TPropertyTable& t) {
   t.Property(L"Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard).Protected();
   t.Property(L"ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(16).Protected();
   t.Property(L"Items", &TCustomListBox::Items, &TCustomListBox::SetItems).Protected();
+  t.Property(L"IntegralHeight", &TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight)
+      .Default(false)
+      .Protected();
+  t.Property(L"Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(false).Protected();
   t.Event(L"OnDrawItem", &TCustomListBox::OnDrawItem).Protected();
   t.Event(L"OnMeasureItem", &TCustomListBox::OnMeasureItem).Protected();
 }
 
 void TListBox::DefinePublished(TPropertyTable& t) {
-  PublishCommon(t, {L"Style", L"Align", L"Anchors", L"BiDiMode", L"Color", L"Constraints", L"Enabled", L"Font",
-                    L"ItemHeight", L"Items", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint",
-                    L"TabOrder", L"TabStop", L"Visible", L"OnClick", L"OnDblClick", L"OnDrawItem", L"OnEnter",
-                    L"OnExit", L"OnMeasureItem", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"});
+  PublishCommon(t, {L"Style", L"Align", L"Anchors", L"BevelEdges", L"BevelInner", L"BevelKind", L"BevelOuter",
+                    L"BevelWidth", L"BiDiMode", L"Color", L"Constraints", L"Ctl3D", L"DoubleBuffered",
+                    L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"Font", L"IntegralHeight", L"ItemHeight",
+                    L"Items", L"ParentBiDiMode", L"ParentColor", L"ParentCtl3D", L"ParentDoubleBuffered",
+                    L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint", L"Sorted", L"TabOrder", L"TabStop",
+                    L"Touch", L"Visible", L"StyleElements", L"OnClick", L"OnContextPopup", L"OnDblClick",
+                    L"OnDragDrop", L"OnDragOver", L"OnDrawItem", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit",
+                    L"OnGesture", L"OnKeyDown", L"OnKeyPress", L"OnKeyUp", L"OnMeasureItem", L"OnMouseActivate",
+                    L"OnMouseDown", L"OnMouseMove", L"OnMouseUp", L"OnStartDock", L"OnStartDrag"});
 }
 
 void TCustomComboBox::DefinePublished(TPropertyTable& t) {
@@ -83,11 +104,17 @@ void TCustomComboBox::DefinePublished(TPropertyTable& t) {
 }
 
 void TComboBox::DefinePublished(TPropertyTable& t) {
-  PublishCommon(t, {L"Style", L"Align", L"Anchors", L"BiDiMode", L"Color", L"Constraints", L"DropDownCount",
-                    L"Enabled", L"Font", L"ItemHeight", L"ParentColor", L"ParentFont", L"ParentShowHint",
-                    L"ShowHint", L"TabOrder", L"TabStop", L"Text", L"Visible", L"Items", L"ItemIndex", L"OnChange",
-                    L"OnClick", L"OnCloseUp", L"OnDblClick", L"OnDrawItem", L"OnDropDown", L"OnEnter", L"OnExit",
-                    L"OnMeasureItem", L"OnSelect"});
+  // Items before ItemIndex (the platform has it last): a form file selects a line among those read.
+  PublishCommon(t, {L"Style", L"Align", L"Anchors", L"BevelEdges", L"BevelInner", L"BevelKind", L"BevelOuter",
+                    L"BiDiMode", L"Color", L"Constraints", L"Ctl3D", L"DoubleBuffered", L"DragCursor",
+                    L"DragKind", L"DragMode", L"DropDownCount", L"Enabled", L"Font", L"ItemHeight", L"Items",
+                    L"ItemIndex", L"ParentBiDiMode", L"ParentColor", L"ParentCtl3D",
+                    L"ParentDoubleBuffered", L"ParentFont", L"ParentShowHint", L"PopupMenu", L"ShowHint",
+                    L"TabOrder", L"TabStop", L"Text", L"Touch", L"Visible", L"StyleElements", L"OnChange",
+                    L"OnClick", L"OnCloseUp", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver",
+                    L"OnDrawItem", L"OnDropDown", L"OnEndDock", L"OnEndDrag", L"OnEnter", L"OnExit", L"OnGesture",
+                    L"OnKeyDown", L"OnKeyPress", L"OnKeyUp", L"OnMeasureItem", L"OnSelect", L"OnStartDock",
+                    L"OnStartDrag"});
 }
 
 void TScrollBar::DefinePublished(TPropertyTable& t) {
@@ -131,9 +158,12 @@ void TCustomLabel::DefinePublished(TPropertyTable& t) {
 
 void TLabel::DefinePublished(TPropertyTable& t) {
   PublishCommon(t, {L"Align", L"Alignment", L"Anchors", L"AutoSize", L"BiDiMode", L"Caption", L"Color",
-                    L"Constraints", L"Enabled", L"FocusControl", L"Font", L"Layout", L"ParentColor",
-                    L"ParentFont", L"ParentShowHint", L"ShowAccelChar", L"ShowHint", L"Transparent", L"Visible",
-                    L"WordWrap", L"OnClick", L"OnDblClick", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp"});
+                    L"Constraints", L"DragCursor", L"DragKind", L"DragMode", L"Enabled", L"FocusControl", L"Font",
+                    L"ParentBiDiMode", L"ParentColor", L"ParentFont", L"ParentShowHint", L"PopupMenu",
+                    L"ShowAccelChar", L"ShowHint", L"Touch", L"Transparent", L"Layout", L"Visible", L"WordWrap",
+                    L"StyleElements", L"OnClick", L"OnContextPopup", L"OnDblClick", L"OnDragDrop", L"OnDragOver",
+                    L"OnEndDock", L"OnEndDrag", L"OnGesture", L"OnMouseActivate", L"OnMouseDown", L"OnMouseMove",
+                    L"OnMouseUp", L"OnStartDock", L"OnStartDrag"});
 }
 
 }  // namespace vcl

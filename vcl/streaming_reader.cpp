@@ -137,6 +137,7 @@ class SavedRootValues {
           case tkInteger:
           case tkEnumeration:
           case tkSet:
+          case tkWChar:
             saved.ord = info->GetOrd(target);
             break;
           case tkFloat:
@@ -420,6 +421,12 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& info, const 
       info.SetOrd(instance, bits);
       break;
     }
+    case tkWChar:
+      // A one-character string as the designer writes it ('*', #9679), or its code.
+      if (v.kind == Value::Str && v.text.size() == 1) info.SetOrd(instance, static_cast<uint16_t>(v.text[0]));
+      else if (v.kind == Value::Integer && v.integer >= 0 && v.integer <= 0xFFFF) info.SetOrd(instance, v.integer);
+      else invalid();
+      break;
     case tkFloat:
       if (v.kind == Value::Float) info.SetFloat(instance, v.number);
       else if (v.kind == Value::Integer) info.SetFloat(instance, static_cast<double>(v.integer));

@@ -121,6 +121,10 @@ bool TWriter::WritePropValue(TPersistent* instance, const TPropInfo& info, Value
         if (bits & (1u << i)) v.elements.push_back(type->CompType->EnumNames[i]);
       return true;
     }
+    case tkWChar:
+      v.kind = Value::Str;
+      v.text = String(1, static_cast<wchar_t>(info.GetOrd(instance)));
+      return true;
     case tkFloat:
       v.kind = Value::Float;
       v.number = info.GetFloat(instance);

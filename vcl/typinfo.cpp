@@ -54,6 +54,15 @@ TTypeInfo Simple(TTypeKind kind, const String& name) {
 }
 }  // namespace
 
+PTypeInfo WideCharTypeInfo() {
+  static const TTypeInfo info = [] {
+    TTypeInfo t = TTypeInfo::Integer(L"WideChar", 0, 0xFFFF);
+    t.Kind = tkWChar;
+    return t;
+  }();
+  return &info;
+}
+
 PTypeInfo BooleanTypeInfo() {
   static const TTypeInfo info = TTypeInfo::Enumeration(L"Boolean", {L"False", L"True"});
   return &info;
@@ -168,6 +177,7 @@ bool TPropInfo::IsDefaultValue(TObject* instance) const {
     case tkInteger:
     case tkEnumeration:
     case tkSet:
+    case tkWChar:
       return default_ && GetOrd(instance) == *default_;
     case tkFloat:
       return GetFloat(instance) == 0;

@@ -34,7 +34,8 @@
 
 namespace vcl {
 
-enum TTypeKind { tkInteger, tkEnumeration, tkSet, tkFloat, tkString, tkClass, tkMethod };
+// tkWChar: a character, written as a one-character string ('*', #9679).
+enum TTypeKind { tkInteger, tkEnumeration, tkSet, tkFloat, tkString, tkClass, tkMethod, tkWChar };
 
 class TTypeInfo;
 using PTypeInfo = const TTypeInfo*;
@@ -87,6 +88,7 @@ String GetEnumName(PTypeInfo TypeInfo, int Value);
 // Ordinal of the identifier (case-insensitive), -1 when unknown.
 int GetEnumValue(PTypeInfo TypeInfo, const String& Name);
 PTypeInfo BooleanTypeInfo();
+PTypeInfo WideCharTypeInfo();
 PTypeInfo StringTypeInfo();
 PTypeInfo FloatTypeInfo();
 PTypeInfo MethodTypeInfo();
@@ -118,6 +120,7 @@ PTypeInfo TypeInfo() {
   using V = std::remove_cvref_t<T>;
   if constexpr (detail::HasVclTypeInfo<V>) return VclTypeInfo(static_cast<V*>(nullptr));
   else if constexpr (std::is_same_v<V, bool>) return BooleanTypeInfo();
+  else if constexpr (std::is_same_v<V, wchar_t>) return WideCharTypeInfo();
   else if constexpr (detail::IsSet<V>::value) return SetTypeInfo(TypeInfo<typename detail::IsSet<V>::Element>());
   else if constexpr (std::is_integral_v<V>) return detail::IntegerTypeInfo<V>();
   else if constexpr (std::is_floating_point_v<V>) return FloatTypeInfo();

@@ -60,6 +60,31 @@ TEST(Layout, AlignmentFillsTheClientAreaInOrder) {
   EXPECT_EQ(client->BoundsRect(), Rect(30, 20, 300, 160));
 }
 
+TEST(Layout, MarginsKeepSpaceAroundControlsAlignedWithThem) {
+  Listener panel(nullptr);
+  panel.SetBounds(0, 0, 200, 100);
+  auto* top = new Swatch(&panel, vcl::clRed, Rect(0, 0, 10, 20));
+  auto* left = new Swatch(&panel, vcl::clRed, Rect(0, 0, 30, 10));
+  auto* client = new Swatch(&panel, vcl::clRed, Rect(0, 0, 5, 5));
+  top->SetAlign(vcl::alTop);
+  left->SetAlign(vcl::alLeft);
+  client->SetAlign(vcl::alClient);
+  top->Margins()->SetBounds(4, 5, 6, 7);  // kept, but without AlignWithMargins nothing moves
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 200, 20));
+  top->SetAlignWithMargins(true);
+  EXPECT_EQ(top->BoundsRect(), Rect(4, 5, 194, 25));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 32, 30, 100));
+  client->SetAlignWithMargins(true);  // the default margins: 3 on every side
+  EXPECT_EQ(client->BoundsRect(), Rect(33, 35, 197, 97));
+  top->Margins()->SetTop(0);
+  EXPECT_EQ(top->BoundsRect(), Rect(4, 0, 194, 20));
+  EXPECT_EQ(client->BoundsRect(), Rect(33, 30, 197, 97));
+  // Margins mean nothing to a control that is not aligned.
+  auto* loose = new Swatch(&panel, vcl::clRed, Rect(50, 50, 60, 60));
+  loose->SetAlignWithMargins(true);
+  EXPECT_EQ(loose->BoundsRect(), Rect(50, 50, 60, 60));
+}
+
 TEST(Layout, AnchorsAndConstraints) {
   Listener panel(nullptr);
   panel.SetBounds(0, 0, 200, 100);

@@ -9,25 +9,15 @@
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
+#include "tests/vcl/formfile_text.h"
 #include "vcl/streaming.h"
 
 namespace {
 
 using namespace vcl;
 
-String WriteText(TComponent* root) {
-  TMemoryStream s;
-  WriteComponent(&s, root);
-  return FromUtf8(std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())));
-}
-
-void ReadText(const String& text, TComponent* root) {
-  const std::string bytes = ToUtf8(text);
-  TMemoryStream s;
-  s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPosition(0);
-  ReadComponent(&s, root);
-}
+using formfile_text::ReadText;
+using formfile_text::WriteText;
 
 TEST(DesignerFormFile, CharsetAndCursorNamesReadAndWrittenByName) {
   struct Case {
@@ -191,6 +181,44 @@ TEST(DesignerFormFile, AFormDesignedAtAnotherResolutionIsScaledWhenScaled) {
   }
 }
 
+// Margins, constraints and padding are lengths of the design resolution as much as bounds are.
+TEST(DesignerFormFile, MarginsAnchorsAndConstraintsAreScaledWithTheForm) {
+  const int m = Screen->PixelsPerInch(), d = 144;
+  const auto s = [&](int v) { return MulDiv(v, m, d); };
+  TForm form(nullptr);
+  ReadText(L"object Form1: TForm\r\n  Left = 30\r\n  Top = 40\r\n  ClientWidth = 600\r\n  ClientHeight = 450\r\n"
+           L"  Constraints.MinWidth = 450\r\n  Padding.Left = 6\r\n  Scaled = True\r\n  PixelsPerInch = 144\r\n"
+           L"  object Panel1: TPanel\r\n    AlignWithMargins = True\r\n    Left = 18\r\n    Top = 9\r\n"
+           L"    Width = 579\r\n    Height = 60\r\n    Margins.Left = 12\r\n    Margins.Top = 9\r\n"
+           L"    Align = alTop\r\n  end\r\n"
+           L"  object Button1: TButton\r\n    Left = 300\r\n    Top = 200\r\n    Width = 90\r\n    Height = 30\r\n"
+           L"    Anchors = [akRight, akBottom]\r\n    Constraints.MaxHeight = 45\r\n    Constraints.MinWidth = 90\r\n"
+           L"  end\r\nend\r\n",
+           &form);
+  form.Show();
+  Application->ProcessMessages();
+  EXPECT_EQ(form.ClientWidth(), s(600));
+  EXPECT_EQ(form.Constraints()->MinWidth(), s(450));
+  EXPECT_EQ(form.Padding()->Left(), s(6));
+  auto* panel = static_cast<TControl*>(form.FindComponent(L"Panel1"));
+  auto* button = static_cast<TControl*>(form.FindComponent(L"Button1"));
+  ASSERT_TRUE(panel && button);
+  const TMargins* margins = panel->Margins();
+  EXPECT_EQ(margins->Left(), s(12));
+  EXPECT_EQ(margins->Top(), s(9));
+  EXPECT_EQ(margins->Right(), s(3));
+  EXPECT_EQ(margins->Bottom(), s(3));
+  // Aligned inside the scaled padding with the scaled margins.
+  EXPECT_EQ(panel->BoundsRect(), Bounds(s(6) + s(12), s(9), s(600) - s(6) - s(12) - s(3), s(69) - s(9)));
+  EXPECT_EQ(button->Constraints()->MinWidth(), s(90));
+  EXPECT_EQ(button->Constraints()->MaxHeight(), s(45));
+  EXPECT_EQ(button->BoundsRect(), Bounds(s(300), s(200), s(390) - s(300), s(230) - s(200)));
+  // Anchored at the scaled distance from the right and bottom edges.
+  form.SetClientWidth(form.ClientWidth() + 30);
+  form.SetClientHeight(form.ClientHeight() + 20);
+  EXPECT_EQ(button->BoundsRect(), Bounds(s(300) + 30, s(200) + 20, s(390) - s(300), s(230) - s(200)));
+}
+
 // A label measures its caption in its font when it loads: heights the system would take seconds
 // to measure are clamped, from form files as from code.
 TEST(DesignerFormFile, FontHeightsAreClampedToWhatTheSystemMeasuresQuickly) {
@@ -223,6 +251,8 @@ TEST(DesignerFormFile, InheritanceFramesAndMissingClassesAreRefusedClearly) {
        L"Line 3: 'inline' found: frames are not supported"},
       {L"object Form1: TForm\r\n  object CheckBox1: TCheckBox\r\n  end\r\nend\r\n", L"Line 2: Class TCheckBox not found"},
       {L"object Form1: TForm\r\n  PixelsPerInch = 0\r\nend\r\n", L"out of range"},
+      {L"object Form1: TForm\r\n  Caption = 'x'\r\n  Menu = MainMenu1\r\nend\r\n",
+       L"Error reading Form1.Menu (line 3): Main menus (TMainMenu) are not supported"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
