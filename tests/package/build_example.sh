@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # build_example.sh BUILD_DIR SOURCE_DIR TOOLCHAIN_FILE: installs the library of BUILD_DIR into a
 # folder of its own, builds the applications of SOURCE_DIR/examples against that installation
-# only, and runs each. Every C++ block of the README must be one of these applications' main.cpp,
+# only, with the static library and with the DLL, and runs each. Every C++ block of the README must be one of these applications' main.cpp,
 # word for word, so that what the README shows is what is built and run here.
 set -euo pipefail
 build=$1 source=$2 toolchain=$3
@@ -32,13 +32,17 @@ cmake --install "$build" --prefix "$work/install" >/dev/null
 cmake -S "$source/examples" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$work/install" >/dev/null
 cmake --build "$work/build" >/dev/null
-# The examples' own build folder has no Wine prefix: they run in the library build's one.
+# The examples' own build folder has no Wine prefix: they run in the library build's one, and
+# find the installed DLL on Wine's search path.
 export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
+export WINEPATH="$work/install/bin"
 for main in "$source"/examples/*/main.cpp; do
-  name=$(basename "$(dirname "$main")")
-  echo "running $name"
-  if ! "$here/../../tools/wine-run" "$work/build/$name.exe"; then
-    echo "example $name failed" >&2
-    exit 1
-  fi
+  example=$(basename "$(dirname "$main")")
+  for name in "$example" "${example}_dll"; do
+    echo "running $name"
+    if ! "$here/../../tools/wine-run" "$work/build/$name.exe"; then
+      echo "example $name failed" >&2
+      exit 1
+    fi
+  done
 done

@@ -1,12 +1,17 @@
-// The DLL's export table, read from the file: the library's own names, and none of the static
-// libraries linked into it (the C++ runtime and its unwinder, zlib, the system's GUIDs), which
-// would clash with the same names exported by other modules of an application.
+// The DLL's export table, read from the file: the library's public interface, and none of its
+// internals (`detail` namespaces), of the standard library's code instantiated in it, or of the
+// static libraries linked into it (the C++ runtime and its unwinder, zlib, the system's GUIDs),
+// which would clash with the same names exported by other modules of an application.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,11 +69,21 @@ std::set<std::string> ExportedNames(const std::wstring& path) {
   return names;
 }
 
+// The readable form of a C++ name; the name itself where it is not one.
+std::string Demangled(const std::string& name) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                         &std::free);
+  return status == 0 ? std::string(text.get()) : name;
+}
+
 TEST(Exports, TheDllExportsItsOwnNamesAndNoneOfTheStaticLibraries) {
   const std::set<std::string> names = ExportedNames(DllPath());
-  // A few of the library's own: the package's start-up, a kernel variable, a class's methods.
+  // A few of the library's own: the package's start-up, a kernel variable, classes' methods, a
+  // vtable, type information.
   for (const char* own : {"_ZN10ka_package10InitializeEv", "_ZN9ka_bitmap18LineAlphaBlendFuncE",
-                          "_ZN3vcl10TComponentC2EPS0_"})
+                          "_ZN3vcl10TComponentC2EPS0_", "_ZN6ka_ani12TkaAnimation7ExecuteEv", "_ZTVN3vcl5TFormE",
+                          "_ZTIN3vcl9ExceptionE"})
     EXPECT_TRUE(names.count(own)) << own << " is not exported";
   // Names of the runtime, the unwinder, zlib and the system's interface and class GUIDs.
   const char* foreign[] = {"_Unwind_", "__cxa_", "__gxx_", "__gcc_", "__mingw", "pthread_", "IID_", "CLSID_",
@@ -76,11 +91,23 @@ TEST(Exports, TheDllExportsItsOwnNamesAndNoneOfTheStaticLibraries) {
   for (const std::string& name : names)
     for (const char* prefix : foreign)
       EXPECT_NE(name.rfind(prefix, 0), 0u) << name << " is exported";
-  // The C++ runtime's own functions (the library's instantiations of its templates are the
-  // library's own code, and stay).
+  // The C++ runtime's own functions.
   for (const char* runtime : {"_ZSt9terminatev", "_ZSt20__throw_length_errorPKc", "_ZNSt13runtime_errorC1EPKc",
                               "_ZNSt6chrono3_V212system_clock3nowEv", "_ZdlPv", "_Znwy"})
     EXPECT_FALSE(names.count(runtime)) << runtime << " is exported";
+}
+
+TEST(Exports, TheDllExportsNeitherInternalsNorStandardLibraryCode) {
+  const std::set<std::string> names = ExportedNames(DllPath());
+  ASSERT_FALSE(names.empty());
+  // An entity of the standard library: its name (or the vtable's, the type information's) starts
+  // in namespace std, or one of std's abbreviations, or the runtime's own namespaces.
+  const std::regex standard("_Z(T[VIS])?N?[rVKRO]*(S[tabsiod]|[0-9]+__gnu_cxx|[0-9]+__cxxabiv1).*");
+  for (const std::string& name : names) {
+    const std::string readable = Demangled(name);
+    EXPECT_EQ(readable.find("detail::"), std::string::npos) << readable << " is exported";
+    EXPECT_FALSE(std::regex_match(name, standard)) << readable << " is exported";
+  }
 }
 
 }  // namespace
