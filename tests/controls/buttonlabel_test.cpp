@@ -15,8 +15,6 @@ using namespace look_test;
 using ka_bitmap::TkaBitmap;
 using ka_controls::TkaButtonLabel;
 
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF;
-
 class ButtonLabelTest : public LookTest {
  protected:
   void SetUp() override {

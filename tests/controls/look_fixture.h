@@ -23,6 +23,9 @@ using controls_test::MovePointer;
 using controls_test::Pump;
 using controls_test::PumpUntil;
 
+// Pure colours as 0x00RRGGBB.
+inline constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kLime = 0x00FF00, kBlue = 0x0000FF;
+
 // 0x00RRGGBB of a TColor given as RGB(...).
 inline uint32_t Rgb(vcl::TColor c) { return controls_test::Rgb(c); }
 

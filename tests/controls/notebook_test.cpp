@@ -15,6 +15,7 @@
 namespace {
 
 using container_test::ContainerTest;
+using container_test::RecordingDesigner;
 using ka_controls::TkaNoteBook;
 using ka_controls::TkaPage;
 
@@ -183,12 +184,6 @@ TEST_F(NotebookTest, FocusMovesFromTheHiddenPageToTheNewOne) {
 }
 
 // Records the designer's Modified calls.
-class RecordingDesigner : public vcl::IDesignerHook {
- public:
-  void Modified() override { ++modified; }
-  int modified = 0;
-};
-
 TEST_F(NotebookTest, DesignTimeChangesReachTheDesignerWithoutTransitions) {
   RecordingDesigner designer;
   form->SetDesigner(&designer);

@@ -14,16 +14,11 @@
 namespace {
 
 using container_test::ContainerTest;
+using container_test::RecordingDesigner;
 using ka_controls::TkaPageViewer;
 using ka_controls::TkaPageViewerPage;
 
 // Records the designer's Modified calls.
-class RecordingDesigner : public vcl::IDesignerHook {
- public:
-  void Modified() override { ++modified; }
-  int modified = 0;
-};
-
 class PageViewerTest : public ContainerTest {
  protected:
   void SetUp() override {

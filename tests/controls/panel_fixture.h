@@ -21,6 +21,13 @@ using controls_test::Pump;
 using controls_test::PumpUntil;
 using controls_test::Rgb;
 
+// A designer that counts the changes reported to it.
+class RecordingDesigner : public vcl::IDesignerHook {
+ public:
+  void Modified() override { ++modified; }
+  int modified = 0;
+};
+
 // A windowed control of one colour that takes the focus.
 class Focusable : public vcl::TCustomControl {
  public:

@@ -24,8 +24,9 @@ using container_test::PumpUntil;
 using ka_controls::TkaPngImagePanel;
 using ka_pngimagelist::TkaPngImageStorage;
 using ka_pngimagelist::TkaPngStorageImageItem;
-
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+using look_test::kBlue;
+using look_test::kRed;
+using look_test::kWhite;
 
 class PngPanelTest : public ContainerTest {
  protected:

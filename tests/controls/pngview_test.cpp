@@ -24,8 +24,6 @@ using ka_pngimagelist::TkaPngImageList;
 using ka_pngimagelist::TkaPngImageStorage;
 using ka_pngimagelist::TkaPngStorageImageItem;
 
-constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF, kLime = 0x00FF00;
-
 class PngViewTest : public LookTest {
  protected:
   void SetUp() override {

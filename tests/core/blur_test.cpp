@@ -14,7 +14,7 @@ namespace {
 
 using namespace ka_bitmap;
 
-std::vector<TkaColor> Pixels(const TkaBitmap& b) { return {b.Bits(), b.Bits() + b.Width() * b.Height()}; }
+std::vector<TkaColor> PixelsOf(const TkaBitmap& b) { return {b.Bits(), b.Bits() + b.Width() * b.Height()}; }
 
 void Fill(TkaBitmap& b, const std::vector<TkaColor>& pixels) { std::copy(pixels.begin(), pixels.end(), b.Bits()); }
 
@@ -74,15 +74,15 @@ TEST(Blur, EqualsTheClosedFormOverRandomBitmapsAndRadii) {
     Fill(b, src);
     Blur(&b, c.radius);
     const std::vector<TkaColor> expected = ClosedForm(src, c.w, c.h, c.radius);
-    EXPECT_EQ(Pixels(b), expected);
+    EXPECT_EQ(PixelsOf(b), expected);
     // From a bitmap of its own, the source left as it was.
     TkaBitmap source, target;
     source.SetSize(c.w, c.h);
     target.SetSize(c.w, c.h);
     Fill(source, src);
     Blur(&source, &target, c.radius);
-    EXPECT_EQ(Pixels(target), expected);
-    EXPECT_EQ(Pixels(source), src);
+    EXPECT_EQ(PixelsOf(target), expected);
+    EXPECT_EQ(PixelsOf(source), src);
     // The plain form on its own, whichever Blur picked, in place and from another buffer.
     std::vector<TkaColor> plain = src, into(src.size());
     detail::Blur(plain.data(), plain.data(), c.w, c.h, c.radius);
@@ -158,7 +158,7 @@ TEST(Blur, KnownResults) {
     b.SetTransparent(true);
     Fill(b, c.before);
     Blur(&b, c.radius);
-    EXPECT_EQ(Pixels(b), c.after);
+    EXPECT_EQ(PixelsOf(b), c.after);
     EXPECT_TRUE(b.AlphaBlend());
     EXPECT_TRUE(b.Transparent());
   }
@@ -180,7 +180,7 @@ TEST(Blur, IntoAnotherBitmapAssignsIt) {
       target.SetAlphaBlend(true);
       Blur(&source, &target, radius);
       const std::vector<TkaColor> blurred = {0xFF5F005F, 0xFF1F001F};
-      EXPECT_EQ(Pixels(target), radius == 0 ? src : blurred);
+      EXPECT_EQ(PixelsOf(target), radius == 0 ? src : blurred);
       EXPECT_EQ(target.Name(), L"new look");
       EXPECT_TRUE(target.Transparent());
       EXPECT_FALSE(target.AlphaBlend());
@@ -191,7 +191,7 @@ TEST(Blur, IntoAnotherBitmapAssignsIt) {
   target.SetSize(2, 1);
   Fill(target, {0x11223344, 0x55667788});
   EXPECT_THROW(Blur(&source, &target, 0x7FFFFFFF), vcl::EOutOfMemory);
-  EXPECT_EQ(Pixels(target), (std::vector<TkaColor>{0x11223344, 0x55667788}));
+  EXPECT_EQ(PixelsOf(target), (std::vector<TkaColor>{0x11223344, 0x55667788}));
   Blur(nullptr, &target, 3);
   Blur(&source, nullptr, 3);
 }
@@ -206,7 +206,7 @@ TEST(Blur, EmptyBitmapsAndUnreachableRadii) {
   b.SetSize(2, 1);
   Fill(b, {0x11223344, 0x55667788});
   EXPECT_THROW(Blur(&b, 0x7FFFFFFF), vcl::EOutOfMemory);
-  EXPECT_EQ(Pixels(b), (std::vector<TkaColor>{0x11223344, 0x55667788}));
+  EXPECT_EQ(PixelsOf(b), (std::vector<TkaColor>{0x11223344, 0x55667788}));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(Styles, WindowsEightOrLaterByVersionNumber) {
     bool expected;
   };
   for (const Case c : {Case{6, 1, false}, Case{6, 2, true}, Case{6, 3, false}, Case{10, 0, true}, Case{5, 2, false}})
-    EXPECT_EQ(detail::IsWindos8Plus(MAKEWORD(c.major, c.minor) | (1234u << 16)), c.expected)
+    EXPECT_EQ(ka_utils::detail::IsWindos8Plus(MAKEWORD(c.major, c.minor) | (1234u << 16)), c.expected)
         << int(c.major) << "." << int(c.minor);
 }
 

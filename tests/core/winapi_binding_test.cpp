@@ -11,7 +11,7 @@
 namespace {
 
 using namespace ka_winapi;
-using detail::TSystemLoader;
+using ka_winapi::detail::TSystemLoader;
 
 // What a simulated system lacks; everything else comes from the real one.
 struct TSystem {
@@ -25,14 +25,14 @@ struct TSystem {
 class WinApiBinding : public testing::Test {
  protected:
   void TearDown() override {
-    detail::ShutDown();
-    detail::StartUp(detail::SystemLoader());
+    ka_winapi::detail::ShutDown();
+    ka_winapi::detail::StartUp(ka_winapi::detail::SystemLoader());
   }
 
   // Restarts the unit on the simulated system; loaded holds every library it asked for.
   void StartOn(const TSystem& system) {
-    detail::ShutDown();
-    TSystemLoader loader = detail::SystemLoader();
+    ka_winapi::detail::ShutDown();
+    TSystemLoader loader = ka_winapi::detail::SystemLoader();
     const TSystemLoader real = loader;
     loader.Load = [this, system, real](const wchar_t* name) -> HMODULE {
       loaded.insert(name);
@@ -48,7 +48,7 @@ class WinApiBinding : public testing::Test {
       if (system.platform) info.dwPlatformId = system.platform;
       return ok;
     };
-    detail::StartUp(loader);
+    ka_winapi::detail::StartUp(loader);
   }
 
   std::set<std::wstring> loaded;
@@ -82,7 +82,7 @@ TEST_F(WinApiBinding, BindsWhatThisSystemExports) {
       KA_THEME_FUNCTIONS(KA_THEME_NAME)
 #undef KA_THEME_NAME
   };
-  const std::vector<void*> bound = detail::ThemeFunctions();
+  const std::vector<void*> bound = ka_winapi::detail::ThemeFunctions();
   ASSERT_EQ(bound.size(), 47u);
   for (size_t i = 0; i < bound.size(); ++i)
     EXPECT_EQ(bound[i], reinterpret_cast<void*>(GetProcAddress(uxtheme, names[i]))) << names[i];
@@ -127,11 +127,11 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
       {"no uxtheme",
        {{L"uxtheme.dll"}, {}},
        [](const auto&) {
-         EXPECT_EQ(detail::ThemeReferenceCount(), 1);
-         EXPECT_FALSE(detail::ThemeLibraryLoaded());
+         EXPECT_EQ(ka_winapi::detail::ThemeReferenceCount(), 1);
+         EXPECT_FALSE(ka_winapi::detail::ThemeLibraryLoaded());
          EXPECT_FALSE(IsWinXP());
          EXPECT_FALSE(UseThemesSlow());
-         for (void* f : detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
+         for (void* f : ka_winapi::detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
        }},
       {"uxtheme without IsAppThemed",
        {{}, {"IsAppThemed"}},
@@ -164,7 +164,7 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
       {"no monitor functions: the primary screen",
        {{}, {"MonitorFromRect", "MonitorFromPoint", "MonitorFromWindow", "GetMonitorInfoA"}},
        [](const auto&) {
-         EXPECT_FALSE(detail::IsMultiMonitors());
+         EXPECT_FALSE(ka_winapi::detail::IsMultiMonitors());
          const RECT primary = GetRectOfPrimaryMonitor(false);
          const RECT r = GetRectOfMonitorContainingWindow(GetDesktopWindow(), false);
          EXPECT_TRUE(EqualRect(&r, &primary));
@@ -172,7 +172,7 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
       {"two monitors: each found through the monitor functions",
        {{}, {}, 0, 0, 2},
        [](const auto&) {
-         EXPECT_TRUE(detail::IsMultiMonitors());
+         EXPECT_TRUE(ka_winapi::detail::IsMultiMonitors());
          const HWND desktop = GetDesktopWindow();
          MONITORINFO info{};
          info.cbSize = sizeof info;
@@ -185,7 +185,7 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
       {"two monitors without MonitorFromWindow: the primary screen for a window",
        {{}, {"MonitorFromWindow"}, 0, 0, 2},
        [](const auto&) {
-         EXPECT_TRUE(detail::IsMultiMonitors());
+         EXPECT_TRUE(ka_winapi::detail::IsMultiMonitors());
          const RECT primary = GetRectOfPrimaryMonitor(true);
          const RECT r = GetRectOfMonitorContainingWindow(GetDesktopWindow(), true);
          EXPECT_TRUE(EqualRect(&r, &primary));
@@ -200,31 +200,31 @@ TEST_F(WinApiBinding, MissingLibrariesAndFunctionsLeaveNilAndFalse) {
 }
 
 TEST_F(WinApiBinding, ThemeLibraryIsReferenceCounted) {
-  ASSERT_EQ(detail::ThemeReferenceCount(), 1);
-  EXPECT_TRUE(detail::InitThemeLibrary());
-  detail::FreeThemeLibrary();
-  EXPECT_TRUE(detail::ThemeLibraryLoaded());
+  ASSERT_EQ(ka_winapi::detail::ThemeReferenceCount(), 1);
+  EXPECT_TRUE(ka_winapi::detail::InitThemeLibrary());
+  ka_winapi::detail::FreeThemeLibrary();
+  EXPECT_TRUE(ka_winapi::detail::ThemeLibraryLoaded());
   EXPECT_NE(IsAppThemed, nullptr);
 
-  detail::FreeThemeLibrary();
-  EXPECT_FALSE(detail::ThemeLibraryLoaded());
-  for (void* f : detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
+  ka_winapi::detail::FreeThemeLibrary();
+  EXPECT_FALSE(ka_winapi::detail::ThemeLibraryLoaded());
+  for (void* f : ka_winapi::detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
   EXPECT_TRUE(IsWinXP());  // never cleared
 
-  detail::FreeThemeLibrary();
-  EXPECT_EQ(detail::ThemeReferenceCount(), 0);
-  EXPECT_FALSE(detail::ThemeLibraryLoaded());
+  ka_winapi::detail::FreeThemeLibrary();
+  EXPECT_EQ(ka_winapi::detail::ThemeReferenceCount(), 0);
+  EXPECT_FALSE(ka_winapi::detail::ThemeLibraryLoaded());
 }
 
 TEST_F(WinApiBinding, ShutDownLeavesNothingPointingIntoFreedLibraries) {
-  detail::ShutDown();
+  ka_winapi::detail::ShutDown();
   const void* variables[] = {
       reinterpret_cast<void*>(ka_winapi::SetLayeredWindowAttributes), reinterpret_cast<void*>(ka_winapi::UpdateLayeredWindow),
       reinterpret_cast<void*>(ka_winapi::PrintWindow), reinterpret_cast<void*>(TransparentBltFunc),
       reinterpret_cast<void*>(DwmIsCompositionEnabled), reinterpret_cast<void*>(DwmSetWindowAttribute)};
   for (const void* v : variables) EXPECT_EQ(v, nullptr);
-  for (void* f : detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
-  EXPECT_EQ(detail::ThemeReferenceCount(), 0);
+  for (void* f : ka_winapi::detail::ThemeFunctions()) EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(ka_winapi::detail::ThemeReferenceCount(), 0);
   EXPECT_FALSE(IsWindowsAero());
   ka_winapi::tagSCROLLBARINFO info{};
   EXPECT_FALSE(MyGetScrollBarInfo(GetDesktopWindow(), OBJID_VSCROLL, info));

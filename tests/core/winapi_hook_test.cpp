@@ -93,11 +93,11 @@ TEST_F(WinApiHook, RedirectsTheJumpOfTheOriginalCall) {
   ASSERT_EQ(stub(), 7);
 
   void* next = nullptr;
-  EXPECT_TRUE(detail::PatchAPI(L"ka_hook_target.dll", L"KaHookTargetValue", code, next,
+  EXPECT_TRUE(ka_winapi::detail::PatchAPI(L"ka_hook_target.dll", L"KaHookTargetValue", code, next,
                                reinterpret_cast<void*>(&Replacement)));
   EXPECT_EQ(stub(), 42);
   EXPECT_EQ(callerValue(), 42);
-  detail::UnpatchAPI(code, next, reinterpret_cast<void*>(&Replacement));
+  ka_winapi::detail::UnpatchAPI(code, next, reinterpret_cast<void*>(&Replacement));
   EXPECT_EQ(*slot, target);
   EXPECT_EQ(stub(), 7);
   EXPECT_EQ(callerValue(), 7);
@@ -105,22 +105,22 @@ TEST_F(WinApiHook, RedirectsTheJumpOfTheOriginalCall) {
 }
 
 TEST(WinApiModules, ModuleListAndHeaders) {
-  const detail::TDAModule modules = detail::GetModuleList();
-  const auto self = std::find_if(modules.begin(), modules.end(), [](const detail::TModule& m) {
+  const ka_winapi::detail::TDAModule modules = ka_winapi::detail::GetModuleList();
+  const auto self = std::find_if(modules.begin(), modules.end(), [](const ka_winapi::detail::TModule& m) {
     return m.handle == reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
   });
   ASSERT_NE(self, modules.end());
   EXPECT_EQ(self->fileName, L"core_tests.exe");
-  EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const detail::TModule& m) {
+  EXPECT_TRUE(std::any_of(modules.begin(), modules.end(), [](const ka_winapi::detail::TModule& m) {
     return _wcsicmp(m.fileName.c_str(), L"kernel32.dll") == 0;
   }));
 
-  EXPECT_NE(detail::GetImageNtHeaders(self->handle), nullptr);
+  EXPECT_NE(ka_winapi::detail::GetImageNtHeaders(self->handle), nullptr);
   int local = 0;
   const uintptr_t notImages[] = {0, 1, reinterpret_cast<uintptr_t>(&local),
                                  reinterpret_cast<uintptr_t>(&modules),
                                  self->handle + 0x1000};
-  for (uintptr_t address : notImages) EXPECT_EQ(detail::GetImageNtHeaders(address), nullptr);
+  for (uintptr_t address : notImages) EXPECT_EQ(ka_winapi::detail::GetImageNtHeaders(address), nullptr);
 }
 
 }  // namespace

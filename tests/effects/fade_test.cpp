@@ -66,11 +66,11 @@ std::string Describe(const Matrix& m, int w) {
 
 int CountNonZero(const Matrix& m) { return static_cast<int>(std::count_if(m.begin(), m.end(), [](uint8_t v) { return v != 0; })); }
 
-struct Size {
+struct MatrixSize {
   int w, h;
 };
 // One cell, a column, a row, even and odd sizes, more than 256 cells, and wider than 316 cells.
-const Size kSizes[] = {{1, 1}, {1, 7}, {7, 1}, {4, 6}, {5, 9}, {33, 17}, {320, 3}};
+const MatrixSize kMatrixSizes[] = {{1, 1}, {1, 7}, {7, 1}, {4, 6}, {5, 9}, {33, 17}, {320, 3}};
 const int kPercents[] = {0, 1, 50, 99, 100};
 
 TEST(FadeEffects, AllFiftyFourAreRegisteredAsFadeProcedures) { EXPECT_EQ(FadeNames().size(), 54u); }
@@ -78,7 +78,7 @@ TEST(FadeEffects, AllFiftyFourAreRegisteredAsFadeProcedures) { EXPECT_EQ(FadeNam
 TEST(FadeEffects, StayInsideTheMatrixAndDependOnlyOnSizeAndPercent) {
   const std::set<vcl::String> random = {L"Pixel", L"Pixel fade", L"Pixel line", L"Stream"};
   for (const vcl::String& name : FadeNames()) {
-    for (const Size& s : kSizes) {
+    for (const MatrixSize& s : kMatrixSizes) {
       for (int p : kPercents) {
         const Matrix first = RunEffect(name, s.w, s.h, p, 1);
         const uint32_t seed_after = vcl::RandSeed;
@@ -100,7 +100,7 @@ TEST(FadeEffects, StayInsideTheMatrixAndDependOnlyOnSizeAndPercent) {
 
 TEST(FadeEffects, EveryCellIsOpaqueAtOneHundredPercent) {
   for (const vcl::String& name : FadeNames())
-    for (const Size& s : kSizes) {
+    for (const MatrixSize& s : kMatrixSizes) {
       const Matrix m = RunEffect(name, s.w, s.h, 100);
       EXPECT_EQ(std::count(m.begin(), m.end(), 255), s.w * s.h)
           << vcl::ToUtf8(name) << " " << s.w << "x" << s.h << ": " << (s.w * s.h <= 64 ? Describe(m, s.w) : "");
@@ -111,7 +111,8 @@ TEST(FadeEffects, NothingShowsAtZeroPercentButTheFirstHardCircleAndTheStreamTops
   const std::set<vcl::String> drawing_at_zero = {L"CircleSlideOut", L"CircleSlideIn", L"CircleSlide", L"Stream"};
   for (const vcl::String& name : FadeNames()) {
     if (drawing_at_zero.count(name)) continue;
-    for (const Size& s : kSizes) EXPECT_EQ(CountNonZero(RunEffect(name, s.w, s.h, 0)), 0) << vcl::ToUtf8(name) << " " << s.w << "x" << s.h;
+    for (const MatrixSize& s : kMatrixSizes)
+      EXPECT_EQ(CountNonZero(RunEffect(name, s.w, s.h, 0)), 0) << vcl::ToUtf8(name) << " " << s.w << "x" << s.h;
   }
   EXPECT_EQ(RunEffect(L"CircleSlideOut", 5, 5, 0), Picture({".....", ".....", ".###.", ".....", "....."}));
   EXPECT_EQ(RunEffect(L"CircleSlide", 4, 3, 0), Picture({"....", "....", "##.."}));
@@ -141,10 +142,10 @@ TEST(FadeEffects, ClosingMembersInvertTheirOpeningMemberAtEveryPercent) {
       {L"SmoothCrossIn", L"SmoothCrossOut", Soft},   {L"SmoothRectIn", L"SmoothRectOut", Soft},
       {L"DiamondSmoothIn", L"DiamondSmoothOut", Soft}, {L"CircleSmoothIn", L"CircleSmoothOut", Soft},
   };
-  std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+  std::vector<MatrixSize> sizes(std::begin(kMatrixSizes), std::end(kMatrixSizes));
   sizes.push_back({150, 90});
   for (const Pair& pair : pairs)
-    for (const Size& s : sizes)
+    for (const MatrixSize& s : sizes)
       for (int p = 0; p <= 100; ++p) {
         const Matrix in = RunEffect(pair.in, s.w, s.h, p), out = RunEffect(pair.out, s.w, s.h, 100 - p);
         const int shown = pair.kind == Hard ? 255 : MulDiv(p, 255, 100);
@@ -233,7 +234,7 @@ TEST(FadeEffects, PlasmaCellsFromItsTables) {
 }
 
 TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
-  for (const Size& s : {Size{33, 17}, Size{10, 10}, Size{1, 7}, Size{520, 300}}) {
+  for (const MatrixSize& s : {MatrixSize{33, 17}, MatrixSize{10, 10}, MatrixSize{1, 7}, MatrixSize{520, 300}}) {
     const int cells = s.w * s.h;
     Matrix previous(static_cast<size_t>(cells));
     for (int p = 0; p <= 100; p += 5) {
@@ -255,7 +256,7 @@ TEST(FadeEffects, PixelCellsAreExactlyCountedAndNestedAsPercentGrows) {
 // helper thread, and the generator is left where that shuffle leaves it.
 TEST(FadeEffects, PixelOrderIsTheGeneratorsShuffleHoweverItIsMade) {
   const TkaProc pixel = ProcList->GetProcs(L"Pixel")->Proc();
-  for (const Size& s : {Size{33, 17}, Size{520, 300}}) {
+  for (const MatrixSize& s : {MatrixSize{33, 17}, MatrixSize{520, 300}}) {
     const uint32_t cells = uint32_t(s.w) * s.h;
     std::vector<int32_t> rank(cells);
     for (uint32_t i = 0; i < cells; ++i) rank[i] = int32_t(i);

@@ -23,7 +23,7 @@ namespace {
 
 using namespace grab_test;
 
-constexpr int kLeft = 60, kTop = 60, kWidth = 430, kHeight = 300;
+constexpr int kStageLeft = 60, kStageTop = 60, kStageWidth = 430, kStageHeight = 300;
 
 // Pixels of a control (its own coordinates) where the style's hooks paint on screen.
 using Region = std::function<bool(int x, int y)>;
@@ -74,8 +74,8 @@ class StyledStage : public testing::Test {
   void SetUp() override {
     controls_test::FailOnException();
     // Away from the stage, so that no control shows a hover look.
-    controls_test::MovePointer({kLeft + kWidth + 200, kTop + kHeight + 200});
-    form = MakeForm(vcl::Bounds(kLeft, kTop, kWidth, kHeight));
+    controls_test::MovePointer({kStageLeft + kStageWidth + 200, kStageTop + kStageHeight + 200});
+    form = MakeForm(vcl::Bounds(kStageLeft, kStageTop, kStageWidth, kStageHeight));
     memo = Place<vcl::TMemo>(form.get(), vcl::Bounds(10, 10, 120, 80));
     memo->SetWordWrap(false);
     memo->SetScrollBars(vcl::ssBoth);
@@ -161,7 +161,7 @@ class StyledStage : public testing::Test {
     }
     return {};
   }
-  static std::unique_ptr<Picture> StageOnScreen() { return ScreenPicture(vcl::Bounds(kLeft, kTop, kWidth, kHeight)); }
+  static std::unique_ptr<Picture> StageOnScreen() { return ScreenPicture(vcl::Bounds(kStageLeft, kStageTop, kStageWidth, kStageHeight)); }
 
   std::unique_ptr<vcl::TForm> form;
   vcl::TMemo* memo = nullptr;
@@ -210,7 +210,7 @@ TEST_F(StyledStage, CaptureEqualsTheScreenWhereTheStylePaints) {
     EXPECT_EQ(CaptureOf(control)->at(corner.x - outer.left, corner.y - outer.top), Rgb(vcl::NightStyle().ButtonColor));
   }
   // The whole form too: its children are captured with the style.
-  EXPECT_EQ(DiffInStyledParts(*Capture(form.get(), Rect(0, 0, kWidth, kHeight)), *StageOnScreen()), "");
+  EXPECT_EQ(DiffInStyledParts(*Capture(form.get(), Rect(0, 0, kStageWidth, kStageHeight)), *StageOnScreen()), "");
 }
 
 TEST_F(StyledStage, WithTheStyleOffCapturesAreAsBefore) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "formfile_fixture.h"
+#include "tests/vcl/formfile_text.h"
 #include "vcl/color_idents.h"
 
 using namespace vcl;
@@ -9,11 +10,7 @@ using namespace formfile_test;
 
 namespace {
 
-String WriteText(TComponent* root) {
-  TMemoryStream s;
-  WriteComponent(&s, root);
-  return FromUtf8(std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())));
-}
+using formfile_text::WriteText;
 
 void SetText(TMemoryStream& s, const String& text) {
   const std::string bytes = ToUtf8(text);
@@ -22,7 +19,7 @@ void SetText(TMemoryStream& s, const String& text) {
   s.SetPosition(0);
 }
 
-TComponent* ReadText(const String& text, TComponent* root = nullptr) {
+TComponent* ReadFormText(const String& text, TComponent* root = nullptr) {
   TMemoryStream s;
   SetText(s, text);
   return ReadComponent(&s, root);
@@ -113,7 +110,7 @@ TEST_F(FormFile, TreeRoundTripsWithDefaultsLeftOut) {
   auto* root = new TWidget(nullptr);
   int pings = 0;
   root->RegisterMethod(L"EarlyPing", TNotifyEvent([&](TObject*) { ++pings; }));
-  ReadText(text, root);
+  ReadFormText(text, root);
   EXPECT_EQ(WriteText(root), text);
 
   auto* early = static_cast<TWidget*>(root->FindComponent(L"Early"));
@@ -155,20 +152,20 @@ TEST_F(FormFile, TreeRoundTripsWithDefaultsLeftOut) {
 
 TEST_F(FormFile, ReferenceToARootNotYetLoadedIsResolvedWhenItLoads) {
   const int before = TWidget::live;
-  TComponent* a = ReadText(L"object FormA: TWidget\r\n  Link = FormB.Thing\r\nend\r\n");
+  TComponent* a = ReadFormText(L"object FormA: TWidget\r\n  Link = FormB.Thing\r\nend\r\n");
   EXPECT_EQ(static_cast<TWidget*>(a)->Link(), nullptr);
   TComponent* b = nullptr;
   const int id = RegisterFindGlobalComponentProc([&](const String& n) { return SameText(n, L"FormB") ? b : nullptr; });
-  b = ReadText(L"object FormB: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend\r\n");
+  b = ReadFormText(L"object FormB: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend\r\n");
   EXPECT_EQ(static_cast<TWidget*>(a)->Link(), b->FindComponent(L"Thing"));
   UnregisterFindGlobalComponentProc(id);
   delete b;
   EXPECT_EQ(static_cast<TWidget*>(a)->Link(), nullptr);
   delete a;
   // A pending reference of a freed root is dropped, not resolved into freed memory.
-  TComponent* c = ReadText(L"object FormC: TWidget\r\n  Link = FormD.Thing\r\nend\r\n");
+  TComponent* c = ReadFormText(L"object FormC: TWidget\r\n  Link = FormD.Thing\r\nend\r\n");
   delete c;
-  TComponent* d = ReadText(L"object FormD: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend\r\n");
+  TComponent* d = ReadFormText(L"object FormD: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend\r\n");
   delete d;
   EXPECT_EQ(TWidget::live, before);
 }
@@ -212,7 +209,7 @@ TEST_F(FormFile, DamagedFilesRaiseClearErrorsAndLeakNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
     try {
-      delete ReadText(c.text);
+      delete ReadFormText(c.text);
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
       EXPECT_NE(e.Message().find(c.message), String::npos) << ToUtf8(e.Message());
@@ -224,14 +221,14 @@ TEST_F(FormFile, DamagedFilesRaiseClearErrorsAndLeakNothing) {
   // Deep nesting is refused before the stack is at risk.
   String deep;
   for (int i = 0; i < 5000; ++i) deep += L"object A: TWidget\r\n";
-  EXPECT_THROW(ReadText(deep), EReadError);
+  EXPECT_THROW(ReadFormText(deep), EReadError);
   String deep_list = L"object Form1: TWidget\r\n  Lines.Strings = " + String(100000, L'(');
-  EXPECT_THROW(ReadText(deep_list), EReadError);
+  EXPECT_THROW(ReadFormText(deep_list), EReadError);
 
   // Every truncation of a good file fails cleanly.
   for (size_t n = 0; n + 3 < good.size(); ++n) {
     try {
-      delete ReadText(good.substr(0, n));
+      delete ReadFormText(good.substr(0, n));
       ADD_FAILURE() << n;
     } catch (const EReadError&) {
     }
@@ -261,7 +258,7 @@ TEST_F(FormFile, FailedReadLeavesAGivenRootAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.tail));
     try {
-      ReadText(head + c.tail, root);
+      ReadFormText(head + c.tail, root);
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
       EXPECT_NE(e.Message().find(c.message), String::npos) << ToUtf8(e.Message());
@@ -277,7 +274,7 @@ TEST_F(FormFile, FailedReadLeavesAGivenRootAsItWas) {
     EXPECT_FALSE(root->ComponentState().Contains(csReading));
   }
   // The root still reads a good file.
-  ReadText(L"object Form1: TWidget\r\n  object A: TWidget\r\n  end\r\nend", root);
+  ReadFormText(L"object Form1: TWidget\r\n  object A: TWidget\r\n  end\r\nend", root);
   EXPECT_EQ(root->ComponentCount(), 2);
   delete root;
 }
@@ -285,7 +282,7 @@ TEST_F(FormFile, FailedReadLeavesAGivenRootAsItWas) {
 TEST_F(FormFile, QueuedReferencesDoNotOutliveTheirItems) {
   const int before = TWidget::live;
   // A second value of the collection property frees the item whose reference waits for fix-up.
-  TComponent* root = ReadText(
+  TComponent* root = ReadFormText(
       L"object Form1: TWidget\r\n  Points = <\r\n    item\r\n      Link = W\r\n    end>\r\n  Points = <\r\n    item\r\n"
       L"      X = 1\r\n    end\r\n    item\r\n      Link = W\r\n    end>\r\n  object W: TWidget\r\n  end\r\nend");
   TOwnedCollection* points = static_cast<TWidget*>(root)->Points();
@@ -295,7 +292,7 @@ TEST_F(FormFile, QueuedReferencesDoNotOutliveTheirItems) {
   delete root;
 
   // References waiting for another root are dropped with their item or their component.
-  TComponent* a = ReadText(
+  TComponent* a = ReadFormText(
       L"object FormA: TWidget\r\n  Points = <\r\n    item\r\n      Link = FormB.Thing\r\n    end>\r\n"
       L"  object W: TWidget\r\n    Link = FormB.Thing\r\n  end\r\nend");
   static_cast<TWidget*>(a)->Points()->Clear();
@@ -303,7 +300,7 @@ TEST_F(FormFile, QueuedReferencesDoNotOutliveTheirItems) {
   delete a->FindComponent(L"W");
   TComponent* b = nullptr;
   const int id = RegisterFindGlobalComponentProc([&](const String& n) { return SameText(n, L"FormB") ? b : nullptr; });
-  b = ReadText(L"object FormB: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend");
+  b = ReadFormText(L"object FormB: TWidget\r\n  object Thing: TWidget\r\n  end\r\nend");
   UnregisterFindGlobalComponentProc(id);
   EXPECT_EQ(static_cast<TPointItem*>(static_cast<TWidget*>(a)->Points()->Items(0))->Link(), nullptr);
   delete b;
