@@ -3,154 +3,330 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <exception>
-#include <mutex>
 #include <vector>
 
 namespace ka_threads {
 
 namespace {
 
-struct TJob {
-  TJob(const std::function<void(int32_t, int32_t)>& Task, int32_t Count) : Task(Task), Count(Count) {}
-  const std::function<void(int32_t, int32_t)>& Task;
-  const int32_t Count;
-  std::atomic<int32_t> Next{0};
-  std::atomic<int32_t> Workers{0};
-  std::once_flag Failed;
-  std::exception_ptr Failure;
+using TTask = std::function<void(int32_t, int32_t)>;
+
+int64_t Counter() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+int64_t CounterFrequency() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  return frequency;
+}
+
+int64_t Microseconds(int64_t Count) { return CounterFrequency() * Count / 1000000; }
+
+// Spins while Busy() holds and the counter is before Until; true when Busy() ended it. Each turn
+// offers the processor to other threads: a thread that spins on the processor a busy system (or
+// virtual machine) has given it is taken off it for long spells, and the caller of a job and its
+// helpers may share one processor.
+template <class Busy>
+bool SpinWhile(Busy busy, int64_t Until) {
+  while (busy()) {
+    SwitchToThread();
+    if (Counter() >= Until) return !busy();
+  }
+  return true;
+}
+
+// A helper that finds no work looks out for the next job this long before it sleeps: the jobs of
+// one frame follow each other closely, and a sleeping thread takes long to wake.
+constexpr int64_t kLookOut = 100;  // microseconds
+// The caller waits this long without sleeping for the tasks the helpers are running: the wake of
+// a sleeping thread costs about a millisecond on some systems, far more than most tasks left.
+constexpr int64_t kAwaitTasks = 4000;  // microseconds
+
+constexpr int32_t kMaxHelpers = 63;
+constexpr int32_t kClosed = INT32_MAX;  // the next task of a job that is over
+
+// How long before work is due a sleeping helper is woken: as long as threads on this system take
+// to run again once their sleep ends, learned window by window from the first helper. Not yet
+// running when the work came, it wakes twice as early (and a little more) the next time; waiting
+// longer than kSlack for it, a quarter of the surplus earlier.
+class TWakeAhead {
+ public:
+  int64_t Lead() const { return lead; }
+  // The first helper sleeps until Lead() before the work of the window due.
+  void Sleeping() { timed = true, woke = 0; }
+  // It runs again at Now, at the end of that sleep.
+  void Woke(int64_t Now) {
+    if (timed && woke == 0) woke = Now;
+  }
+  // The work came at Now.
+  void Came(int64_t Now) {
+    if (!timed) return;
+    timed = false;
+    const int64_t surplus = Now - woke - Microseconds(kSlack);
+    if (woke == 0) lead = std::min(2 * lead + Microseconds(250), Microseconds(kMostLead));
+    else if (surplus > 0) lead = std::max(lead - surplus / 4, Microseconds(kLeastLead));
+  }
+  // No work comes in the window.
+  void Rest() { timed = false; }
+
+ private:
+  static constexpr int64_t kSlack = 300, kLeastLead = 100, kMostLead = 3000;  // microseconds
+  int64_t lead = Microseconds(1000);
+  bool timed = false;
+  int64_t woke = 0;
 };
 
-void RunTasks(TJob& Job) {
-  const int32_t worker = Job.Workers.fetch_add(1);
-  try {
-    for (int32_t i = Job.Next.fetch_add(1); i < Job.Count; i = Job.Next.fetch_add(1)) Job.Task(worker, i);
-  } catch (...) {
-    std::call_once(Job.Failed, [&] { Job.Failure = std::current_exception(); });
-    Job.Next = Job.Count;  // the tasks not yet begun are skipped
-  }
-}
-
-// Waits while Busy() holds, for at most about 100 microseconds, without sleeping: the jobs of one
-// frame follow each other closely, and waking a sleeping thread costs more than a short job.
-template <class Busy>
-void SpinWhile(Busy busy) {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  const LONGLONG until = now.QuadPart + frequency.QuadPart / 10000;
-  while (busy()) {
-    for (int i = 0; i < 32; ++i) YieldProcessor();
-    QueryPerformanceCounter(&now);
-    if (now.QuadPart >= until) return;
-  }
-}
-
-// Helper threads kept for the process, each joining the open job when woken. Slim locks and
-// condition variables keep waking cheap (no kernel object per call), and threads look out for the
-// next job or for the end of the helpers' work a moment before they sleep; one job runs at a
-// time, and a caller that finds the pool busy runs its tasks alone.
+// Helper threads kept for the process. One job is open at a time: its tasks are claimed one by
+// one, by the caller and by the helpers allowed to join it, through one word holding the job's
+// number and its next task, so a helper that comes late (or never) claims nothing of this job or
+// of a later one, and the caller runs every task no helper has claimed. The caller waits only for
+// tasks a helper has begun. The job's fields live in the pool and are read by a helper only after
+// it claimed a task, while the caller still waits for it.
 class TPool {
  public:
-  // Runs Job on the calling thread and up to Helpers pool threads; false when the pool is busy.
-  bool Run(TJob& Job, int32_t Helpers) {
-    AcquireSRWLockExclusive(&Lock);
-    if (Open != nullptr || Stopping) {
-      ReleaseSRWLockExclusive(&Lock);
-      return false;
-    }
-    AddThreads(Helpers);
-    Open = &Job;
-    Wanted = std::min<int32_t>(Helpers, static_cast<int32_t>(Threads.size()));
-    ++Posted;
-    ReleaseSRWLockExclusive(&Lock);
-    WakeAllConditionVariable(&Wake);
+  // Runs Task for [0, Count) on the calling thread and up to Helpers pool threads; false when the
+  // pool serves another job (a nested call, or another thread), which then runs on the caller.
+  bool Run(const TTask& Task, int32_t Count, int32_t Helpers, std::exception_ptr& Failure) {
+    if (Busy.exchange(true, std::memory_order_acquire)) return false;
+    Helpers = std::min({Helpers, kMaxHelpers, Count - 1});
+    if (ThreadCount.load(std::memory_order_acquire) < Helpers) Start(Helpers);
+    JobTask.store(&Task, std::memory_order_relaxed);
+    JobCount.store(Count, std::memory_order_release);
+    JobHelpers.store(Helpers, std::memory_order_release);
+    Finished.store(0, std::memory_order_relaxed);
+    Failed.store(false, std::memory_order_relaxed);
+    JobFailure = nullptr;
+    const uint32_t job = ++Jobs;
+    Ticket.store(uint64_t(job) << 32, std::memory_order_seq_cst);
+    WakeSleepers(Helpers);
 
-    RunTasks(Job);
-
-    // Helpers that wake from now on find no job; those inside it finish before Job goes away.
-    AcquireSRWLockExclusive(&Lock);
-    Open = nullptr;
-    Wanted = 0;
-    ReleaseSRWLockExclusive(&Lock);
-    SpinWhile([&] { return Active.load() > 0; });
-    AcquireSRWLockExclusive(&Lock);
-    while (Active > 0) SleepConditionVariableSRW(&Done, &Lock, INFINITE, 0);
-    ReleaseSRWLockExclusive(&Lock);
+    Work(job, 0);
+    AwaitTasks(Count);
+    // Closed before its fields change: a helper that comes late for it must find no task to
+    // claim under the next job's count.
+    Ticket.store((uint64_t(job) << 32) | uint32_t(kClosed), std::memory_order_seq_cst);
+    Failure = JobFailure;
+    Busy.store(false, std::memory_order_release);
     return true;
   }
 
-  // Starts threads until there are Helpers; the pool's threads are kept until Stop.
+  // Starts threads until there are Helpers (a thread the system refuses is left out).
   void Start(int32_t Helpers) {
     AcquireSRWLockExclusive(&Lock);
-    if (!Stopping) AddThreads(Helpers);
+    Helpers = std::min(Helpers, kMaxHelpers);
+    for (int32_t i = ThreadCount.load(); i < Helpers && !Stopping; ++i) {
+      THelper& h = Slots[size_t(i)];
+      h.Pool = this;
+      h.Index = i;
+      h.Thread = CreateThread(nullptr, 0, ThreadMain, &h, 0, nullptr);
+      if (h.Thread == nullptr) break;
+      ThreadCount.store(i + 1, std::memory_order_release);
+    }
     ReleaseSRWLockExclusive(&Lock);
+  }
+
+  // Helpers below Helpers look out for work without sleeping from From to Until (counter values);
+  // one asleep before From wakes by then.
+  void KeepReady(int32_t Helpers, int64_t From, int64_t Until) {
+    AcquireSRWLockExclusive(&Lock);
+    const int64_t now = Counter();
+    if (Helpers <= 0) Ahead.Rest();
+    else if (From <= now) Ahead.Came(now);
+    ReadyHelpers = std::min(Helpers, kMaxHelpers);
+    ReadyFrom = From;
+    ReadyUntil = Until;
+    ++ReadyChanges;
+    ReleaseSRWLockExclusive(&Lock);
+    // A helper tests the time to be ready under the lock before it sleeps.
+    for (int32_t i = 0; i < std::min(ThreadCount.load(), Helpers); ++i)
+      if (Slots[size_t(i)].Asleep.load()) WakeConditionVariable(&Slots[size_t(i)].Wake);
+  }
+
+  void Hold(bool Held) { Holding.store(Held); }
+
+  int64_t WakeLead() {
+    AcquireSRWLockExclusive(&Lock);
+    const int64_t lead = Ahead.Lead();
+    ReleaseSRWLockExclusive(&Lock);
+    return lead * 1000000 / CounterFrequency();
   }
 
   void Stop() {
     AcquireSRWLockExclusive(&Lock);
     Stopping = true;
-    ++Posted;
-    std::vector<HANDLE> threads;
-    threads.swap(Threads);
+    const int32_t threads = ThreadCount.load();
     ReleaseSRWLockExclusive(&Lock);
-    WakeAllConditionVariable(&Wake);
-    for (HANDLE thread : threads) {
-      WaitForSingleObject(thread, INFINITE);
-      CloseHandle(thread);
+    for (int32_t i = 0; i < threads; ++i) WakeConditionVariable(&Slots[size_t(i)].Wake);
+    for (int32_t i = 0; i < threads; ++i) {
+      WaitForSingleObject(Slots[size_t(i)].Thread, INFINITE);
+      CloseHandle(Slots[size_t(i)].Thread);
+      Slots[size_t(i)].Thread = nullptr;
     }
     AcquireSRWLockExclusive(&Lock);
+    ThreadCount.store(0);
     Stopping = false;
     ReleaseSRWLockExclusive(&Lock);
   }
 
  private:
-  // Under the lock. A thread the system refuses is left out: fewer helpers join.
-  void AddThreads(int32_t Helpers) {
-    while (static_cast<int32_t>(Threads.size()) < Helpers) {
-      HANDLE thread = CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr);
-      if (thread == nullptr) break;
-      Threads.push_back(thread);
-    }
-  }
+  struct THelper {
+    TPool* Pool = nullptr;
+    int32_t Index = 0;
+    HANDLE Thread = nullptr;
+    CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT;
+    std::atomic<bool> Asleep{false};
+  };
 
-  static DWORD WINAPI ThreadMain(LPVOID Self) {
-    static_cast<TPool*>(Self)->Serve();
+  static DWORD WINAPI ThreadMain(LPVOID Helper) {
+    THelper& h = *static_cast<THelper*>(Helper);
+    h.Pool->Serve(h);
     return 0;
   }
 
-  void Serve() {
-    AcquireSRWLockExclusive(&Lock);
+  // The next task of job Job for worker Worker, or -1 when it has none left to claim (or is over,
+  // or is not one Worker may join). The fields are those of Job when the claim succeeds: a job
+  // is closed before they change.
+  int32_t Claim(uint32_t Job, int32_t Worker) {
+    uint64_t ticket = Ticket.load(std::memory_order_acquire);
     for (;;) {
-      if (!Stopping && Wanted == 0) {
-        const uint32_t seen = Posted;
-        ReleaseSRWLockExclusive(&Lock);
-        SpinWhile([&] { return Posted.load() == seen; });
-        AcquireSRWLockExclusive(&Lock);
+      if (uint32_t(ticket >> 32) != Job) return -1;
+      const int32_t next = int32_t(uint32_t(ticket));
+      if (next >= JobCount.load(std::memory_order_acquire) || Worker > JobHelpers.load(std::memory_order_acquire))
+        return -1;
+      if (Ticket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) return next;
+    }
+  }
+
+  // The tasks of job Job not yet begun, claimed at once: they are skipped. Answers how many.
+  int32_t SkipRest(uint32_t Job, int32_t Count) {
+    uint64_t ticket = Ticket.load(std::memory_order_acquire);
+    while (uint32_t(ticket >> 32) == Job && int32_t(uint32_t(ticket)) < Count) {
+      if (Ticket.compare_exchange_weak(ticket, (uint64_t(Job) << 32) | uint32_t(Count), std::memory_order_acq_rel))
+        return Count - int32_t(uint32_t(ticket));
+    }
+    return 0;
+  }
+
+  // Runs the tasks of job Job that this thread claims, as worker Worker.
+  void Work(uint32_t Job, int32_t Worker) {
+    const TTask* task = nullptr;
+    int32_t count = 0;
+    for (int32_t i = Claim(Job, Worker); i >= 0; i = Claim(Job, Worker)) {
+      if (!task) {
+        task = JobTask.load(std::memory_order_relaxed);
+        count = JobCount.load(std::memory_order_relaxed);
       }
-      while (!Stopping && Wanted == 0) SleepConditionVariableSRW(&Wake, &Lock, INFINITE, 0);
-      if (Stopping) break;
-      --Wanted;
-      ++Active;
-      TJob* job = Open;
-      ReleaseSRWLockExclusive(&Lock);
-      RunTasks(*job);
+      int32_t done = 1;
+      try {
+        (*task)(Worker, i);
+      } catch (...) {
+        if (!Failed.exchange(true)) JobFailure = std::current_exception();
+        done += SkipRest(Job, count);
+      }
+      if (Finished.fetch_add(done, std::memory_order_seq_cst) + done == count && CallerAsleep.load()) {
+        // The caller tests for the last task under the lock before it sleeps.
+        AcquireSRWLockExclusive(&Lock);
+        ReleaseSRWLockExclusive(&Lock);
+        WakeAllConditionVariable(&Done);
+      }
+    }
+  }
+
+  void AwaitTasks(int32_t Count) {
+    const auto running = [&] { return Finished.load() < Count; };
+    if (SpinWhile(running, Counter() + Microseconds(kAwaitTasks))) return;
+    AcquireSRWLockExclusive(&Lock);
+    CallerAsleep.store(true);
+    while (running()) SleepConditionVariableSRW(&Done, &Lock, INFINITE, 0);
+    CallerAsleep.store(false);
+    ReleaseSRWLockExclusive(&Lock);
+  }
+
+  void WakeSleepers(int32_t Helpers) {
+    for (int32_t i = 0; i < Helpers; ++i) {
+      THelper& h = Slots[size_t(i)];
+      if (!h.Asleep.load(std::memory_order_seq_cst)) continue;
+      // The helper tests for work under the lock before it sleeps.
       AcquireSRWLockExclusive(&Lock);
-      if (--Active == 0) WakeAllConditionVariable(&Done);
+      ReleaseSRWLockExclusive(&Lock);
+      WakeConditionVariable(&h.Wake);
+    }
+  }
+
+  // A job helper Index may join, other than the job it served last.
+  bool HasJob(int32_t Index, uint32_t Served) const {
+    const uint64_t ticket = Ticket.load(std::memory_order_seq_cst);
+    return uint32_t(ticket >> 32) != Served && Index < JobHelpers.load(std::memory_order_relaxed) &&
+           int32_t(uint32_t(ticket)) < JobCount.load(std::memory_order_relaxed) && !Holding.load();
+  }
+
+  void Serve(THelper& h) {
+    uint32_t served = 0;
+    int64_t lookOutUntil = 0;
+    AcquireSRWLockExclusive(&Lock);
+    while (!Stopping.load()) {
+      const bool ready = h.Index < ReadyHelpers;
+      const uint32_t changes = ReadyChanges.load();
+      const int64_t now = Counter();
+      const int64_t wakeAt = ReadyFrom - Ahead.Lead();
+      const int64_t spinUntil = std::max(lookOutUntil, ready && now >= wakeAt ? ReadyUntil : 0);
+      if (HasJob(h.Index, served)) {
+        ReleaseSRWLockExclusive(&Lock);
+        served = uint32_t(Ticket.load(std::memory_order_acquire) >> 32);
+        Work(served, h.Index + 1);
+        lookOutUntil = Counter() + Microseconds(kLookOut);
+        AcquireSRWLockExclusive(&Lock);
+      } else if (now < spinUntil) {
+        // Looks out for a job, or a new time to be ready, until the time is up.
+        ReleaseSRWLockExclusive(&Lock);
+        SpinWhile([&] { return !HasJob(h.Index, served) && ReadyChanges.load() == changes && !Stopping.load(); },
+                  spinUntil);
+        AcquireSRWLockExclusive(&Lock);
+      } else {
+        // Asleep until a job or a new time to be ready, or until the time to be ready comes.
+        const bool timed = ready && now < wakeAt;
+        const DWORD wait = timed ? DWORD((wakeAt - now) * 1000 / CounterFrequency() + 1) : INFINITE;
+        if (timed && h.Index == 0) Ahead.Sleeping();
+        h.Asleep.store(true, std::memory_order_seq_cst);
+        if (!HasJob(h.Index, served)) SleepConditionVariableSRW(&h.Wake, &Lock, wait, 0);
+        h.Asleep.store(false, std::memory_order_relaxed);
+        if (timed && h.Index == 0 && Counter() >= wakeAt) Ahead.Woke(Counter());
+      }
     }
     ReleaseSRWLockExclusive(&Lock);
   }
 
   SRWLOCK Lock = SRWLOCK_INIT;
-  CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT, Done = CONDITION_VARIABLE_INIT;
-  std::vector<HANDLE> Threads;
-  TJob* Open = nullptr;
-  // Changed under the lock; the atomics are also read without it while threads spin.
-  int32_t Wanted = 0;                // helpers still to join the open job
-  std::atomic<int32_t> Active{0};    // helpers inside it
-  std::atomic<uint32_t> Posted{0};   // jobs opened, and stops, so far
-  bool Stopping = false;
+  CONDITION_VARIABLE Done = CONDITION_VARIABLE_INIT;
+  std::array<THelper, kMaxHelpers> Slots;
+  std::atomic<int32_t> ThreadCount{0};
+  std::atomic<bool> Stopping{false};  // changed under the lock
+  std::atomic<bool> Holding{false};
+
+  // The open job: its number and next task, then what a helper reads once it claimed a task.
+  std::atomic<bool> Busy{false};
+  uint32_t Jobs = 0;  // the caller's count of jobs opened
+  std::atomic<uint64_t> Ticket{uint32_t(kClosed)};
+  std::atomic<const TTask*> JobTask{nullptr};
+  std::atomic<int32_t> JobCount{0}, JobHelpers{0}, Finished{0};
+  std::atomic<bool> Failed{false}, CallerAsleep{false};
+  std::exception_ptr JobFailure;
+
+  // When helpers below ReadyHelpers look out for work without sleeping; under the lock.
+  int32_t ReadyHelpers = 0;
+  int64_t ReadyFrom = 0, ReadyUntil = 0;
+  std::atomic<uint32_t> ReadyChanges{0};
+  TWakeAhead Ahead;  // under the lock
 };
 
 TPool& Pool() {
@@ -158,9 +334,12 @@ TPool& Pool() {
   return pool;
 }
 
+std::atomic<int32_t> processorsInUse{0};
+
 }  // namespace
 
 int32_t ProcessorCount() {
+  if (const int32_t n = processorsInUse.load(std::memory_order_relaxed); n > 0) return n;
   static const int32_t count = [] {
     DWORD_PTR process = 0, system = 0;
     if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 1;
@@ -172,14 +351,22 @@ int32_t ProcessorCount() {
 }
 
 void ParallelFor(int32_t Count, int32_t Workers, const std::function<void(int32_t, int32_t)>& Task) {
-  TJob job{Task, Count};
   Workers = std::min(Workers, Count);
-  if (Workers <= 1 || !Pool().Run(job, Workers - 1)) RunTasks(job);
-  if (job.Failure) std::rethrow_exception(job.Failure);
+  std::exception_ptr failure;
+  if (Workers <= 1 || !Pool().Run(Task, Count, Workers - 1, failure)) {
+    for (int32_t i = 0; i < Count; ++i) Task(0, i);
+    return;
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void StartHelpers(int32_t Workers) {
   if (Workers > 1) Pool().Start(Workers - 1);
+}
+
+void KeepReady(int32_t Workers, int64_t FromMicroseconds, int64_t UntilMicroseconds) {
+  const int64_t now = Counter();
+  Pool().KeepReady(Workers - 1, now + Microseconds(FromMicroseconds), now + Microseconds(UntilMicroseconds));
 }
 
 int32_t WorkersFor(int64_t Pixels, int32_t Limit) {
@@ -188,5 +375,13 @@ int32_t WorkersFor(int64_t Pixels, int32_t Limit) {
 }
 
 void Finalize() { Pool().Stop(); }
+
+namespace detail {
+
+void UseProcessors(int32_t Count) { processorsInUse = std::max(Count, 0); }
+void HoldHelpers(bool Held) { Pool().Hold(Held); }
+int64_t WakeLeadMicroseconds() { return Pool().WakeLead(); }
+
+}  // namespace detail
 
 }  // namespace ka_threads

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/ka_threads.h"
@@ -66,6 +67,37 @@ TEST(ParallelFor, RunsAgainAfterTheHelpersEnded) {
   ka_threads::Finalize();
   ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++runs; });
   EXPECT_EQ(runs, 128);
+}
+
+// Helpers that never run leave every task to the caller, which runs them all as worker 0 and waits
+// for none of them; freed again, they serve the next job.
+TEST(ParallelFor, HelpersThatNeverRunLeaveEveryTaskToTheCaller) {
+  ka_threads::StartHelpers(4);
+  ka_threads::detail::HoldHelpers(true);
+  std::vector<int> runs(64);
+  bool elsewhere = false;
+  const DWORD caller = GetCurrentThreadId();
+  ka_threads::ParallelFor(64, 4, [&](int32_t worker, int32_t index) {
+    ++runs[index];
+    elsewhere |= worker != 0 || GetCurrentThreadId() != caller;
+  });
+  ka_threads::detail::HoldHelpers(false);
+  EXPECT_EQ(runs, std::vector<int>(64, 1));
+  EXPECT_FALSE(elsewhere);
+  std::atomic<int> more{0};
+  ka_threads::ParallelFor(64, 4, [&](int32_t, int32_t) { ++more; });
+  EXPECT_EQ(more, 64);
+}
+
+// Helpers kept ready, or let rest, serve jobs as before.
+TEST(ParallelFor, HelpersKeptReadyServeEveryTask) {
+  for (const auto& [from, until] : {std::pair{0, 2000}, {1000, 3000}, {0, 0}}) {
+    ka_threads::KeepReady(4, from, until);
+    std::vector<std::atomic<int>> runs(500);
+    ka_threads::ParallelFor(500, 4, [&](int32_t, int32_t index) { ++runs[index]; });
+    for (int i = 0; i < 500; ++i) EXPECT_EQ(runs[i], 1) << "task " << i;
+  }
+  ka_threads::KeepReady(1, 0, 0);
 }
 
 int ThreadsOfThisProcess() {
