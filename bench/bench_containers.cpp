@@ -21,12 +21,7 @@ namespace {
 
 const bench::Stats kTick{0.020, 0.020, 0.020};
 
-double Seconds() {
-  LARGE_INTEGER c, f;
-  QueryPerformanceCounter(&c);
-  QueryPerformanceFrequency(&f);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
+using bench::Seconds;
 
 // A list of one picture of the given size with a pattern in it.
 std::unique_ptr<ka_imagelist::TkaImageList> PatternList(int w, int h) {

@@ -25,12 +25,7 @@ namespace {
 using namespace ka_effect;
 using ka_bitmap::TkaBitmap;
 
-double Seconds() {
-  LARGE_INTEGER c, f;
-  QueryPerformanceCounter(&c);
-  QueryPerformanceFrequency(&f);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
+using bench::Seconds;
 
 // A frame's cost varies along a run, and a run's first frame is the first to touch the frame
 // memory the start allocated (fresh pages cost a fault each): of three whole runs, the first

@@ -43,12 +43,7 @@ using ka_bitmap::TkaBitmap;
 constexpr double kTick = 0.020;
 constexpr int kTime = 400;
 
-double Seconds() {
-  LARGE_INTEGER c, f;
-  QueryPerformanceCounter(&c);
-  QueryPerformanceFrequency(&f);
-  return double(c.QuadPart) / double(f.QuadPart);
-}
+using bench::Seconds;
 
 // The memory the process has committed (what Wine reports of it: the private bytes where known).
 double PrivateBytes() {

@@ -18,17 +18,6 @@ namespace bench {
 
 namespace {
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(f.QuadPart);
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return double(c.QuadPart) / frequency;
-}
-
 void Row(const std::string& area, const std::string& name, double ratio, double low, double high,
          const char* kind, const std::string& referenceName) {
   std::printf("%-14s %-46s %8.3fx  [%7.3f .. %7.3f]  %s %s\n", area.c_str(), name.c_str(), ratio, low, high, kind,
@@ -64,6 +53,17 @@ class Tile : public vcl::TCustomControl {
 
 }  // namespace
 
+double Seconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(f.QuadPart);
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return double(c.QuadPart) / frequency;
+}
+
 void Start() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   ka_package::Initialize();
@@ -71,19 +71,19 @@ void Start() {
 
 Stats Measure(const std::function<void()>& fn, int runs, double sampleSeconds) {
   long calls = 0;
-  const double warmupStart = Now();
-  while (Now() - warmupStart < 0.05 || calls < 2) {
+  const double warmupStart = Seconds();
+  while (Seconds() - warmupStart < 0.05 || calls < 2) {
     fn();
     ++calls;
   }
-  const double perCall = (Now() - warmupStart) / calls;
+  const double perCall = (Seconds() - warmupStart) / calls;
   const long batch = std::max(1L, long(sampleSeconds / std::max(perCall, 1e-9)));
 
   std::vector<double> samples;
   for (int r = 0; r < runs; ++r) {
-    const double t0 = Now();
+    const double t0 = Seconds();
     for (long i = 0; i < batch; ++i) fn();
-    samples.push_back((Now() - t0) / batch);
+    samples.push_back((Seconds() - t0) / batch);
   }
   return Summarize(std::move(samples));
 }

@@ -26,6 +26,9 @@ struct Stats {
 // COM and the package's start-up (binds the kernels); every benchmark program calls it first.
 void Start();
 
+// The performance counter in seconds.
+double Seconds();
+
 // Calls fn until a warm-up of about 50 ms has passed, then takes `runs` samples, each the mean
 // time of as many calls as fill about `sampleSeconds`.
 Stats Measure(const std::function<void()>& fn, int runs = 7, double sampleSeconds = 0.03);

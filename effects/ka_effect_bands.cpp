@@ -20,6 +20,10 @@ void StartFrameWorkers(int32_t Width, int32_t Height) {
   if (Width > 0 && Height > 0) ka_threads::StartHelpers(FrameWorkers(int64_t(Width) * Height));
 }
 
+void KeepFrameWorkersReady(int64_t Cells, int64_t FromMicroseconds, int64_t UntilMicroseconds) {
+  ka_threads::KeepReady(Cells > 0 ? FrameWorkers(Cells) : 1, FromMicroseconds, UntilMicroseconds);
+}
+
 void ForEachRowBand(int32_t Width, int32_t Height, const std::function<void(int32_t, int32_t)>& Draw,
                     int32_t Align, int32_t BandsPerWorker) {
   if (Width <= 0 || Height <= 0) return;

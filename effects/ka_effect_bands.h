@@ -13,6 +13,10 @@ int32_t FrameWorkers(int64_t Cells);
 // Starts the threads a Width x Height frame's work is shared among, ahead of its first frame.
 void StartFrameWorkers(int32_t Width, int32_t Height);
 
+// Keeps the threads that frames of Cells pixels are shared among looking out for work, without
+// sleeping, from FromMicroseconds to UntilMicroseconds from now (Cells 0: none).
+void KeepFrameWorkersReady(int64_t Cells, int64_t FromMicroseconds, int64_t UntilMicroseconds);
+
 // Runs Draw(Top, Bottom) for bands of rows that together cover rows 0..Height - 1 once,
 // BandsPerWorker bands for each of FrameWorkers(Width * Height) threads (one band when that is
 // one thread); each band must write only its own rows. Every band but the last is a multiple of

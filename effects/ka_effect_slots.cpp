@@ -59,6 +59,40 @@ void MultiTimerTick() {
   detail::DoMultiTimer(true);
 }
 
+detail::TFrameThreads FrameThreads = detail::TFrameThreads::BeforeTicks;
+// How long after it is due the frames' threads look out for the next tick: a tick comes late by
+// the main thread's own wake and the messages before it.
+constexpr int64_t kReadyAfter = 5000;  // microseconds
+
+// The system's own clock, which tests do not stop.
+int64_t RealCounter() {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  return value.QuadPart;
+}
+
+int64_t MicrosecondsSince(int64_t From) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return (RealCounter() - From) * 1000000 / frequency.QuadPart;
+}
+
+// The pixels of the largest frame of the running slots (0: none runs).
+int64_t RunningCells() {
+  int64_t cells = 0;
+  for (const TkaMultiAniRec& r : MultiAniArray)
+    if (r.Animating() && r.Run->ResultImage)
+      cells = std::max(cells, int64_t(r.Run->ResultImage->Width()) * r.Run->ResultImage->Height());
+  return cells;
+}
+
+// The frames' threads look out for work from FromMicroseconds to UntilMicroseconds from now,
+// for the largest frame running; with none running they rest.
+void KeepWorkersReady(int64_t FromMicroseconds, int64_t UntilMicroseconds) {
+  if (FrameThreads == detail::TFrameThreads::Sleeping) return;
+  detail::KeepFrameWorkersReady(RunningCells(), FromMicroseconds, UntilMicroseconds);
+}
+
 bool ValidIndex(int32_t AIndex) { return AIndex >= 0 && AIndex <= MaxAni; }
 
 bool HasPixels(const TkaBitmap* Bitmap) {
@@ -88,6 +122,7 @@ void UpdateTimer() {
     MultiTimer->SetEnabled(running);
     FirstTickDue = FirstTickDue && running;
   }
+  if (!TimerEnabled()) KeepWorkersReady(0, 0);  // the frames' threads rest
   // Restarted by every stop, so the interval counts from the last run's end.
   detail::QuietAgain();
 }
@@ -287,6 +322,7 @@ int32_t StartMultiAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBi
   slot.CurTime = 0.01f;
   slot.Framed = false;
   UpdateTimer();
+  KeepWorkersReady(0, int64_t(TimerInterval) * 1000 + kReadyAfter);  // the first tick comes at once
   return i;
 }
 
@@ -314,6 +350,15 @@ void ExecuteAnimation(vcl::TCanvas* ACanvas, int32_t AX, int32_t AY, TkaBitmap* 
 namespace detail {
 
 void DoMultiTimer(bool OnTime) {
+  // The frames' threads look out for work through the tick's frames, and from a little before
+  // the next tick is due, when the shared timer serves them.
+  const int64_t tickStart = RealCounter();
+  KeepWorkersReady(0, int64_t(TimerInterval) * 1000);
+  vcl::ScopeExit ready([&] {
+    const int64_t next = int64_t(TimerInterval) * 1000 - MicrosecondsSince(tickStart);
+    if (OnTime) KeepWorkersReady(FrameThreads == TFrameThreads::Spinning ? 0 : next, next + kReadyAfter);
+    else KeepWorkersReady(0, 0);
+  });
   TkaTimer* stopwatch = nullptr;
   StartTimer(stopwatch);
   std::unique_ptr<TkaTimer> owner(stopwatch);
@@ -333,6 +378,8 @@ void DoMultiTimer(bool OnTime) {
 }
 
 vcl::TTimer* GetMultiTimer() { return MultiTimer; }
+
+void SetFrameThreads(TFrameThreads Choice) { FrameThreads = Choice; }
 
 void WaitWhile(const std::function<bool()>& Waiting) {
   ++BlockingWaits;

@@ -92,11 +92,19 @@ namespace detail {
 // reported once through the application's handler after the tick. OnTime (the shared timer's own
 // ticks): a slot's clock never runs behind the time passed since its first frame (which is at
 // 20 ms), so late ticks and slow frames skip ahead and a run ends on time; without it every tick
-// is one step of 20 ms, as a caller stepping the frames by hand expects.
+// is one step of 20 ms, as a caller stepping the frames by hand expects. The threads the frames
+// are shared among look out for work through the tick and, after one of the shared timer's own
+// (OnTime), are ready again when the next is due (SetFrameThreads).
 void DoMultiTimer(bool OnTime = false);
 // The shared timer (runs exactly while some slot runs). Its first tick after a start on an idle
 // timer comes at once, the others every TimerInterval.
 vcl::TTimer* GetMultiTimer();
+// How the threads a run's frames are shared among wait between the shared timer's ticks: asleep
+// until a frame's work wakes them; woken just before each tick is due (the default); or looking
+// out for work from one tick to the next. Through a tick's frames they look out for work, unless
+// asleep. For benchmarks, which weigh what each costs.
+enum class TFrameThreads { Sleeping, BeforeTicks, Spinning };
+void SetFrameThreads(TFrameThreads Choice);
 // The blocking wait of a transition: serves the message queue, without the application's idle
 // handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the
 // sleep between messages at once. The first tick after a start on an idle timer is served by the
