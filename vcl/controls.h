@@ -79,6 +79,9 @@ enum TStyleElement { seFont, seClient, seBorder };
 VCL_ENUM(TStyleElement, L"seFont", L"seClient", L"seBorder")
 using TStyleElements = Set<TStyleElement>;
 
+enum TScrollBarKind { sbHorizontal, sbVertical };
+VCL_ENUM(TScrollBarKind, L"sbHorizontal", L"sbVertical")
+
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 VCL_ENUM(TBiDiMode, L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly")
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -57,8 +58,84 @@ class IDesignerHook {
   virtual void FormDestroying() {}
 };
 
-class TCustomForm : public TWinControl, public IFormFocus {
-  VCL_CLASS(TCustomForm, TWinControl)
+// One scroll bar of a scrolling control: its range (the extent of the content) and position.
+class TControlScrollBar : public TPersistent {
+  VCL_CLASS(TControlScrollBar, TPersistent)
+ public:
+  TControlScrollBar(class TScrollingWinControl* Control, TScrollBarKind Kind) : control_(Control), kind_(Kind) {}
+  static void DefinePublished(TPropertyTable& t);
+  TScrollBarKind Kind() const { return kind_; }
+  int Increment() const { return increment_; }
+  void SetIncrement(int Value) { increment_ = Value > 0 ? Value : 1; }
+  int Position() const { return position_; }
+  void SetPosition(int Value);
+  int Range() const { return range_; }
+  void SetRange(int Value);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool Value);
+  bool Tracking() const { return tracking_; }
+  void SetTracking(bool Value) { tracking_ = Value; }
+  bool IsScrollBarVisible() const;
+  // The largest position: the range less the client extent.
+  int MaxPosition() const;
+  void Assign(TPersistent* Source) override;
+  // A range taken from the children is not written to form files.
+  bool IsRangeStored() const { return !auto_range_; }
+
+ private:
+  friend class TScrollingWinControl;
+  void Update();
+  void ScrollMessage(TMessage& Message);
+  int ClientExtent() const;
+  TScrollingWinControl* control_;
+  TScrollBarKind kind_;
+  int increment_ = 8;
+  int position_ = 0;
+  int range_ = 0;
+  bool visible_ = true;
+  bool tracking_ = false;
+  // Set when the range comes from the children (AutoScroll), not from code.
+  bool auto_range_ = true;
+};
+
+// A windowed control whose children scroll: its scroll bars span the children's extent.
+class TScrollingWinControl : public TWinControl {
+  VCL_CLASS(TScrollingWinControl, TWinControl)
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  ~TScrollingWinControl() override;
+  static void DefinePublished(TPropertyTable& t);
+  TControlScrollBar* HorzScrollBar() { return horz_.get(); }
+  void SetHorzScrollBar(TControlScrollBar* Value) { horz_->Assign(Value); }
+  TControlScrollBar* VertScrollBar() { return vert_.get(); }
+  void SetVertScrollBar(TControlScrollBar* Value) { vert_->Assign(Value); }
+  bool AutoScroll() const { return auto_scroll_; }
+  void SetAutoScroll(bool Value);
+  // Moves the children by (DeltaX, DeltaY).
+  void ScrollBy(int DeltaX, int DeltaY);
+  // Scrolls so that the control is fully in view.
+  void ScrollInView(TControl* AControl);
+
+ protected:
+  void CreateWnd() override;
+  void Dispatch(TMessage& Message) override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // Takes the ranges from the children's extent (with AutoScroll) and shows the scroll bars.
+  void UpdateScrollBars();
+
+ private:
+  friend class TControlScrollBar;
+  void CalcAutoRange();
+  std::unique_ptr<TControlScrollBar> horz_;
+  std::unique_ptr<TControlScrollBar> vert_;
+  bool auto_scroll_ = true;
+  bool updating_ = false;
+};
+
+// A form's scroll bars are those of a scrolling control: with AutoScroll they span the controls
+// that lie beyond its client area.
+class TCustomForm : public TScrollingWinControl, public IFormFocus {
+  VCL_CLASS(TCustomForm, TScrollingWinControl)
  public:
   // A form without a form file (the platform's CreateNew).
   explicit TCustomForm(TComponent* AOwner);
@@ -108,8 +185,6 @@ class TCustomForm : public TWinControl, public IFormFocus {
   void SetPosition(TPosition Value) { position_ = Value; }
   TWindowState WindowState() const { return window_state_; }
   void SetWindowState(TWindowState Value);
-  bool AutoScroll() const { return auto_scroll_; }
-  void SetAutoScroll(bool Value) { auto_scroll_ = Value; }
   // The screen resolution the form was designed at. With Scaled, a form read from a form file at
   // another resolution than the screen's is scaled to the screen's (its client size, the
   // positions and sizes of its controls and the font heights) and takes the screen's.
@@ -207,7 +282,6 @@ class TCustomForm : public TWinControl, public IFormFocus {
   TFormStyle form_style_ = fsNormal;
   TPosition position_ = poDesigned;
   TWindowState window_state_ = wsNormal;
-  bool auto_scroll_ = true;
   TModalResult modal_result_ = mrNone;
   bool modal_ = false;
   bool active_ = false;

@@ -5,7 +5,6 @@
 namespace vcl {
 
 void TCustomForm::DefinePublished(TPropertyTable& t) {
-  t.Property(L"AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll).Default(true).Protected();
   t.Property(L"BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
       .Default(bsSizeable)
       .Protected();

@@ -324,8 +324,6 @@ class TComboBox : public TCustomComboBox {
 
 // ---- Scroll bar -----------------------------------------------------------------------------
 
-enum TScrollBarKind { sbHorizontal, sbVertical };
-VCL_ENUM(TScrollBarKind, L"sbHorizontal", L"sbVertical")
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 

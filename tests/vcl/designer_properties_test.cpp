@@ -41,6 +41,8 @@ const wchar_t kEveryProperty[] =
     L"  Width = 430\r\n"
     L"  Height = 330\r\n"
     L"  HelpContext = 7\r\n"
+    L"  HorzScrollBar.Visible = False\r\n"
+    L"  VertScrollBar.Increment = 16\r\n"
     L"  ActiveControl = Edit1\r\n"
     L"  AlphaBlend = True\r\n"
     L"  AlphaBlendValue = 200\r\n"
@@ -472,6 +474,23 @@ TEST(DesignerProperties, ScreenSnapSticksTheFormToTheWorkAreaEdges) {
   for (const Case& c : cases) {
     form.SetBounds(c.x, c.y, 200, 150);
     EXPECT_EQ(form.BoundsRect(), Bounds(c.snapped.X, c.snapped.Y, 200, 150)) << c.x << "," << c.y;
+  }
+}
+
+TEST(DesignerProperties, AFormScrollsToControlsBeyondItsClientAreaUnlessItsScrollBarIsHidden) {
+  for (bool visible : {true, false}) {
+    SCOPED_TRACE(visible);
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(150);
+    form.VertScrollBar()->SetVisible(visible);
+    auto* far_below = new TPanel(&form);
+    far_below->SetBounds(10, 400, 50, 50);
+    far_below->SetParent(&form);
+    form.Show();
+    Application->ProcessMessages();
+    EXPECT_EQ((GetWindowLongW(form.Handle(), GWL_STYLE) & WS_VSCROLL) != 0, visible);
+    EXPECT_EQ(GetWindowLongW(form.Handle(), GWL_STYLE) & WS_HSCROLL, 0);  // nothing beyond the right edge
   }
 }
 
