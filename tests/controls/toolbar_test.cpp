@@ -3,9 +3,12 @@
 // hints at the item, items changed while others animate, form files and many toolbars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/ka_imagelist.h"
 #include "controls/ka_toolbar.h"
 #include "tests/controls/look_fixture.h"
 #include "tests/controls/png_fixture.h"
@@ -403,6 +406,98 @@ TEST_F(ToolBarTest, FormFileKeepsItemsAndSettings) {
   EXPECT_EQ(read_item->ImageIndex(), 1);
   EXPECT_EQ(read_item->ActiveImageIndex(), 4);
   EXPECT_TRUE(read_item->FReflectionBitmap->Empty()) << "no reflections when switched off";
+}
+
+// A checksum of a surface's pixels (FNV-1a).
+uint64_t Checksum(png_test::Surface& S) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint32_t p : S.pixels()) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+// Toolbars in every look their paint knows give the pictures they always gave, pinned by the
+// checksums of their pixels: painted whole and in part into memory, and on screen after a repaint
+// of a piece of the window.
+TEST_F(ToolBarTest, PicturesStayPixelForPixel) {
+  auto* backgrounds = new ka_imagelist::TkaImageList(form.get());
+  backgrounds->Images()->Add()->SetPicture(SolidPicture(7, 5, RGB(40, 90, 160)).get());
+  struct Case {
+    const char* name;
+    std::function<TkaToolBarEx*()> make;
+    uint64_t whole, part;
+  } cases[] = {
+      {"lit, held, disabled and translucent items with glow and reflections",
+       [&] {
+         TkaToolBarEx* t = ToolBar(5);
+         t->Images()->PngImages()->Items(2)->SetPngImage(png_test::SolidPng(32, 32, 0x20C040, 128).get());
+         t->Items()->GetItem(0)->SetGlowColor(vcl::clRed);
+         t->Items()->GetItem(0)->Active = true;
+         t->Items()->GetItem(1)->Active = true;
+         t->SetHoldSelectedItem(true);
+         t->SetItemIndex(3);
+         t->Items()->GetItem(4)->SetEnabled(false);
+         return t;
+       },
+       0x9d37d874ef96d91eull, 0x4f0642a71d05d0cfull},
+      {"glow without reflections",
+       [&] {
+         TkaToolBarEx* t = ToolBar(3);
+         t->SetShowReflection(false);
+         t->Items()->GetItem(2)->Active = true;
+         return t;
+       },
+       0xf5682e29a40c9891ull, 0xf67a495f66150b15ull},
+      {"scroll arrows, the right one under the pointer",
+       [&] {
+         TkaToolBarEx* t = ToolBar(12);
+         Send(t, WM_MOUSEMOVE, 314, 70);
+         return t;
+       },
+       0x44f25eb5aa0a9935ull, 0xa26812f32120d42dull},
+      {"a picture background",
+       [&] {
+         TkaToolBarEx* t = ToolBar(3);
+         t->SetBGImageList(backgrounds);
+         t->SetBGImageIndex(0);
+         t->Items()->GetItem(1)->Active = true;
+         return t;
+       },
+       0x004b60f945942137ull, 0xfc0ee9f600b43bf2ull},
+      {"partly outside its form",
+       [&] {
+         TkaToolBarEx* t = ToolBar(5);
+         t->SetBounds(-60, 150, 320, 80);
+         t->Items()->GetItem(0)->Active = true;
+         t->Items()->GetItem(4)->Active = true;
+         return t;
+       },
+       0x7c548d26ba82154dull, 0xbc4b27004f0be14full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TkaToolBarEx* t = c.make();
+    png_test::Surface whole(t->Width(), t->Height());
+    t->PaintTo(whole.canvas(), 0, 0);
+    EXPECT_EQ(Checksum(whole), c.whole);
+    png_test::Surface part(90, 40);
+    t->PaintTo(part.canvas(), -70, -15);
+    EXPECT_EQ(Checksum(part), c.part);
+    t->Repaint();
+    RECT piece{40, 20, 200, 70};
+    InvalidateRect(t->Handle(), &piece, FALSE);
+    UpdateWindow(t->Handle());
+    png_test::Surface screen(t->Width(), t->Height());
+    HDC dc = GetDC(t->Handle());
+    BitBlt(screen.canvas()->Handle(), 0, 0, t->Width(), t->Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(t->Handle(), dc);
+    // The part of the window inside the form shows the whole picture's pixels.
+    int differ = 0;
+    for (int y = std::max(-t->Top(), 0); y < std::min(form->ClientHeight() - t->Top(), t->Height()); ++y)
+      for (int x = std::max(-t->Left(), 0); x < std::min(form->ClientWidth() - t->Left(), t->Width()); ++x)
+        differ += screen.at(x, y) != whole.at(x, y);
+    EXPECT_EQ(differ, 0);
+    delete t;
+  }
 }
 
 TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
