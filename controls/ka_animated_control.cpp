@@ -1,6 +1,7 @@
 // The transition of a control's own look in a reserved slot.
 #include "controls/ka_animated_control.h"
 
+#include "controls/ka_paint_part.h"
 #include "core/ka_utils.h"
 #include "effects/ka_effect.h"
 
@@ -54,18 +55,14 @@ bool TkaLookTransition::Start(vcl::TCanvas* Canvas, int32_t X, int32_t Y) {
 void PaintBuffered(vcl::TControl* Control, vcl::TCanvas* Canvas, bool Buffered,
                    const std::function<void(vcl::TCanvas* Target)>& Draw) {
   if (!Buffered || Control->ControlState().Contains(vcl::csPaintCopy)) return Draw(Canvas);
-  RECT part{0, 0, Control->Width(), Control->Height()};
-  RECT clip{};
-  if (GetClipBox(Canvas->Handle(), &clip) != ERROR && !IntersectRect(&part, &part, &clip)) return;
-  if (IsRectEmpty(&part)) return;
+  const std::optional<vcl::TRect> part = PaintedPart(Canvas, Control->Width(), Control->Height());
+  if (!part) return;
   ka_bitmap::TkaBitmap buffer;
-  buffer.SetSize(part.right - part.left, part.bottom - part.top);
-  const HDC dc = buffer.Canvas()->Handle();
-  SetViewportOrgEx(dc, -part.left, -part.top, nullptr);
-  ka_utils::GetParentImage(Control, buffer.Canvas());
-  Draw(buffer.Canvas());
-  SetViewportOrgEx(dc, 0, 0, nullptr);
-  buffer.Draw(Canvas, part.left, part.top);
+  DrawPart(&buffer, *part, [&](vcl::TCanvas* Target) {
+    ka_utils::GetParentImage(Control, Target);
+    Draw(Target);
+  });
+  buffer.Draw(Canvas, part->Left, part->Top);
 }
 
 void SetOpaque(vcl::TControl* Control, bool Opaque) {

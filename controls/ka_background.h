@@ -20,7 +20,8 @@ VCL_ENUM(TkaBGDrawType, L"kaBGTile", L"kaBGStretch", L"kaBGVertStretch", L"kaBGH
 vcl::TPicture* BackgroundPicture(ka_imagelist::TkaImageList* List, int32_t Index, int32_t Width, int32_t Height);
 
 // Paints a Width x Height face onto C at (0, 0): the picture by Rule over whatever C holds (no fill
-// first), or, without a picture, the rectangle filled with GetStyleColor(Color).
+// first), or, without a picture, the rectangle filled with GetStyleColor(Color). Like the rules
+// below, it draws only the part of the face in C's clip box, so a face of any size paints.
 void PaintBackground(vcl::TCanvas* C, ka_imagelist::TkaImageList* List, int32_t Index, TkaBGDrawType Rule,
                      vcl::TColor Color, int32_t Width, int32_t Height);
 

@@ -3,7 +3,10 @@
 // pixels of drawing every copy.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <string>
+#include <utility>
 #include <memory>
 
 #include "controls/ka_background.h"
@@ -216,6 +219,69 @@ TEST(PanelBackground, BandedTilingGivesThePixelsOfDrawingEveryCopy) {
       for (int b = 0; b <= 157 / picture.Height(); ++b)
         direct.Canvas()->Draw(a * picture.Width(), b * picture.Height(), picture.Graphic());
     EXPECT_EQ(banded.Diff(direct), "");
+  }
+}
+
+// Each rule draws only what the canvas's clip box holds: a face painted piece by piece, over a
+// ground that shows through, has the pixels of the face painted at once.
+TEST(PanelBackground, AFacePaintedInPiecesIsTheFacePaintedWhole) {
+  auto opaque = MakeBitmap(16, 12, [](vcl::TCanvas* C) {
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) C->SetPixel(x, y, RGB(x * 15, y * 20, (x + y) % 3 ? 200 : 0));
+  });
+  auto keyed = MakeBitmap(9, 7, [](vcl::TCanvas* C) {
+    FillRect(C, kRed, vcl::Rect(0, 0, 9, 7));
+    FillRect(C, kBlue, vcl::Rect(0, 3, 4, 7));  // the bottom-left colour: transparent
+  });
+  keyed->SetTransparent(true);
+  const int splits_x[] = {0, 37, 150, 203}, splits_y[] = {0, 61, 157};
+  for (vcl::TBitmap* graphic : {opaque.get(), keyed.get()}) {
+    auto list = ListOf(graphic);
+    for (TkaBGDrawType rule : {ka_controls::kaBGTile, ka_controls::kaBGStretch, ka_controls::kaBGVertStretch,
+                               ka_controls::kaBGHorzStretch}) {
+      SCOPED_TRACE(std::to_string(graphic->Width()) + " wide, rule " + std::to_string(rule));
+      Surface whole(203, 157), pieces(203, 157);
+      whole.Gradient();
+      pieces.Gradient();
+      PaintBackground(whole.Canvas(), list.get(), 0, rule, kYellow, 203, 157);
+      for (int i = 0; i + 1 < 4; ++i)
+        for (int j = 0; j + 1 < 3; ++j) {
+          const HDC dc = pieces.Canvas()->Handle();
+          const int saved = SaveDC(dc);
+          IntersectClipRect(dc, splits_x[i], splits_y[j], splits_x[i + 1], splits_y[j + 1]);
+          PaintBackground(pieces.Canvas(), list.get(), 0, rule, kYellow, 203, 157);
+          RestoreDC(dc, saved);
+        }
+      EXPECT_EQ(pieces.Diff(whole), "");
+    }
+  }
+}
+
+// Faces no bitmap could cover, wider or higher than the system draws: each rule paints the part
+// showing, a stretched side from the picture's first column or row.
+TEST(PanelBackground, HugeFacesPaintThePartShowing) {
+  // 40 x 20: left half red, right half green.
+  auto bitmap = MakeBitmap(40, 20, [](vcl::TCanvas* C) {
+    FillRect(C, kRed, vcl::Rect(0, 0, 20, 20));
+    FillRect(C, kGreen, vcl::Rect(20, 0, 40, 20));
+  });
+  auto list = ListOf(bitmap.get());
+  struct Case {
+    TkaBGDrawType rule;
+    bool repeats_across;  // the picture's columns come back every 40 pixels
+  };
+  for (const Case& c : {Case{ka_controls::kaBGTile, true}, Case{ka_controls::kaBGStretch, false},
+                        Case{ka_controls::kaBGVertStretch, false}, Case{ka_controls::kaBGHorzStretch, true}}) {
+    for (const auto& [width, height] : {std::pair{INT_MAX, 150}, std::pair{150, INT_MAX}, std::pair{INT_MAX, INT_MAX}}) {
+      SCOPED_TRACE("rule " + std::to_string(c.rule) + ", " + std::to_string(width) + " x " + std::to_string(height));
+      Surface surface(90, 30);
+      PaintBackground(surface.Canvas(), list.get(), 0, c.rule, kBlue, width, height);
+      for (int x : {0, 19, 20, 39, 40, 59, 60, 74, 75, 89}) {
+        // The picture's column there: repeated, or stretched over the whole width.
+        const int64_t column = c.repeats_across ? x % 40 : int64_t{x} * 40 / width;
+        for (int y : {0, 29}) EXPECT_EQ(surface.At(x, y), column >= 20 ? 0x00FF00u : 0xFF0000u) << x << "," << y;
+      }
+    }
   }
 }
 
