@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/ka_controls_draw.h"
+#include "controls/ka_paint_part.h"
 #include "core/ka_utils.h"
 #include "vcl/color_idents.h"
 
@@ -12,6 +13,15 @@ namespace ka_controls {
 
 using ka_bitmap::TkaBitmap;
 using vcl::TRect;
+
+namespace {
+
+bool Meets(const TRect& A, const TRect& B) {
+  RECT common;
+  return IntersectRect(&common, vcl::AsRECT(&A), vcl::AsRECT(&B));
+}
+
+}  // namespace
 
 TkaToolBarEx::TkaToolBarEx(vcl::TComponent* AOwner) : TkaPanel(AOwner) {
   SetControlStyle(ControlStyle() + vcl::TControlStyle{vcl::csAcceptsControls, vcl::csReplicatable});
@@ -225,16 +235,49 @@ void TkaToolBarEx::Paint() {
   // and are hit-tested there at once.
   CheckScroll();
   CalcItemRects();
-  FBGBuffer->SetSize(Width(), Height());
-  PaintPanel(FBGBuffer->Canvas());
-  if (FScrollMax != 0 && FImages) DrawButtons(FBGBuffer->Canvas());
+  CacheBackground();
+  const std::optional<TRect> part = PaintedPart(Canvas(), Width(), Height());
+  if (!part) return;
   TkaBitmap frame;
-  frame.SetSize(Width(), Height());
-  FBGBuffer->Draw(frame.Canvas(), 0, 0);
-  if (FImages)
-    for (int i = 0; i < FItems->Count(); ++i)
-      if (FItems->GetItem(i)->IsVisible) DrawItem(frame.Canvas(), FItems->GetItem(i));
-  frame.Draw(Canvas(), 0, 0);
+  DrawPart(&frame, *part, [&](vcl::TCanvas* Target) {
+    DrawBackground(Target, *part);
+    if (!FImages) return;
+    for (int i = 0; i < FItems->Count(); ++i) {
+      TkaToolBarExItem* item = FItems->GetItem(i);
+      if (item->IsVisible && Meets(ItemReach(item), *part)) DrawItem(Target, item);
+    }
+  });
+  frame.Draw(Canvas(), part->Left, part->Top);
+}
+
+void TkaToolBarEx::CacheBackground() {
+  FBGRect = ShownPart(this);
+  DrawPart(FBGBuffer.get(), FBGRect, [&](vcl::TCanvas* Target) { PaintFace(Target); });
+}
+
+void TkaToolBarEx::PaintFace(vcl::TCanvas* Cnvs) {
+  PaintPanel(Cnvs);
+  if (FScrollMax != 0 && FImages) DrawButtons(Cnvs);
+}
+
+void TkaToolBarEx::DrawBackground(vcl::TCanvas* Cnvs, const TRect& Area) {
+  if (!ka_utils::RectInRect(Area, FBGRect)) return PaintFace(Cnvs);
+  const TRect source = vcl::Rect(Area.Left - FBGRect.Left, Area.Top - FBGRect.Top, Area.Right - FBGRect.Left,
+                                 Area.Bottom - FBGRect.Top);
+  FBGBuffer->Draw(Cnvs, Area.Left, Area.Top, source);
+}
+
+TRect TkaToolBarEx::ItemReach(const TkaToolBarExItem* Item) const {
+  const TRect& r = Item->ItemRect;
+  // The glow reaches kGlowSize beyond the picture and its mirror image kGlowSize below the
+  // picture's height under it; the mirror images of the pictures hang below at their own size.
+  const TkaBitmap* mirrors[] = {Item->FReflectionBitmap.get(), Item->FReflectionActiveBitmap.get()};
+  int right = r.Right + kGlowSize, bottom = r.Bottom + ka_utils::RectHeight(r) + kGlowSize;
+  for (const TkaBitmap* m : mirrors) {
+    right = std::max(right, r.Left + m->Width());
+    bottom = std::max(bottom, r.Bottom + m->Height());
+  }
+  return vcl::Rect(r.Left - kGlowSize, r.Top - kGlowSize, right, bottom);
 }
 
 void TkaToolBarEx::DrawButtons(vcl::TCanvas* Cnvs) {
@@ -302,19 +345,22 @@ void TkaToolBarEx::StopAllAnimations() {
 void TkaToolBarEx::StartAnimation(TkaToolBarExItem* Item, bool WasLit) {
   if (!FImages || !FItemAnimation || !Item->Transition()) return;
   const int offset = FShowGlow ? kGlowSize : 0;
-  const int width = FImages->Width() + 2 * offset, height = FBGBuffer->Empty() ? 0 : FBGBuffer->Height();
+  const int width = FImages->Width() + 2 * offset;
   const int strip_left = Item->ItemRect.Left - offset;
-  const TRect r = vcl::Rect(offset, Item->ItemRect.Top, width - offset, Item->ItemRect.Bottom);
-  // The cached background under the item's column, clipped to the buffer: a strip reaching past
-  // the toolbar's edge keeps the background where there is one.
+  // The item's column over the rows of the cached background, which are those that can show; a
+  // column wholly out of sight plays nothing.
+  const int left = std::max(strip_left, FBGRect.Left), right = std::min(strip_left + width, FBGRect.Right);
+  const int top = FBGRect.Top, height = right > left ? ka_utils::RectHeight(FBGRect) : 0;
+  const TRect r = vcl::Rect(offset, Item->ItemRect.Top - top, width - offset, Item->ItemRect.Bottom - top);
+  // The cached background under the column: a strip reaching past the toolbar's edge keeps the
+  // background where there is one.
   const auto draw = [&](TkaBitmap* Frame, bool Lit) {
-    const int left = std::max(strip_left, 0), right = std::min(strip_left + width, FBGBuffer->Width());
-    if (right > left) FBGBuffer->Draw(Frame, left - strip_left, 0, vcl::Rect(left, 0, right, height));
+    FBGBuffer->Draw(Frame, left - strip_left, 0, vcl::Rect(left - FBGRect.Left, 0, right - FBGRect.Left, height));
     PrepareItemImage(Frame->Canvas(), Item, Lit, r);
   };
   const bool lit = Lit(Item);
   const bool played = Item->Transition()->Play(
-      Canvas(), strip_left, 0, width, height, [&](TkaBitmap* Old) { draw(Old, WasLit); }, [] {},
+      Canvas(), strip_left, top, width, height, [&](TkaBitmap* Old) { draw(Old, WasLit); }, [] {},
       [&](TkaBitmap* New) { draw(New, lit); });
   // Not played (not showing, no slot, nothing painted yet): the new look by a repaint.
   if (!played) Repaint();
@@ -422,7 +468,10 @@ void TkaToolBarEx::ShowItemHint(TkaToolBarExItem* Item) {
   const vcl::TPoint p = ClientOrigin();
   const int x = p.X + Item->ItemRect.Left + ka_utils::RectWidth(Item->ItemRect) / 2 - width / 2;
   const bool below = Align() == vcl::alNone || Align() == vcl::alTop;
-  const int y = below ? p.Y + Height() : p.Y - height;
+  // Below a toolbar that reaches past the desktop, the hint stands at the desktop's bottom, where
+  // showing it would move it anyway (the sum is taken in 64 bits: a huge toolbar ends beyond int).
+  const int64_t desktop_bottom = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int y = below ? static_cast<int>(std::min(int64_t{p.Y} + Height(), desktop_bottom)) : p.Y - height;
   r = vcl::Rect(x, y, x + width, y + height);
   HW->ActivateHint(r, Item->Hint());
   // The hint window may add a margin to what it was given: above the toolbar it ends at its top.

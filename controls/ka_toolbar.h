@@ -185,6 +185,15 @@ class TkaToolBarEx : public TkaPanel {
   int GetVisibleCount() const;
   void CalcItemRects();
   void CheckScroll();
+  // FBGBuffer made anew: the background of what can be shown of the toolbar.
+  void CacheBackground();
+  // The panel's background and the scroll arrows, where Cnvs's clip box lets them.
+  void PaintFace(vcl::TCanvas* Cnvs);
+  // The background of Area (in the toolbar's coordinates) onto Cnvs: copied from FBGBuffer when it
+  // holds all of Area, else painted anew.
+  void DrawBackground(vcl::TCanvas* Cnvs, const vcl::TRect& Area);
+  // All that drawing the item may touch: its picture, glow and mirror images.
+  vcl::TRect ItemReach(const TkaToolBarExItem* Item) const;
   void DrawButtons(vcl::TCanvas* Cnvs);
   bool Lit(const TkaToolBarExItem* Item) const;
   void DrawItem(vcl::TCanvas* Cnvs, TkaToolBarExItem* Item);
@@ -200,7 +209,11 @@ class TkaToolBarEx : public TkaPanel {
 
   TkaToolBarHintWindow* HW = nullptr;
   TkaControlAnimation* FItemAnimation = nullptr;
+  // The background (with the arrows, without the items) painted at the last paint, for the item
+  // transitions to start from. It covers FBGRect, the part of the toolbar that could show then: a
+  // toolbar may be larger than any bitmap.
   std::unique_ptr<ka_bitmap::TkaBitmap> FBGBuffer = std::make_unique<ka_bitmap::TkaBitmap>();
+  vcl::TRect FBGRect{};
   TkaControlButton Buttons[2];
   TkaPngImageList* FArrowImages = nullptr;
   bool FShowItemHints = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -421,21 +422,28 @@ uint64_t Checksum(png_test::Surface& S) {
 TEST_F(ToolBarTest, PicturesStayPixelForPixel) {
   auto* backgrounds = new ka_imagelist::TkaImageList(form.get());
   backgrounds->Images()->Add()->SetPicture(SolidPicture(7, 5, RGB(40, 90, 160)).get());
+  const auto every_item_look = [&] {
+    TkaToolBarEx* t = ToolBar(5);
+    t->Images()->PngImages()->Items(2)->SetPngImage(png_test::SolidPng(32, 32, 0x20C040, 128).get());
+    t->Items()->GetItem(0)->SetGlowColor(vcl::clRed);
+    t->Items()->GetItem(0)->Active = true;
+    t->Items()->GetItem(1)->Active = true;
+    t->SetHoldSelectedItem(true);
+    t->SetItemIndex(3);
+    t->Items()->GetItem(4)->SetEnabled(false);
+    return t;
+  };
   struct Case {
     const char* name;
     std::function<TkaToolBarEx*()> make;
     uint64_t whole, part;
   } cases[] = {
-      {"lit, held, disabled and translucent items with glow and reflections",
+      {"lit, held, disabled and translucent items with glow and reflections", every_item_look,
+       0x9d37d874ef96d91eull, 0x4f0642a71d05d0cfull},
+      {"the same wholly outside its form",
        [&] {
-         TkaToolBarEx* t = ToolBar(5);
-         t->Images()->PngImages()->Items(2)->SetPngImage(png_test::SolidPng(32, 32, 0x20C040, 128).get());
-         t->Items()->GetItem(0)->SetGlowColor(vcl::clRed);
-         t->Items()->GetItem(0)->Active = true;
-         t->Items()->GetItem(1)->Active = true;
-         t->SetHoldSelectedItem(true);
-         t->SetItemIndex(3);
-         t->Items()->GetItem(4)->SetEnabled(false);
+         TkaToolBarEx* t = every_item_look();
+         t->SetLeft(400);
          return t;
        },
        0x9d37d874ef96d91eull, 0x4f0642a71d05d0cfull},
@@ -498,6 +506,53 @@ TEST_F(ToolBarTest, PicturesStayPixelForPixel) {
     EXPECT_EQ(differ, 0);
     delete t;
   }
+}
+
+// A toolbar higher than any bitmap, in the largest fonts, as a form file may make it: it paints
+// the part showing, an item's transition plays over the rows that can show, its hint shows.
+TEST_F(ToolBarTest, HugeToolBarPaintsAndPlaysWhereItCanShow) {
+  auto* t = new TkaToolBarEx(form.get());
+  t->SetColor(RGB(128, 128, 128));
+  t->SetImages(Images(3));
+  for (int i = 0; i < 3; ++i) {
+    TkaToolBarExItem* item = t->Items()->Add();
+    item->SetImageIndex(i);
+    item->SetActiveImageIndex(3 + i);
+    item->SetHint(L"Hint");
+  }
+  t->SetItemAnimation(animation);
+  t->SetShowItemHints(true);
+  t->Font()->SetHeight(-vcl::TFont::MaxHeight);
+  t->HintFont()->SetHeight(-vcl::TFont::MaxHeight);
+  // In a panel that reaches past the form's bottom; its size first, its window after.
+  auto* panel = new ka_controls::TkaPanel(form.get());
+  panel->SetBounds(0, 30, 320, 200);
+  panel->SetParent(form.get());
+  t->SetBounds(0, 0, 320, INT_MAX);
+  t->SetParent(panel);
+  Repaint();
+  png_test::Surface painted(320, 200);
+  const auto paint = [&] { t->Perform(WM_PAINT, reinterpret_cast<WPARAM>(painted.canvas()->Handle())); };
+  paint();
+  ASSERT_EQ(Lefts(t), (std::vector<int>{92, 144, 196}));
+  EXPECT_EQ(painted.at(100, 20), ItemColour(0));
+  EXPECT_EQ(painted.at(100, 150), kGrey);
+
+  Send(t, WM_MOUSEMOVE, 100, 20);
+  ka_controls::TkaLookTransition* transition = t->Items()->GetItem(0)->Transition();
+  ASSERT_TRUE(transition->Animating());
+  EXPECT_EQ(transition->SourceImage()->Height(), form->ClientHeight() - 30) << "the rows inside the panel and the form";
+  TickToEnd(transition->AniIndex());
+  HWND hint = t->HintWindow()->Handle();
+  EXPECT_TRUE(IsWindowVisible(hint));
+  RECT r;
+  GetWindowRect(hint, &r);
+  EXPECT_GE(r.bottom - r.top, vcl::TFont::MaxHeight);
+  t->HintWindow()->Repaint();
+  paint();
+  EXPECT_EQ(painted.at(100, 20), ~ItemColour(0) & 0xFFFFFF);
+  Send(t, WM_MOUSEMOVE, 2, 2);
+  delete panel;
 }
 
 TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
