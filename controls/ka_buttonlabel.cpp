@@ -7,6 +7,7 @@
 #include "controls/ka_controls_draw.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -109,8 +110,9 @@ void TkaButtonLabel::CMTextChanged(vcl::TMessage& Message) {
 }
 
 void TkaButtonLabel::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseMove(Shift, X, Y);
-  TrackPressedPointer(this, X, Y, FMouseIn, FDown);
+  if (!self.Gone()) TrackPressedPointer(this, X, Y, FMouseIn, FDown);
 }
 
 void TkaButtonLabel::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {

@@ -1,6 +1,6 @@
 #include "controls/ka_frozen_change.h"
 
-#include "core/ka_free_watch.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -12,7 +12,7 @@ bool FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const
   }
   // Laying the freeze and playing serve messages: a handler (the animation's OnStart or OnFinish,
   // a timer, a click) may free the control or the animation meanwhile.
-  const ka_utils::TFreeWatch control(Control), animation(Animation);
+  const vcl::TFreeWatch control(Control), animation(Animation);
   if (ForceUpdate) Animation->SetForceControlUpdate(false);
   Animation->FreezeControl(Control, vcl::Rect(0, 0, Control->Width(), Control->Height()), nullptr);
   if (control.Gone()) return false;

@@ -5,8 +5,8 @@
 
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
-#include "core/ka_free_watch.h"
 #include "vcl/forms.h"
+#include "vcl/free_watch.h"
 #include "vcl/streaming.h"
 
 namespace ka_controls {
@@ -63,7 +63,7 @@ class TkaPageAccess : public vcl::TStrings {
     page->SetCaption(S);
     PageList->Insert(Index, AsEntry(page));
     if (Index <= Notebook->FPageIndex) ++Notebook->FPageIndex;
-    const ka_utils::TFreeWatch notebook(Notebook);
+    const vcl::TFreeWatch notebook(Notebook);
     Notebook->SetPageIndex(Index);
     if (notebook.Gone()) return;  // freed during the transition, and this list with it
     Notebook->DesignerModified();
@@ -149,8 +149,10 @@ void TkaPage::WndProc(vcl::TMessage& Message) {
 }
 
 void TkaPage::WMSize(vcl::TMessage& Message) {
+  // OnResize may free the page.
+  const vcl::TFreeWatch self(this);
   TCustomControl::WMSize(Message);
-  Repaint();
+  if (!self.Gone()) Repaint();
 }
 
 // ---- Notebook ----

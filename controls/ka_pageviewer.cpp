@@ -7,6 +7,7 @@
 #include "controls/ka_panel.h"
 #include "core/ka_utils.h"
 #include "vcl/forms.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -333,8 +334,10 @@ void TkaPageViewer::Paint() {
 }
 
 void TkaPageViewer::WMSize(vcl::TMessage& Message) {
+  // OnResize may free the viewer.
+  const vcl::TFreeWatch self(this);
   TCustomControl::WMSize(Message);
-  if (FActivePage && FActivePage->Align() != vcl::alClient)
+  if (!self.Gone() && FActivePage && FActivePage->Align() != vcl::alClient)
     FActivePage->SetBounds(FActivePage->Left(), FActivePage->Top(), FActivePage->Width(), FActivePage->Height());
 }
 

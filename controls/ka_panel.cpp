@@ -2,6 +2,7 @@
 
 #include "controls/ka_frozen_change.h"
 #include "vcl/change.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -93,8 +94,10 @@ void TkaPanel::CreateParams(vcl::TCreateParams& Params) {
 void TkaPanel::WMEraseBkgnd(vcl::TMessage& Message) { Message.Result = 1; }
 
 void TkaPanel::WMSize(vcl::TMessage& Message) {
+  // OnResize may free the panel.
+  const vcl::TFreeWatch self(this);
   TCustomControl::WMSize(Message);
-  Repaint();
+  if (!self.Gone()) Repaint();
 }
 
 void TkaPanel::CMMouseEnter(vcl::TMessage& Message) {
@@ -108,8 +111,9 @@ void TkaPanel::CMMouseLeave(vcl::TMessage& Message) {
 }
 
 void TkaPanel::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (!FFormDrag) return;
+  if (self.Gone() || !FFormDrag) return;
   ParentForm = vcl::GetParentForm(this);
   FInDrag = true;
   POINT p{};
@@ -119,8 +123,9 @@ void TkaPanel::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X
 }
 
 void TkaPanel::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TCustomControl::MouseMove(Shift, X, Y);
-  if (!FFormDrag || !FInDrag || !ParentForm) return;
+  if (self.Gone() || !FFormDrag || !FInDrag || !ParentForm) return;
   POINT p{};
   GetCursorPos(&p);
   const int dx = FDragX - p.x, dy = FDragY - p.y;
@@ -130,8 +135,9 @@ void TkaPanel::MouseMove(vcl::TShiftState Shift, int X, int Y) {
 }
 
 void TkaPanel::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (FFormDrag) FInDrag = false;
+  if (!self.Gone() && FFormDrag) FInDrag = false;
 }
 
 }  // namespace ka_controls

@@ -4,6 +4,7 @@
 #include "controls/ka_pngview.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -191,8 +192,9 @@ void TkaPngXButton::CMTextChanged(vcl::TMessage& Message) {
 
 // Only the left button presses and clicks: the right one is the context menu's.
 void TkaPngXButton::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseDown(Button, Shift, X, Y);
-  if (Button != vcl::mbLeft) return;
+  if (self.Gone() || Button != vcl::mbLeft) return;
   FTransition.Stop();
   FDown = true;
   FChangeDown = true;
@@ -201,13 +203,15 @@ void TkaPngXButton::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, 
 }
 
 void TkaPngXButton::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseMove(Shift, X, Y);
-  TrackPressedPointer(this, X, Y, FMouseIn, FDown);
+  if (!self.Gone()) TrackPressedPointer(this, X, Y, FMouseIn, FDown);
 }
 
 void TkaPngXButton::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseUp(Button, Shift, X, Y);
-  if (Button != vcl::mbLeft || !FDown) return;
+  if (self.Gone() || Button != vcl::mbLeft || !FDown) return;
   FDown = false;
   if (!FMouseIn) return;
   FChangeDown = true;

@@ -8,6 +8,7 @@
 #include "controls/ka_pngdraw.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -92,8 +93,10 @@ void TkaPngImagePanel::WMEraseBkgnd(vcl::TMessage& Message) { Message.Result = 1
 
 // The see-through face follows what lies under the panel.
 void TkaPngImagePanel::WMSize(vcl::TMessage& Message) {
+  // OnResize may free the panel.
+  const vcl::TFreeWatch self(this);
   inherited::WMSize(Message);
-  Repaint();
+  if (!self.Gone()) Repaint();
 }
 
 void TkaPngImagePanel::WMMove(vcl::TMessage& Message) {
@@ -154,8 +157,9 @@ void TkaPngImagePanel::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift,
 }
 
 void TkaPngImagePanel::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseMove(Shift, X, Y);
-  TrackPressedPointer(this, X, Y, FMouseIn, FDown);
+  if (!self.Gone()) TrackPressedPointer(this, X, Y, FMouseIn, FDown);
 }
 
 }  // namespace ka_controls

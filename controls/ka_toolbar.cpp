@@ -8,6 +8,7 @@
 #include "controls/ka_paint_part.h"
 #include "core/ka_utils.h"
 #include "vcl/color_idents.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -149,8 +150,10 @@ void TkaToolBarEx::Notification(vcl::TComponent* AComponent, vcl::TOperation Ope
 }
 
 void TkaToolBarEx::WMSize(vcl::TMessage& Message) {
+  // OnResize may free the tool bar.
+  const vcl::TFreeWatch self(this);
   TkaPanel::WMSize(Message);
-  if (FItemAnimation) StopAllAnimations();
+  if (!self.Gone() && FItemAnimation) StopAllAnimations();
 }
 
 // ---- Layout and scrolling ----
@@ -371,17 +374,21 @@ void TkaToolBarEx::StartAnimation(TkaToolBarExItem* Item, bool WasLit) {
 void TkaToolBarEx::TestActive(int X, int Y) {
   MouseInItem = ItemAtPos(X, Y);
   if (MouseInItem == OldMouseInItem) return;
+  // The item handlers may free the tool bar.
+  const vcl::TFreeWatch self(this);
   if (TkaToolBarExItem* old = ItemOrNull(OldMouseInItem)) {
     if (FShowItemHints) HideHint();
     old->Active = false;
     if (!(FHoldSelectedItem && OldMouseInItem == FItemIndex)) StartAnimation(old, true);
     if (OnMouseLeaveItem) OnMouseLeaveItem(old);
+    if (self.Gone()) return;
   }
   OldMouseInItem = MouseInItem;
   if (TkaToolBarExItem* item = ItemOrNull(MouseInItem)) {
     item->Active = true;
     if (!(FHoldSelectedItem && MouseInItem == FItemIndex)) StartAnimation(item, false);
     if (OnMouseEnterItem) OnMouseEnterItem(item);
+    if (self.Gone()) return;
     if (FShowItemHints) ShowItemHint(item);
   }
   if (!FItemAnimation) Repaint();
@@ -405,12 +412,16 @@ void TkaToolBarEx::SetItemIndex(int Value) {
   const vcl::TComponentState state = ComponentState();
   if (Value < 0 || Value >= FItems->Count() || state.Contains(vcl::csDesigning) || state.Contains(vcl::csLoading))
     return;
+  // The item's OnClick may free the tool bar.
+  const vcl::TFreeWatch self(this);
   if (FItems->GetItem(Value)->OnClick) FItems->GetItem(Value)->OnClick(this);
-  if (OnChange && old_value != Value) OnChange(this);
+  if (!self.Gone() && OnChange && old_value != Value) OnChange(this);
 }
 
 void TkaToolBarEx::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TkaPanel::MouseDown(Button, Shift, X, Y);
+  if (self.Gone()) return;
   if (HW->HandleAllocated() && IsWindowVisible(HW->Handle())) HideHint();
   if (FHoldSelectedItem && Button == vcl::mbLeft) {
     const int item = ItemAtPos(X, Y);
@@ -419,8 +430,9 @@ void TkaToolBarEx::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, i
 }
 
 void TkaToolBarEx::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TkaPanel::MouseUp(Button, Shift, X, Y);
-  if (Button != vcl::mbLeft) return;
+  if (self.Gone() || Button != vcl::mbLeft) return;
   const int item = ItemAtPos(X, Y);
   const auto inside = [&](const TRect& r) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; };
   if (item != -1 && !FHoldSelectedItem) SetItemIndex(item);
@@ -431,9 +443,11 @@ void TkaToolBarEx::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int
 }
 
 void TkaToolBarEx::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   TkaPanel::MouseMove(Shift, X, Y);
+  if (self.Gone()) return;
   TestActive(X, Y);
-  if (FScrollMax == 0) return;
+  if (self.Gone() || FScrollMax == 0) return;
   for (TkaControlButton& b : Buttons) {
     const bool inside = X >= b.R.Left && X < b.R.Right && Y >= b.R.Top && Y < b.R.Bottom;
     if (inside != b.MouseIn) {
@@ -444,8 +458,11 @@ void TkaToolBarEx::MouseMove(vcl::TShiftState Shift, int X, int Y) {
 }
 
 void TkaToolBarEx::CMMouseLeave(vcl::TMessage& Message) {
+  const vcl::TFreeWatch self(this);
   TkaPanel::CMMouseLeave(Message);
+  if (self.Gone()) return;
   TestActive(-1, -1);
+  if (self.Gone()) return;
   if ((Buttons[0].MouseIn || Buttons[1].MouseIn) && FScrollMax != 0) {
     Buttons[0].MouseIn = Buttons[1].MouseIn = false;
     Repaint();

@@ -3,6 +3,7 @@
 
 #include "core/ka_utils.h"
 #include "vcl/change.h"
+#include "vcl/free_watch.h"
 
 namespace ka_controls {
 
@@ -109,18 +110,21 @@ void TkaXButton::CMMouseLeave(vcl::TMessage& Message) {
 }
 
 void TkaXButton::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseDown(Button, Shift, X, Y);
-  if (Enabled()) ChangeLook(FPressed, true);
+  if (!self.Gone() && Enabled()) ChangeLook(FPressed, true);
 }
 
 void TkaXButton::MouseMove(vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseMove(Shift, X, Y);
-  TrackPressedPointer(this, X, Y, FMouseInControl, FPressed);
+  if (!self.Gone()) TrackPressedPointer(this, X, Y, FMouseInControl, FPressed);
 }
 
 void TkaXButton::MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+  const vcl::TFreeWatch self(this);
   inherited::MouseUp(Button, Shift, X, Y);
-  if (!Enabled()) return;
+  if (self.Gone() || !Enabled()) return;
   ChangeLook(FPressed, false);
   if (FMouseInControl) ButtonClick();
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect_bands.h"
@@ -11,6 +10,7 @@
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "vcl/forms.h"
+#include "vcl/free_watch.h"
 #include "vcl/scope.h"
 
 namespace ka_ani {
@@ -75,7 +75,7 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
   // Laying the freeze serves messages: a handler may free this animation or the control (which
   // releases the freeze through Notification).
   const std::shared_ptr<bool> alive = FAlive;
-  const ka_utils::TFreeWatch frozen_control(control);
+  const vcl::TFreeWatch frozen_control(control);
   vcl::TCanvas* canvas = nullptr;
   try {
     // Nil when another animation froze the control already: this one then lays no window.

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/ka_free_watch.h"
 #include "effects/ka_effect_registry.h"
+#include "vcl/free_watch.h"
 
 namespace ka_effect::detail {
 
@@ -47,7 +47,7 @@ struct TkaSlotRun {
   // The caller's object, handed to manual effects as it is (its bitmap, its own class); once the
   // watch sees it freed they get the settings above instead.
   TkaAnimationRec* Caller = nullptr;
-  std::optional<ka_utils::TFreeWatch> CallerWatch;
+  std::optional<vcl::TFreeWatch> CallerWatch;
   bool BitmapTransition = false;
   TkaProcKind Kind = pkFade;
   TkaProc Proc = nullptr;

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "effects/ka_effect_pool.h"
+#include "effects/ka_effect_slots.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
+#include "vcl/free_watch.h"
 
 namespace ka_freeze {
 
@@ -285,7 +286,7 @@ vcl::TCanvas* FreezeControlProc(vcl::TControl* AControl, const TRect& ARect, ka_
   if (!AControl || !FreezeList || FindItem(AControl)) return nullptr;
   const bool popup = !AControl->Parent();
   // Laying a child window serves messages: a handler may free the control meanwhile.
-  const ka_utils::TFreeWatch control(AControl);
+  const vcl::TFreeWatch control(AControl);
   TkaLockControl* window =
       popup ? LayPopup(AControl, ARect, AFrozenImage) : LayChildWindow(AControl, ARect, AFrozenImage);
   if (control.Gone()) {

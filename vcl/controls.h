@@ -829,7 +829,7 @@ class TWinControl : public TControl {
   virtual void WMChar(TMessage& Message);
   virtual void WMMouseActivate(TMessage& Message);
   // Key events, the form's first when it has KeyPreview: false when a handler took the key (set
-  // it to 0).
+  // it to 0) or freed the control.
   virtual bool DoKeyDown(TMessage& Message);
   virtual bool DoKeyPress(TMessage& Message);
   virtual bool DoKeyUp(TMessage& Message);
@@ -857,6 +857,10 @@ class TWinControl : public TControl {
   void AddDockClient(TControl* Client);
   void RemoveDockClient(TControl* Client);
   void AlignControl(TControl* AControl);
+  // Whether Control (which may be gone) is a child of this control now.
+  bool HasChild(const TControl* Control) const;
+  // The visible children of one alignment, in the order they are placed.
+  std::vector<TControl*> AlignedControls(TAlign Align, TControl* AControl);
   void DestroyChildren();
 
   HWND handle_ = nullptr;
@@ -871,7 +875,6 @@ class TWinControl : public TControl {
   bool tab_stop_ = false;
   bool showing_ = false;
   int align_level_ = 0;
-  int message_depth_ = 0;
   bool tracking_leave_ = false;
   bool ctl3d_ = true, parent_ctl3d_ = true;
   TPadding padding_{this};

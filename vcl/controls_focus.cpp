@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "vcl/controls.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
-
 
 IFormFocus* ParentFormFocus(TControl* Control) {
   if (!Control) return nullptr;
@@ -118,17 +118,21 @@ void TWinControl::WMKeyDown(TMessage& Message) {
       return;
     }
   }
-  // Enter and Esc go to the form's default and cancel buttons.
+  // Enter and Esc go to the form's default and cancel buttons, whose click may free this control.
   if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
     IFormFocus* form = ParentFormFocus(this);
+    const TFreeWatch self(this);
     if (form && form->FormControl()->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+    if (self.Gone()) return;
   }
   DefaultHandler(Message);
 }
 
 void TWinControl::WMSysChar(TMessage& Message) {
   if (IFormFocus* form = ParentFormFocus(this)) {
-    if (form->FormControl()->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
+    // An accelerator's click may free this control.
+    const TFreeWatch self(this);
+    if (form->FormControl()->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0 || self.Gone()) return;
   }
   DefaultHandler(Message);
 }

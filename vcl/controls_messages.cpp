@@ -2,31 +2,44 @@
 // size, move, cursor and mouse-leave messages.
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
 
+namespace {
+// Control messages under way on this thread: the device contexts the control canvases took are
+// given back when the outermost one ends. It is counted for the thread, not for the control, as
+// a message may free its control: nothing of it is touched once the message has been handled.
+thread_local int messages_under_way = 0;
+
+struct MessageUnderWay {
+  MessageUnderWay() { ++messages_under_way; }
+  ~MessageUnderWay() {
+    if (--messages_under_way == 0) FreeDeviceContexts();
+  }
+  MessageUnderWay(const MessageUnderWay&) = delete;
+  MessageUnderWay& operator=(const MessageUnderWay&) = delete;
+};
+}  // namespace
 
 void TWinControl::MainWndProc(TMessage& Message) {
-  ++message_depth_;
-  try {
-    WindowProc(Message);
-  } catch (...) {
-    --message_depth_;
-    if (message_depth_ == 0) FreeDeviceContexts();
-    throw;
-  }
-  --message_depth_;
-  if (message_depth_ == 0) FreeDeviceContexts();
+  const MessageUnderWay under_way;
+  WindowProc(Message);
 }
 
 void TWinControl::WndProc(TMessage& Message) {
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && Message.Msg != WM_MOUSEWHEEL &&
       Message.Msg != WM_MOUSEHWHEEL) {
+    // The pointer's enter and leave handlers and a child's handlers may free this control.
+    const TFreeWatch self(this);
     if (Message.Msg == WM_MOUSEMOVE && handle_ && !tracking_leave_) {
       TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
       tracking_leave_ = TrackMouseEvent(&tme) != FALSE;
     }
-    if (Message.Msg == WM_MOUSEMOVE) UpdateMouseControl();
+    if (Message.Msg == WM_MOUSEMOVE) {
+      UpdateMouseControl();
+      if (self.Gone()) return;
+    }
     // A graphic child under the pointer (or holding the mouse) takes the message.
     TControl* target = nullptr;
     if (detail::capture_control && detail::capture_control->Parent() == this) target = detail::capture_control;
@@ -40,6 +53,7 @@ void TWinControl::WndProc(TMessage& Message) {
       forwarded.LParam = PointToLParam({m.XPos() - target->Left(), m.YPos() - target->Top()});
       target->WindowProc(forwarded);
       Message.Result = forwarded.Result;
+      if (self.Gone()) return;
       // The window's default procedure turns the right button's release into WM_CONTEXTMENU,
       // which comes back here and finds the child.
       if (Message.Msg == WM_RBUTTONUP && Message.Result == 0 && handle_)
@@ -131,8 +145,10 @@ void TWinControl::ReflectToChild(TMessage& Message) {
 void TWinControl::WMSize(TMessage& Message) {
   UpdateBounds();
   DefaultHandler(Message);
+  // The children's handlers may free this control while it aligns them.
+  const TFreeWatch self(this);
   Realign();
-  if (!ComponentState().Contains(csLoading)) Resize();
+  if (!self.Gone() && !ComponentState().Contains(csLoading)) Resize();
 }
 
 void TWinControl::WMMove(TMessage& Message) {
@@ -160,8 +176,10 @@ void TWinControl::WMSetCursor(TMessage& Message) {
 
 void TWinControl::WMMouseLeave(TMessage& Message) {
   tracking_leave_ = false;
+  // The enter and leave handlers may free this control.
+  const TFreeWatch self(this);
   UpdateMouseControl();
-  DefaultHandler(Message);
+  if (!self.Gone()) DefaultHandler(Message);
 }
 
 void TWinControl::WMDestroy(TMessage& Message) { DefaultHandler(Message); }

@@ -2,6 +2,7 @@
 // control at a point of the screen.
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
 
@@ -90,7 +91,10 @@ void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
 void TControl::WMMouse(TMessage& Message) {
   TWMMouse m{Message};
   // The window's own class sees the message first: a system control tracks and clicks itself.
+  // That click's handler, and each event below, may free this control.
+  const TFreeWatch self(this);
   DefaultHandler(Message);
+  if (self.Gone()) return;
   switch (Message.Msg) {
     case WM_MOUSEMOVE: MouseMove(KeysToShiftState(m.Keys()), m.XPos(), m.YPos()); break;
     case WM_LBUTTONDOWN:
@@ -101,7 +105,7 @@ void TControl::WMMouse(TMessage& Message) {
       // Controls without click events (list and combo boxes) report their double click through
       // their own notification instead.
       if (control_style_.Contains(csClickEvents)) DblClick();
-      DoMouseDown(Message, mbLeft, {ssDouble});
+      if (!self.Gone()) DoMouseDown(Message, mbLeft, {ssDouble});
       break;
     case WM_RBUTTONDOWN: DoMouseDown(Message, mbRight, {}); break;
     case WM_RBUTTONDBLCLK: DoMouseDown(Message, mbRight, {ssDouble}); break;
@@ -115,7 +119,7 @@ void TControl::WMMouse(TMessage& Message) {
         POINT p = m.Pos();
         if (PtInRect(AsRECT(&r), p)) Click();
       }
-      DoMouseUp(Message, mbLeft);
+      if (!self.Gone()) DoMouseUp(Message, mbLeft);
       break;
     case WM_RBUTTONUP: DoMouseUp(Message, mbRight); break;
     case WM_MBUTTONUP: DoMouseUp(Message, mbMiddle); break;

@@ -1,6 +1,7 @@
 // Context menus: WM_CONTEXTMENU from a right click or the keyboard, OnContextPopup, and the popup
 // menu of the control (or, through the window chain, of its parent).
 #include "vcl/controls.h"
+#include "vcl/free_watch.h"
 #include "vcl/menus.h"
 
 namespace vcl {
@@ -35,8 +36,10 @@ void TControl::WMContextMenu(TMessage& Message) {
   TPoint pos = MessagePos(Message);
   const TPoint local = InvalidPoint(pos) ? TPoint{-1, -1} : ScreenToClient(pos);
   bool handled = false;
+  const TFreeWatch self(this);
   DoContextPopup(local, handled);
-  if (handled) {
+  // A handler that freed the control took the request with it.
+  if (handled || self.Gone()) {
     Message.Result = 1;
     return;
   }
@@ -61,8 +64,9 @@ void TWinControl::WMContextMenu(TMessage& Message) {
   if (!InvalidPoint(pos) && !ComponentState().Contains(csDesigning)) {
     TControl* child = ControlAtPos(ScreenToClient(pos), false);
     if (child) {
+      const TFreeWatch self(this);
       Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
-      if (Message.Result != 0) return;
+      if (Message.Result != 0 || self.Gone()) return;
     }
   }
   inherited::WMContextMenu(Message);

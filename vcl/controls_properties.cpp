@@ -2,6 +2,7 @@
 // settings and gestures, key events, the mouse wheel and activation, OnCanResize and the place
 // of custom-aligned children.
 #include "vcl/controls.h"
+#include "vcl/free_watch.h"
 #include "vcl/menus.h"
 
 namespace vcl {
@@ -137,14 +138,19 @@ void TWinControl::WMMouseActivate(TMessage& Message) {
   if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
   if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
   static constexpr LRESULT kResults[] = {0, MA_ACTIVATE, MA_ACTIVATEANDEAT, MA_NOACTIVATE, MA_NOACTIVATEANDEAT};
+  const TFreeWatch self(this);
   const TMouseActivate chosen = MouseActivate(button, shift, local.X, local.Y, hit);
+  if (self.Gone()) return;
   if (chosen == maDefault) return DefaultHandler(Message);
   Message.Result = kResults[chosen];
 }
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, const TPoint& MousePos) {
   bool handled = false;
+  const TFreeWatch self(this);
   if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  // A handler that freed the control took the wheel with it.
+  if (self.Gone()) return true;
   if (handled || WheelDelta == 0) return handled;
   if (WheelDelta < 0 && OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
   else if (WheelDelta > 0 && OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
@@ -165,8 +171,9 @@ void TControl::WMMouseWheel(TMessage& Message) {
 
 bool TControl::DoGesture(const TGestureEventInfo& EventInfo) {
   bool handled = false;
+  const TFreeWatch self(this);
   if (OnGesture) OnGesture(this, EventInfo, handled);
-  return handled;
+  return handled || self.Gone();
 }
 
 void TControl::WMGesture(TMessage& Message) {
@@ -221,10 +228,12 @@ TWinControl* TWinControl::PreviewingForm() {
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
-  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyDown(Message)) return false;
+  // The form's handler, and this control's, may free this control.
+  const TFreeWatch self(this);
+  if (TWinControl* form = PreviewingForm(); form && (!form->DoKeyDown(Message) || self.Gone())) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
   KeyDown(key, KeyShiftState());
-  if (key == 0) return false;
+  if (key == 0 || self.Gone()) return false;
   Message.WParam = key;
   // A short cut of the popup menu of this control or of a parent.
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || (key >= VK_F1 && key <= VK_F24)) {
@@ -235,19 +244,23 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyPress(Message)) return false;
+  // The form's handler, and this control's, may free this control.
+  const TFreeWatch self(this);
+  if (TWinControl* form = PreviewingForm(); form && (!form->DoKeyPress(Message) || self.Gone())) return false;
   wchar_t key = static_cast<wchar_t>(Message.WParam);
   KeyPress(key);
-  if (key == 0) return false;
+  if (key == 0 || self.Gone()) return false;
   Message.WParam = key;
   return true;
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  if (TWinControl* form = PreviewingForm(); form && !form->DoKeyUp(Message)) return false;
+  // The form's handler, and this control's, may free this control.
+  const TFreeWatch self(this);
+  if (TWinControl* form = PreviewingForm(); form && (!form->DoKeyUp(Message) || self.Gone())) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
   KeyUp(key, KeyShiftState());
-  if (key == 0) return false;
+  if (key == 0 || self.Gone()) return false;
   Message.WParam = key;
   return true;
 }

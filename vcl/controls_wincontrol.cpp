@@ -7,6 +7,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
+#include "vcl/free_watch.h"
 #include "vcl/themes.h"
 
 namespace vcl {
@@ -420,7 +421,10 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   const bool resized = AWidth != Width() || AHeight != Height();
   if (handle_ && !IsIconic(handle_)) {
+    // The window's size messages run OnResize, which may free this control.
+    const TFreeWatch self(this);
     SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (self.Gone()) return;
     UpdateBounds();
   } else {
     SetBoundsFields(ALeft, ATop, AWidth, AHeight);
@@ -449,6 +453,8 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
+  // The children's handlers (OnResize, OnAlignPosition) may free this control while it aligns them.
+  const TFreeWatch self(this);
   try {
     TRect r = ClientRect();
     r.Left += padding_.Left();
@@ -457,10 +463,13 @@ void TWinControl::AlignControl(TControl* AControl) {
     r.Bottom -= padding_.Bottom();
     AlignControls(AControl, r);
   } catch (...) {
-    SetControlState(ControlState() - TControlState{csAlignmentNeeded});
-    EnableAlign();
+    if (!self.Gone()) {
+      SetControlState(ControlState() - TControlState{csAlignmentNeeded});
+      EnableAlign();
+    }
     throw;
   }
+  if (self.Gone()) return;
   SetControlState(ControlState() - TControlState{csAlignmentNeeded});
   EnableAlign();
 }
@@ -483,73 +492,89 @@ TRect AlignMargins(TControl* c) {
   return Rect(m->Left(), m->Top(), m->Right(), m->Bottom());
 }
 
-// Places c at the edge of Rect its alignment names (or over all of it) and takes the space it
-// uses, its margins included, from Rect.
-void PlaceAligned(TControl* c, TAlign a, TRect& Rect) {
-  const TRect m = AlignMargins(c);
-  const int w = Rect.Right - Rect.Left - m.Left - m.Right, h = Rect.Bottom - Rect.Top - m.Top - m.Bottom;
+// Where c goes at the edge of Rect its alignment names (or over all of it), inside its margins M.
+TRect AlignedBounds(TControl* c, TAlign a, const TRect& Rect, const TRect& M) {
+  const int w = Rect.Right - Rect.Left - M.Left - M.Right, h = Rect.Bottom - Rect.Top - M.Top - M.Bottom;
   switch (a) {
-    case alTop:
-      c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, c->Height());
-      Rect.Top += c->Height() + m.Top + m.Bottom;
-      break;
-    case alBottom:
-      c->SetBounds(Rect.Left + m.Left, Rect.Bottom - m.Bottom - c->Height(), w, c->Height());
-      Rect.Bottom -= c->Height() + m.Top + m.Bottom;
-      break;
-    case alLeft:
-      c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, c->Width(), h);
-      Rect.Left += c->Width() + m.Left + m.Right;
-      break;
-    case alRight:
-      c->SetBounds(Rect.Right - m.Right - c->Width(), Rect.Top + m.Top, c->Width(), h);
-      Rect.Right -= c->Width() + m.Left + m.Right;
-      break;
-    default: c->SetBounds(Rect.Left + m.Left, Rect.Top + m.Top, w, h); break;
+    case alTop: return Bounds(Rect.Left + M.Left, Rect.Top + M.Top, w, c->Height());
+    case alBottom: return Bounds(Rect.Left + M.Left, Rect.Bottom - M.Bottom - c->Height(), w, c->Height());
+    case alLeft: return Bounds(Rect.Left + M.Left, Rect.Top + M.Top, c->Width(), h);
+    case alRight: return Bounds(Rect.Right - M.Right - c->Width(), Rect.Top + M.Top, c->Width(), h);
+    default: return Bounds(Rect.Left + M.Left, Rect.Top + M.Top, w, h);
+  }
+}
+
+// Takes from Rect the space a control placed at Placed uses, its margins M included.
+void TakeRoom(TAlign a, TRect& Rect, const TRect& Placed, const TRect& M) {
+  switch (a) {
+    case alTop: Rect.Top += Placed.Bottom - Placed.Top + M.Top + M.Bottom; break;
+    case alBottom: Rect.Bottom -= Placed.Bottom - Placed.Top + M.Top + M.Bottom; break;
+    case alLeft: Rect.Left += Placed.Right - Placed.Left + M.Left + M.Right; break;
+    case alRight: Rect.Right -= Placed.Right - Placed.Left + M.Left + M.Right; break;
+    default: break;
   }
 }
 
 }  // namespace
 
+bool TWinControl::HasChild(const TControl* Control) const {
+  const auto in = [Control](const TControlList& List) {
+    return std::find(List.begin(), List.end(), Control) != List.end();
+  };
+  return in(win_controls_) || in(graphic_controls_);
+}
+
+std::vector<TControl*> TWinControl::AlignedControls(TAlign Align, TControl* AControl) {
+  // The controls of one alignment in the order of their place; the control that just moved goes
+  // first among equals.
+  std::vector<TControl*> list;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Align() == Align && (c->Visible() || ComponentState().Contains(csDesigning))) list.push_back(c);
+  }
+  auto key = [Align](TControl* c) {
+    switch (Align) {
+      case alTop: return c->Top();
+      case alBottom: return -(c->Top() + c->Height());
+      case alLeft: return c->Left();
+      case alRight: return -(c->Left() + c->Width());
+      default: return 0;
+    }
+  };
+  if (Align == alCustom) {
+    std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) { return CustomAlignInsertBefore(y, x); });
+  } else {
+    std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) {
+      if (key(x) != key(y)) return key(x) < key(y);
+      return x == AControl && y != AControl;
+    });
+  }
+  return list;
+}
+
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   SetControlState(ControlState() + TControlState{csAligning});
+  // Each move runs the child's handlers, which may free it, another child or this control: a
+  // child no longer here is passed over, and a control freed stops.
+  const TFreeWatch self(this);
   try {
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) {
-      // The controls of one alignment in the order of their place; the control that just moved
-      // goes first among equals.
-      std::vector<TControl*> list;
-      for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (c->Align() == a && (c->Visible() || ComponentState().Contains(csDesigning))) list.push_back(c);
-      }
-      auto key = [a](TControl* c) {
-        switch (a) {
-          case alTop: return c->Top();
-          case alBottom: return -(c->Top() + c->Height());
-          case alLeft: return c->Left();
-          case alRight: return -(c->Left() + c->Width());
-          default: return 0;
-        }
-      };
-      if (a == alCustom) {
-        std::stable_sort(list.begin(), list.end(),
-                         [&](TControl* x, TControl* y) { return CustomAlignInsertBefore(y, x); });
-      } else {
-        std::stable_sort(list.begin(), list.end(), [&](TControl* x, TControl* y) {
-          if (key(x) != key(y)) return key(x) < key(y);
-          return x == AControl && y != AControl;
-        });
-      }
+      std::vector<TControl*> list = AlignedControls(a, AControl);
       for (size_t index = 0; index < list.size(); ++index) {
         TControl* c = list[index];
-        if (a != alCustom) {
-          PlaceAligned(c, a, Rect);
-          continue;
+        if (!HasChild(c)) continue;
+        const TRect m = a == alCustom ? TRect{} : AlignMargins(c);
+        TRect bounds = a == alCustom ? TRect{} : AlignedBounds(c, a, Rect, m);
+        if (a == alCustom) {
+          int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+          CustomAlignPosition(c, left, top, width, height, Rect, {&list, static_cast<int>(index), alCustom});
+          if (self.Gone()) return;
+          if (!HasChild(c)) continue;
+          bounds = Bounds(left, top, width, height);
         }
-        int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
-        const TAlignInfo info{&list, static_cast<int>(index), alCustom};
-        CustomAlignPosition(c, left, top, width, height, Rect, info);
-        c->SetBounds(left, top, width, height);
+        c->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+        if (self.Gone()) return;
+        TakeRoom(a, Rect, HasChild(c) ? c->BoundsRect() : bounds, m);
       }
     }
     TRect client = ClientRect();
@@ -557,9 +582,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       TControl* c = Controls(i);
       if (c->Align() != alNone || c->Anchors() == TAnchors{akLeft, akTop}) continue;
       c->SetBoundsRect(c->AnchoredBounds({client.Right, client.Bottom}));
+      if (self.Gone()) return;
     }
   } catch (...) {
-    SetControlState(ControlState() - TControlState{csAligning});
+    if (!self.Gone()) SetControlState(ControlState() - TControlState{csAligning});
     throw;
   }
   SetControlState(ControlState() - TControlState{csAligning});

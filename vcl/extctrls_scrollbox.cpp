@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "vcl/extctrls.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
 
@@ -171,8 +172,10 @@ void TScrollingWinControl::CreateWnd() {
 }
 
 void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+  // A child's handler may free this control while it is aligned.
+  const TFreeWatch self(this);
   inherited::AlignControls(AControl, Rect);
-  UpdateScrollBars();
+  if (!self.Gone()) UpdateScrollBars();
 }
 
 void TScrollingWinControl::Dispatch(TMessage& Message) {

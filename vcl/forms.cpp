@@ -3,6 +3,7 @@
 #include "vcl/forms.h"
 
 #include "vcl/change.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
 
@@ -145,10 +146,12 @@ void TCustomForm::Close() {
     modal_result_ = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  // A handler may free the form rather than ask for caFree: then nothing is left to do.
+  const TFreeWatch self(this);
+  if (!CloseQuery() || self.Gone()) return;
   TCloseAction action = caHide;
   DoClose(action);
-  if (action == caNone) return;
+  if (action == caNone || self.Gone()) return;
   if (Application && Application->MainForm() == this) Application->Terminate();
   else if (action == caHide) Hide();
   else if (action == caMinimize) SetWindowState(wsMinimized);
@@ -165,10 +168,12 @@ void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
 void TCustomForm::CloseModal() {
   TCloseAction action = caNone;
-  if (CloseQuery()) {
+  const TFreeWatch self(this);
+  if (CloseQuery() && !self.Gone()) {
     action = caHide;
     DoClose(action);
   }
+  if (self.Gone()) return;
   if (action == caNone) modal_result_ = mrNone;
   else if (action == caFree) Release();
 }
@@ -190,26 +195,29 @@ TModalResult TCustomForm::ShowModal() {
   }
   modal_ = true;
   modal_result_ = mrNone;
+  // The loop serves messages whose handlers may free the form: then it ends as cancelled.
+  const TFreeWatch self(this);
   auto restore = [&] {
-    modal_ = false;
+    if (!self.Gone()) modal_ = false;
     for (HWND w : disabled)
       if (IsWindow(w)) EnableWindow(w, TRUE);
     if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
   };
   try {
     Show();
-    while (modal_result_ == mrNone) {
+    while (!self.Gone() && modal_result_ == mrNone) {
       Application->HandleMessage();
+      if (self.Gone()) break;
       if (Application->Terminated()) modal_result_ = mrCancel;
       else if (modal_result_ != mrNone) CloseModal();
     }
-    Hide();
+    if (!self.Gone()) Hide();
   } catch (...) {
     restore();
     throw;
   }
   restore();
-  return modal_result_;
+  return self.Gone() ? mrCancel : modal_result_;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
@@ -280,7 +288,10 @@ void TCustomForm::WMActivate(TMessage& Message) {
   active_ = now_active;
   if (active_) {
     if (Screen) Screen->active_form_ = this;
+    // The focus's exit and enter handlers may free the form.
+    const TFreeWatch self(this);
     if (active_control_ && active_control_->HandleAllocated()) ::SetFocus(active_control_->Handle());
+    if (self.Gone()) return;
     Activate();
   } else {
     Deactivate();

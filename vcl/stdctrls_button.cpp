@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "vcl/forms.h"
+#include "vcl/free_watch.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -146,8 +147,10 @@ void TScrollBar::CNScroll(TMessage& Message) {
     default: break;
   }
   pos = std::clamp(pos, min_, MaxPosition());
+  // OnScroll may free the bar.
+  const TFreeWatch self(this);
   Scroll(code, pos);
-  SetPosition(pos);
+  if (!self.Gone()) SetPosition(pos);
 }
 
 void TScrollBar::Dispatch(TMessage& Message) {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "vcl/change.h"
+#include "vcl/free_watch.h"
 #include "vcl/stdctrls.h"
 
 namespace vcl {
@@ -454,9 +455,13 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
   if (detail::OwnerDrawnList::Dispatch(*this, Message, style_ == csOwnerDrawVariable)) return;
   switch (Message.Msg) {
     case CN_COMMAND: return CNCommand(Message);
-    case WM_SETFONT:
+    case WM_SETFONT: {
+      // The system measures an owner-drawn box's items again, through OnMeasureItem.
+      const TFreeWatch self(this);
       inherited::Dispatch(Message);
-      return ApplyItemHeight();
+      if (!self.Gone()) ApplyItemHeight();
+      return;
+    }
     default: return inherited::Dispatch(Message);
   }
 }

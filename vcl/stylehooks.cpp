@@ -246,6 +246,8 @@ void TStyleHook::Uninstall() {
   }
   windows_.clear();
   main_ = nullptr;
+  // The control may be going: a hook still at work in one of its messages paints nothing more.
+  control_ = nullptr;
 }
 
 void TStyleHook::Release() {

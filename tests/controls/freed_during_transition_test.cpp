@@ -1,18 +1,24 @@
 // Every control that plays a blocking transition, with the control or its animation freed by the
 // animation's OnStart or OnFinish while the control waits: the call returns touching nothing that
-// went, no freeze window stays, and what is left goes on working.
+// went, no freeze window stays, and what is left goes on working. The same for the controls freed
+// by their own handler during a mouse message or OnResize.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "controls/ka_buttonlabel.h"
 #include "controls/ka_image.h"
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
 #include "controls/ka_pngpanel.h"
+#include "controls/ka_pngview.h"
+#include "controls/ka_xbutton.h"
+#include "tests/common/controls_fixtures.h"
 #include "tests/controls/panel_fixture.h"
+#include "vcl/free_watch.h"
 
 namespace {
 
@@ -138,4 +144,123 @@ TEST_F(FreedDuringTransitionTest, TheWaitingControlTouchesNothingThatWent) {
   }
 }
 
+// The floating dock form a control plays in, closed with caFree while the control waits: the form
+// goes from its own message (CM_RELEASE) served by the wait, and the control with it.
+TEST_F(FreedDuringTransitionTest, TheFloatingDockFormClosedWithCaFreeTakesTheWaitingControl) {
+  auto* animation = new TkaAnimation(form.get());
+  animation->SetEffect(L"[ FADE ] - Fade");
+  animation->SetTime(60);
+  auto* panel = Placed(new TkaPanel(form.get()), form.get());
+  panel->SetBGChangeAnimation(animation);
+  ASSERT_TRUE(panel->ManualFloat(vcl::Bounds(300, 300, 160, 120)));
+  auto* floating = dynamic_cast<vcl::TCustomForm*>(panel->HostDockSite());
+  ASSERT_NE(floating, nullptr);
+  floating->OnClose = [](vcl::TObject*, vcl::TCloseAction& Action) { Action = vcl::caFree; };
+  animation->OnStart = [floating](vcl::TObject*) { floating->Close(); };
+  const vcl::TFreeWatch panel_alive(panel), floating_alive(floating);
+  container_test::Pump(10);
+  panel->ColorChange(vcl::clRed);
+  container_test::Pump(10);
+  EXPECT_TRUE(floating_alive.Gone());
+  EXPECT_TRUE(panel_alive.Gone());
+  EXPECT_FALSE(animation->IsControlFrozen(nullptr));
+  delete animation;
+}
+
 }  // namespace
+
+// ---- Freed by a handler of its own message -----------------------------------------------------
+
+namespace freed_control_test {
+
+using namespace ka_controls;
+using controls_test::Pump;
+
+// A click at a point of Control, through its own window or its parent's; the window and point
+// are taken first, as a handler may free the control at any of the messages.
+void Press(vcl::TControl* Control) {
+  auto* windowed = dynamic_cast<vcl::TWinControl*>(Control);
+  const HWND window = windowed ? windowed->Handle() : Control->Parent()->Handle();
+  const LPARAM at = windowed ? MAKELPARAM(5, 5) : MAKELPARAM(Control->Left() + 5, Control->Top() + 5);
+  SendMessageW(window, WM_MOUSEMOVE, 0, at);
+  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at);
+  SendMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+template <class T>
+vcl::TControl* Make(vcl::TForm* Form) {
+  auto* control = new T(Form);
+  control->SetBounds(10, 10, 120, 90);
+  control->SetParent(Form);
+  return control;
+}
+
+// The page a notebook shows, which fills it: it is resized with the notebook.
+vcl::TControl* NotebookPage(vcl::TForm* Form) {
+  return static_cast<TkaNoteBook*>(Make<TkaNoteBook>(Form))->Controls(0);
+}
+
+void ResizeParent(vcl::TControl* Control) {
+  SetWindowPos(Control->Parent()->Handle(), nullptr, 0, 0, 150, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+using Arm = std::function<void(vcl::TControl* Control, std::function<void()> Free)>;
+
+void OnMouseDown(vcl::TControl* C, std::function<void()> Free) {
+  C->OnMouseDown = [Free](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { Free(); };
+}
+void OnMouseMove(vcl::TControl* C, std::function<void()> Free) {
+  C->OnMouseMove = [Free](vcl::TObject*, vcl::TShiftState Shift, int, int) {
+    if (Shift.Contains(vcl::ssLeft)) Free();
+  };
+}
+void OnMouseUp(vcl::TControl* C, std::function<void()> Free) {
+  C->OnMouseUp = [Free](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { Free(); };
+}
+void OnResize(vcl::TControl* C, std::function<void()> Free) {
+  C->OnResize = [Free](vcl::TObject*) { Free(); };
+}
+
+struct Case {
+  const char* name;
+  std::function<vcl::TControl*(vcl::TForm*)> make;
+  Arm arm;
+  std::function<void(vcl::TControl*)> act;
+};
+
+const Case kCases[] = {
+    {"picture button, OnMouseDown", Make<TkaXButton>, OnMouseDown, Press},
+    {"picture button, OnMouseMove", Make<TkaXButton>, OnMouseMove, Press},
+    {"picture button, OnMouseUp", Make<TkaXButton>, OnMouseUp, Press},
+    {"PNG button, OnMouseDown", Make<TkaPngXButton>, OnMouseDown, Press},
+    {"PNG button, OnMouseMove", Make<TkaPngXButton>, OnMouseMove, Press},
+    {"PNG button, OnMouseUp", Make<TkaPngXButton>, OnMouseUp, Press},
+    {"button label, OnMouseMove", Make<TkaButtonLabel>, OnMouseMove, Press},
+    {"panel, OnMouseDown", Make<TkaPanel>, OnMouseDown, Press},
+    {"panel, OnMouseMove", Make<TkaPanel>, OnMouseMove, Press},
+    {"panel, OnMouseUp", Make<TkaPanel>, OnMouseUp, Press},
+    {"PNG panel, OnMouseMove", Make<TkaPngImagePanel>, OnMouseMove, Press},
+    {"notebook page, OnResize", NotebookPage, OnResize, ResizeParent},
+};
+
+TEST(FreedInOwnMessage, TheLibrarysControlsTouchNothingThatWent) {
+  controls_test::FailOnException();
+  auto form = controls_test::BorderlessForm(vcl::Bounds(100, 100, 300, 200));
+  form->Show();
+  Pump(30);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    vcl::TControl* control = c.make(form.get());
+    Pump(10);
+    const vcl::TFreeWatch gone(control);
+    c.arm(control, [control] { delete control; });
+    c.act(control);
+    Pump(10);
+    EXPECT_TRUE(gone.Gone());
+    while (form->ControlCount() > 0) delete form->Controls(0);
+    form->Repaint();
+  }
+}
+
+}  // namespace freed_control_test

@@ -13,6 +13,7 @@
 #include "controls/ka_toolbar.h"
 #include "tests/controls/look_fixture.h"
 #include "tests/controls/png_fixture.h"
+#include "vcl/free_watch.h"
 #include "vcl/streaming.h"
 #include "vcl/streams.h"
 
@@ -584,6 +585,42 @@ TEST_F(ToolBarTest, ManyToolBarsLeaveNoObjectsOrSlots) {
   EXPECT_EQ(FreeSlots(), slots);
   EXPECT_EQ(GdiObjects(), gdi);
   EXPECT_EQ(UserObjects(), user);
+}
+
+// The tool bar freed by its own handler during one of its messages: the message returns touching
+// nothing that went.
+TEST_F(ToolBarTest, FreedByItsOwnHandlerDuringAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(TkaToolBarEx* T, std::function<void()> Free)> arm;
+  } cases[] = {
+      {"OnMouseEnterItem", [](TkaToolBarEx* T, auto Free) { T->OnMouseEnterItem = [Free](TkaToolBarExItem*) { Free(); }; }},
+      {"OnMouseLeaveItem", [](TkaToolBarEx* T, auto Free) { T->OnMouseLeaveItem = [Free](TkaToolBarExItem*) { Free(); }; }},
+      {"an item's OnClick",
+       [](TkaToolBarEx* T, auto Free) { T->Items()->GetItem(0)->OnClick = [Free](vcl::TObject*) { Free(); }; }},
+      {"OnMouseDown",
+       [](TkaToolBarEx* T, auto Free) {
+         T->OnMouseDown = [Free](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { Free(); };
+       }},
+      {"OnMouseLeave", [](TkaToolBarEx* T, auto Free) { T->OnMouseLeave = [Free](vcl::TObject*) { Free(); }; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TkaToolBarEx* t = ToolBar(3);
+    const vcl::TFreeWatch gone(t);
+    c.arm(t, [t] { delete t; });
+    const vcl::TRect r = t->Items()->GetItem(0)->ItemRect;
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    const HWND window = t->Handle();
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    SendMessageW(window, vcl::CM_MOUSELEAVE, 0, 0);
+    Pump(20);
+    EXPECT_TRUE(gone.Gone());
+    if (!gone.Gone()) delete t;
+  }
 }
 
 }  // namespace
