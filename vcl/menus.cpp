@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "vcl/free_watch.h"
 #include "vcl/imglist.h"
 
 namespace vcl {
@@ -432,7 +433,12 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TPopupMenu::Popup(int X, int Y) {
-  if (OnPopup) OnPopup(this);
+  if (OnPopup) {
+    // The handler may free the menu: then nothing shows.
+    const TFreeWatch self(this);
+    OnPopup(this);
+    if (self.Gone()) return;
+  }
   static constexpr UINT kAlign[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
   UINT flags = kAlign[alignment_] | TPM_RIGHTBUTTON;
   const HWND window = popup_window;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
@@ -328,6 +329,21 @@ TEST_F(ContextMenuTest, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenuAtItsCorn
   }
   EXPECT_EQ(seen.X, -1);
   EXPECT_EQ(seen.Y, -1);
+}
+
+TEST_F(ContextMenuTest, AMenuFreedByItsOwnOnPopupShowsNothing) {
+  windowed->SetPopupMenu(menu);
+  menu->OnPopup = [this](vcl::TObject*) { delete std::exchange(menu, nullptr); };
+  bool shown = false;
+  {
+    MenuClicker clicker(-1);
+    const HWND window = windowed->Handle();
+    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(340, 250));
+    shown = clicker.Shown();
+  }
+  EXPECT_EQ(menu, nullptr);
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(windowed->PopupMenu(), nullptr);
 }
 
 TEST_F(ContextMenuTest, AThousandPopupsLeaveNoHandleBehind) {
