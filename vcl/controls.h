@@ -469,9 +469,11 @@ class TControl : public TComponent {
   TWinControl* HostDockSite() const { return host_dock_site_; }
   // Docked in a floating window of its own.
   bool Floating() const;
-  // Makes the control a child of NewDockSite (nullptr: floating), placed by ControlSide.
+  // Makes the control a child of NewDockSite (nullptr: floating), placed by ControlSide. False
+  // when the old site's OnUnDock refused, or freed this control or the new site.
   bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
-  // Puts the control in a floating window of its own at the screen rectangle.
+  // Puts the control in a floating window of its own at the screen rectangle; false as
+  // ManualDock.
   bool ManualFloat(const TRect& ScreenPos);
   TStartDragEvent OnStartDrag;
   TDragOverEvent OnDragOver;
@@ -584,6 +586,9 @@ class TControl : public TComponent {
   void FontChanged();
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
+  // Asks OldSite (OnUnDock) to let this control go to NewSite: false when it refuses or its
+  // handler freed this control or NewSite.
+  bool UnDockFrom(TWinControl* OldSite, TWinControl* NewSite);
 
   TWinControl* parent_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -7,6 +7,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
+#include "vcl/free_watch.h"
 
 namespace vcl {
 
@@ -222,14 +223,15 @@ void DragState::Done(bool Drop) {
     if (take && ending_target) {
       auto* site = static_cast<TWinControl*>(ending_target);
       const TPoint p = site->ScreenToClient(pos);
-      if (ending_source->ManualDock(site, nullptr, dock->DropAlign())) {
+      if (ending_source->ManualDock(site, nullptr, dock->DropAlign()) && ending_target) {
         dock->dropped_ = true;
         site->DockDrop(dock, p.X, p.Y);
-        end_target = site;
+        // OnDockDrop may free the site: the drag then ends on none.
+        end_target = ending_target;
       }
     } else if (!take && ending_source->ManualFloat(dock->DockRect())) {
       dock->dropped_ = true;
-      end_target = ending_source->HostDockSite();
+      if (ending_source) end_target = ending_source->HostDockSite();
     }
   } else if (take && ending_target) {
     const TPoint p = ending_target->ScreenToClient(pos);
@@ -265,6 +267,7 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   control_state_.Exclude(csClicked);
   const bool docking = drag_kind_ == dkDock;
   TDragObject* object = nullptr;
+  const TFreeWatch self(this);
   if (docking) {
     TDragDockObject* dock = nullptr;
     DoStartDock(dock);
@@ -272,6 +275,8 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   } else {
     DoStartDrag(object);
   }
+  // A control freed by its start handler drags nothing; the object it made is its handler's.
+  if (self.Gone()) return;
   if (!object) {
     object = docking ? static_cast<TDragObject*>(new TDragDockObject(this)) : new TDragControlObject(this);
     object->auto_created_ = true;
@@ -333,7 +338,9 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
   if (auto* w = dynamic_cast<TWinControl*>(this); w && (w == NewDockSite || w->ContainsControl(NewDockSite)))
     throw EInvalidOperation(L"A control cannot be docked into itself");
   TWinControl* old = host_dock_site_;
-  if (old && old != NewDockSite && !old->DoUnDock(NewDockSite, this)) return false;
+  if (old && old != NewDockSite && !UnDockFrom(old, NewDockSite)) return false;
+  // The old site may have gone in its OnUnDock (and let this control go with it).
+  old = host_dock_site_;
   const bool was_floating = Floating();
   if (old) old->RemoveDockClient(this);
   host_dock_site_ = NewDockSite;
@@ -354,9 +361,13 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
   }
   auto* site = dynamic_cast<TWinControl*>(FloatingDockSiteClass->Create(nullptr));
   if (!site) throw EInvalidOperation(L"The floating dock site class is not a windowed control");
-  if (old && !old->DoUnDock(site, this)) {
-    delete site;
-    return false;
+  if (old) {
+    const TFreeWatch new_site(site);
+    if (!UnDockFrom(old, site)) {
+      if (!new_site.Gone()) delete site;
+      return false;
+    }
+    old = host_dock_site_;
   }
   if (old) old->RemoveDockClient(this);
   // The window's client area takes the control's size.
@@ -369,6 +380,12 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
   SetParent(site);
   site->Show();
   return true;
+}
+
+bool TControl::UnDockFrom(TWinControl* OldSite, TWinControl* NewSite) {
+  const TFreeWatch self(this), new_site(NewSite);
+  const bool allowed = OldSite->DoUnDock(NewSite, this);
+  return allowed && !self.Gone() && !new_site.Gone();
 }
 
 TControl* TWinControl::DockClients(int Index) const {

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
+#include "vcl/free_watch.h"
 
 namespace {
 
@@ -255,6 +257,69 @@ TEST_F(DragTest, ADockClientDockedOnASiteByWhereItFellThenFloatsAndDocksBack) {
   EXPECT_FALSE(client->ManualFloat(vcl::Bounds(100, 100, 50, 50)));
   EXPECT_EQ(client->Parent(), target);
   EXPECT_THROW(target->ManualDock(target), vcl::EInvalidOperation);
+}
+
+// A dock site that moves its new client on to another site and frees itself in OnDockDrop: the
+// drag ends on nothing that went, and OnEndDock hears of no target.
+TEST_F(DragTest, ADockSiteFreedByItsOnDockDropAfterMovingItsClientLeavesNoTarget) {
+  target->SetDockSite(true);
+  auto* other = new Block(form.get(), vcl::clYellow, vcl::Rect(320, 20, 390, 120));
+  other->SetDockSite(true);
+  auto* client = windowed;
+  client->SetDragKind(vcl::dkDock);
+  client->SetDragMode(vcl::dmAutomatic);
+  target->OnDockOver = [](vcl::TObject*, vcl::TDragDockObject*, int, int, vcl::TDragState, bool& accept) {
+    accept = true;
+  };
+  target->OnDockDrop = [&](vcl::TObject*, vcl::TDragDockObject*, int, int) {
+    client->ManualDock(other);
+    delete std::exchange(target, nullptr);
+  };
+  int ends = 0;
+  vcl::TObject* ended_on = form.get();
+  client->OnEndDock = [&](vcl::TObject*, vcl::TObject* t, int, int) {
+    ++ends;
+    ended_on = t;
+  };
+  Press(At(30, 120));
+  MoveTo(At(250, 70));
+  Release();
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(client->HostDockSite(), other);
+  EXPECT_EQ(client->Parent(), other);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(ended_on, nullptr);
+}
+
+// The old site's OnUnDock frees the client, or the site it is to go to: ManualFloat and
+// ManualDock stop there, touching neither.
+TEST_F(DragTest, AClientOrNewSiteFreedByTheOldSitesOnUnDockStopsTheMove) {
+  const int forms = vcl::Screen->FormCount();
+  for (const bool free_client : {true, false}) {
+    for (const bool to_float : {true, false}) {
+      SCOPED_TRACE(std::string(free_client ? "client" : "new site") + " freed, " + (to_float ? "ManualFloat" : "ManualDock"));
+      auto* site = new Block(form.get(), vcl::clYellow, vcl::Rect(320, 20, 390, 120));
+      auto* other = new Block(form.get(), vcl::clAqua, vcl::Rect(320, 130, 390, 240));
+      site->SetDockSite(true);
+      other->SetDockSite(true);
+      auto* client = new Block(form.get(), vcl::clPurple, vcl::Rect(0, 0, 30, 30));
+      ASSERT_TRUE(client->ManualDock(site));
+      site->OnUnDock = [&](vcl::TObject*, vcl::TControl* c, vcl::TWinControl* new_site, bool& allow) {
+        allow = true;
+        if (free_client) delete c;
+        else delete new_site;
+      };
+      const vcl::TFreeWatch client_alive(client), other_alive(other);
+      const bool moved = to_float ? client->ManualFloat(vcl::Bounds(100, 100, 50, 50)) : client->ManualDock(other);
+      EXPECT_FALSE(moved);
+      EXPECT_EQ(client_alive.Gone(), free_client);
+      EXPECT_TRUE(client_alive.Gone() || client->HostDockSite() == site);
+      EXPECT_TRUE(other_alive.Gone() || other->DockClientCount() == 0);
+      EXPECT_EQ(vcl::Screen->FormCount(), forms);
+      delete site;
+      if (!other_alive.Gone()) delete other;
+    }
+  }
 }
 
 }  // namespace
