@@ -193,7 +193,7 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
     // the freeze window hides and the capture paints into memory anyway, waits until the freeze is
     // lifted.
     RedrawPart(FFreezedControl, FFreezeRect, RDW_VALIDATE);
-    vcl::Application->ProcessMessages();
+    ka_effect::detail::ServeQueuedMessages();
     if (!still_ours()) return;
     FDestImage = ka_grab::GrabTokaBitmap(FFreezedControl, FFreezeRect);
     FCapturedDest = FDestImage;
@@ -204,7 +204,7 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   if (OnStart) {
     OnStart(this);
     if (!still_ours()) return;
-    vcl::Application->ProcessMessages();
+    ka_effect::detail::ServeQueuedMessages();
     if (!still_ours()) return;
   }
   FState = asExecuting;

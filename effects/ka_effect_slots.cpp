@@ -52,9 +52,19 @@ int BlockingWaits = 0;
 // take half a tick for it however short its interval; a blocking wait serves it itself.
 bool FirstTickDue = false;
 
+// When the shared timer last ticked or started (GetTickCount64). The system serves posted
+// messages before any timer's, so under a load of them the ticks never come: a blocking wait
+// gives them itself once they are two intervals late.
+uint64_t LastTick = 0;
+
+bool TicksHeldBack() {
+  return MultiTimer && MultiTimer->Enabled() && GetTickCount64() - LastTick >= 2 * TimerInterval;
+}
+
 // The shared timer's tick: the ones after it come every TimerInterval.
 void MultiTimerTick() {
   FirstTickDue = false;
+  LastTick = GetTickCount64();
   MultiTimer->SetInterval(TimerInterval);
   detail::DoMultiTimer(true);
 }
@@ -118,6 +128,7 @@ void UpdateTimer() {
     if (running && !MultiTimer->Enabled()) {
       MultiTimer->SetInterval(1);
       FirstTickDue = true;
+      LastTick = GetTickCount64();
     }
     MultiTimer->SetEnabled(running);
     FirstTickDue = FirstTickDue && running;
@@ -388,15 +399,27 @@ void WaitWhile(const std::function<bool()>& Waiting) {
   } leave;
   // Messages only: the application's idle handling would sleep until the next input even when a
   // handler ended the transition, and OnIdle does not run between the ticks of a transition.
+  // One message at a time: under a steady load the queue never runs dry, and the wait ends with
+  // its run all the same.
+  MSG message;
   while (Waiting() && vcl::Application) {
-    vcl::Application->ProcessMessages();
-    if (!Waiting()) return;
+    if (vcl::Application->ProcessMessage(message)) {
+      if (TicksHeldBack()) MultiTimerTick();
+      continue;
+    }
     if (FirstTickDue && MultiTimer) {
       MultiTimerTick();
       continue;
     }
     // Until the next message (a tick, input, or the wake of a stopped slot), a tick at most.
     MsgWaitForMultipleObjectsEx(0, nullptr, TimerInterval, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+void ServeQueuedMessages() {
+  const ULONGLONG until = GetTickCount64() + TimerInterval;
+  MSG message;
+  while (vcl::Application && vcl::Application->ProcessMessage(message) && GetTickCount64() < until) {
   }
 }
 

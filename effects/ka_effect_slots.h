@@ -106,10 +106,14 @@ vcl::TTimer* GetMultiTimer();
 enum class TFrameThreads { Sleeping, BeforeTicks, Spinning };
 void SetFrameThreads(TFrameThreads Choice);
 // The blocking wait of a transition: serves the message queue, without the application's idle
-// handling, until Waiting answers false. A slot stopped meanwhile, whatever stopped it, ends the
-// sleep between messages at once. The first tick after a start on an idle timer is served by the
-// wait itself, as soon as the messages waiting are.
+// handling, until Waiting answers false, which it asks between messages, so that no load keeps it.
+// A slot stopped meanwhile, whatever stopped it, ends the sleep between messages at once. The
+// first tick after a start on an idle timer is served by the wait itself, as soon as the messages
+// waiting are, and so are ticks held back by a load of posted messages.
 void WaitWhile(const std::function<bool()>& Waiting);
+// Serves the messages queued now, without waiting: until the queue runs dry or, under a steady
+// load that never lets it, for a tick at most.
+void ServeQueuedMessages();
 // What drawing the new image on the canvas right after a run leaves there, made in memory: the
 // run's last frame with the new image drawn over it by the new image's own mode. A run that was
 // handed one (KeepEndFrame) fills it when it reaches 100 % on a canvas, for a caller that ends by

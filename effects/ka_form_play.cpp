@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "effects/ka_form.h"
+#include "effects/ka_effect_slots.h"
 #include "effects/ka_grab.h"
 #include "vcl/sysutils.h"
 
@@ -33,7 +34,7 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
   while (elapsed < Time) {
     const int step = vcl::Round(static_cast<double>(elapsed) / Time * 255);
     SetAlpha(Wnd, FadeIn ? step : 255 - step);
-    vcl::Application->ProcessMessages();
+    ka_effect::detail::ServeQueuedMessages();
     if (!*Alive) return;
     // Sleeps until input arrives or the next step is due (also for input a peek left queued).
     MsgWaitForMultipleObjectsEx(0, nullptr, kFadeStepMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);

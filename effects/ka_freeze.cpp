@@ -229,7 +229,7 @@ TkaLockControl* LayChildWindow(vcl::TControl* AControl, const TRect& ARect, ka_b
   window->SetVisible(true);
   window->BringToFront();
   TkaLockControl* laid = window.release();
-  vcl::Application->ProcessMessages();
+  ka_effect::detail::ServeQueuedMessages();
   return laid;
 }
 

@@ -337,8 +337,12 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   HWND Handle() const { return handle_; }
-  // Handles every message now queued, without waiting.
+  // Handles every message now queued, without waiting. Under a steady load (a timer whose
+  // handler takes longer than its interval) the queue never runs dry and this never returns.
   void ProcessMessages();
+  // Handles one queued message, without waiting; false when there was none. A wait that must
+  // end under any load checks what it waits for between messages.
+  bool ProcessMessage(MSG& Msg);
   // Handles one message; when there is none, runs the idle work and waits for the next.
   void HandleMessage();
   // Shows the main form and serves messages until Terminate.
@@ -365,7 +369,6 @@ class TApplication : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  bool ProcessMessage(MSG& Msg);
   void Idle();
   void WndProc(TMessage& Message);
 

@@ -1,5 +1,6 @@
-// The freeze path of TkaAnimation on real windows: freeze, change, execute, restore; and the
-// direct path on a canvas.
+// The freeze path of TkaAnimation on real windows: freeze, change, execute, restore; the direct
+// path on a canvas; and the blocking call under a steady message load, which returns once its run
+// has ended while the load goes on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,8 @@
 
 #include "ani_fixture.h"
 #include "core/ka_utils.h"
+#include "vcl/stdctrls.h"
+#include "vcl/themes.h"
 
 using namespace ani_test;
 using ka_ani::TkaAnimation;
@@ -318,3 +321,94 @@ TEST(AnimationDirect, ATransitionEndedFromOnIdleReturnsAtOnce) {
     animation.SetDestImage(nullptr);
   }
 }
+
+// ---- Under a steady message load -----------------------------------------------------------------
+
+namespace ani_load_test {
+
+using AnimationUnderLoad = ShownForm;
+
+// A load on the message queue: Tick runs for each of its messages, which come from a 10 ms timer
+// or, Posted, each posted by the one before. It stops by itself after a few hundred, so that a
+// wait held by it ends anyway.
+class SteadyLoad {
+ public:
+  SteadyLoad(std::function<void()> Tick, bool Posted) {
+    window_ = vcl::AllocateHWnd([this, Tick, Posted](vcl::TMessage& m) {
+      if (m.Msg != WM_TIMER && m.Msg != WM_APP) {
+        m.Result = DefWindowProcW(window_, m.Msg, m.WParam, m.LParam);
+        return;
+      }
+      if (!running_) return;
+      Tick();
+      if (++ticks_ == kTicks) Stop();
+      else if (Posted) PostMessageW(window_, WM_APP, 0, 0);
+    });
+    if (Posted) PostMessageW(window_, WM_APP, 0, 0);
+    else SetTimer(window_, 1, 10, nullptr);
+  }
+  ~SteadyLoad() {
+    Stop();
+    vcl::DeallocateHWnd(window_);
+  }
+  bool Running() const { return running_; }
+  int Ticks() const { return ticks_; }
+  void Stop() {
+    running_ = false;
+    KillTimer(window_, 1);
+  }
+
+ private:
+  static constexpr int kTicks = 300;
+  HWND window_ = nullptr;
+  bool running_ = true;
+  int ticks_ = 0;
+};
+
+// Controls the custom style paints: each switch of the style repaints them.
+void AddStyledControls(vcl::TForm* Form) {
+  for (int i = 0; i < 4; ++i) {
+    auto* memo = controls_test::Place<vcl::TMemo>(Form, vcl::Bounds(10 + 55 * i, 80, 50, 70));
+    memo->SetScrollBars(vcl::ssBoth);
+    for (int line = 0; line < 20; ++line) memo->Lines()->Add(L"a line of the memo");
+    auto* combo = controls_test::Place<vcl::TComboBox>(Form, vcl::Bounds(10 + 55 * i, 130, 50, 24));
+    combo->Items()->Add(L"one");
+    combo->SetItemIndex(0);
+  }
+}
+
+TEST_F(AnimationUnderLoad, ABlockingTransitionReturnsWhileTheLoadGoesOn) {
+  AddStyledControls(form);
+  bool night = false;
+  struct Case {
+    const char* name;
+    std::function<void()> tick;
+    bool posted;
+  } cases[] = {
+      {"a 10 ms timer whose handler takes 15 ms", [] { Sleep(15); }, false},
+      {"a message of 15 ms posted again by its handler", [] { Sleep(15); }, true},
+      {"the custom style switched every 10 ms",
+       [&] {
+         night = !night;
+         vcl::TStyleManager::SetStyle(night ? &vcl::NightStyle() : nullptr);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto animation = Fade(100);
+    animation->FreezeControl(block, vcl::Rect(0, 0, block->Width(), block->Height()), nullptr);
+    block->fill = vcl::clBlue;
+    {
+      SteadyLoad load(c.tick, c.posted);
+      animation->Execute();
+      EXPECT_TRUE(load.Running()) << "returned only when the load stopped";
+      EXPECT_GT(load.Ticks(), 0);
+    }
+    animation->Restore();
+    vcl::TStyleManager::SetStyle(nullptr);
+    EXPECT_TRUE(ShowsColor(block, vcl::clBlue));
+  }
+}
+
+}  // namespace ani_load_test
