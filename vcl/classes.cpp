@@ -108,10 +108,9 @@ void TComponent::SetComponentIndex(int Value) {
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  if (AName.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, AName)) return c;
-  return nullptr;
+  if (AName.empty() || names_.empty()) return nullptr;
+  const auto it = names_.find(UpperCase(AName));
+  return it == names_.end() ? nullptr : it->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -131,12 +130,26 @@ void TComponent::Insert(TComponent* AComponent) {
   ValidateInsert(AComponent);
   components_.push_back(AComponent);
   AComponent->owner_ = this;
+  if (!AComponent->name_.empty()) names_[UpperCase(AComponent->name_)] = AComponent;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-  auto it = std::find(components_.begin(), components_.end(), AComponent);
-  if (it != components_.end()) components_.erase(it);
+  // Latest first: owners free their components from the last one.
+  auto it = std::find(components_.rbegin(), components_.rend(), AComponent);
+  if (it != components_.rend()) components_.erase(std::next(it).base());
   AComponent->owner_ = nullptr;
+  if (!AComponent->name_.empty()) UnindexName(AComponent);
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+  const auto it = names_.find(UpperCase(AComponent->name_));
+  if (it != names_.end() && it->second == AComponent) names_.erase(it);
+}
+
+void TComponent::ChangeName(const String& NewName) {
+  if (owner_ && !name_.empty()) owner_->UnindexName(this);
+  name_ = NewName;
+  if (owner_ && !name_.empty()) owner_->names_[UpperCase(name_)] = this;
 }
 
 void TComponent::DestroyComponents() {
@@ -200,16 +213,26 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveNotification(TComponent* AComponent) {
-  auto it = std::find(free_notifies_.begin(), free_notifies_.end(), AComponent);
-  if (it != free_notifies_.end()) free_notifies_.erase(it);
+  // Latest first: links usually end in the reverse order of their making.
+  auto it = std::find(free_notifies_.rbegin(), free_notifies_.rend(), AComponent);
+  if (it != free_notifies_.rend()) free_notifies_.erase(std::next(it).base());
+}
+
+bool TComponent::TellsComponentsOf(TComponent* AComponent) const {
+  return !(state_.Contains(csLoading) || state_.Contains(csDestroying)) ||
+         (AComponent && AComponent->state_.Contains(csFreeNotification));
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Copy: a handler may free or insert components.
-  const std::vector<TComponent*> children = components_;
-  for (TComponent* c : children)
-    if (std::find(components_.begin(), components_.end(), c) != components_.end()) c->Notification(AComponent, Operation);
+  if (!TellsComponentsOf(AComponent)) return;
+  // Latest first, by index: a handler may free components (those not told yet move down, and one
+  // told may be told twice) or add some (after the index, not told), and no copy of the list is
+  // made or searched for each of them.
+  for (size_t i = components_.size(); i-- > 0;) {
+    components_[i]->Notification(AComponent, Operation);
+    i = std::min(i, components_.size());
+  }
 }
 
 void TComponent::GetChildren(TGetChildProc, TComponent*) {}

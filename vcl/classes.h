@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/sysutils.h"
@@ -37,6 +38,9 @@ class TPropertyTable;
 class TFiler;
 class TReader;
 class TWriter;
+namespace detail {
+class ReadLedger;
+}
 
 // A set of an enumeration with at most 32 members, bit i standing for ordinal i.
 template <class E>
@@ -396,7 +400,8 @@ class TComponent : public TPersistent {
   // This component's index among its owner's components (-1 without owner).
   int ComponentIndex() const;
   void SetComponentIndex(int Value);
-  // The owned component of that name (case-insensitive), nullptr if none.
+  // The owned component of that name (case-insensitive), nullptr if none; a lookup in an index of
+  // the names, which an owner keeps unique, so that reading thousands of components stays linear.
   TComponent* FindComponent(const String& AName) const;
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -461,14 +466,22 @@ class TComponent : public TPersistent {
   virtual void ValidateContainer(TComponent* AComponent);
   virtual void Updating();
   virtual void Updated();
-  void ChangeName(const String& NewName) { name_ = NewName; }
+  void ChangeName(const String& NewName);
 
  private:
   friend class TReader;
   friend class TWriter;
+  friend class detail::ReadLedger;
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void UnindexName(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
+  // Whether the components it owns hear of AComponent coming or going: always, but while it is
+  // read or freed only of a component someone asked to be told of (FreeNotification, as every
+  // reference to a component asks): those read hear of one another through the references fixed
+  // after reading, and those freed with it go too. So reading and freeing a form of thousands of
+  // components does not tell each of each.
+  bool TellsComponentsOf(TComponent* AComponent) const;
   void SetMethod(const String& MethodName, std::any Handler);
   void SetStateFlag(TComponentStateFlag flag, bool on) {
     if (on) state_.Include(flag);
@@ -477,6 +490,8 @@ class TComponent : public TPersistent {
 
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
+  // The named ones of components_, by their name in upper case (as SameText compares).
+  std::unordered_map<String, TComponent*> names_;
   std::optional<int32_t> design_left_, design_top_;
   std::vector<TComponent*> free_notifies_;
   String name_;

@@ -779,6 +779,8 @@ class TWinControl : public TControl {
   void Invalidate() override;
   void Repaint() override;
   void Update() override;
+  // Aligns its controls once they are all read, not once for each bound of each control read.
+  void ReadState(TReader* Reader) override;
 
  protected:
   virtual void CreateParams(TCreateParams& Params);
@@ -798,7 +800,11 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   void SetZOrder(bool TopMost) override;
   HDC GetDeviceContext(HWND& WindowHandle) override;
+  // A window without a parent control keeps showing or hiding as it did while a form file is read
+  // into it (Updating), and follows its Visible once the read is over (Updated): a read that
+  // fails never shows it.
   void UpdateShowing();
+  void Updated() override;
   virtual void PaintHandler(TMessage& Message);
   virtual void DoEnter();
   virtual void DoExit();

@@ -124,7 +124,9 @@ void TControl::SetAnchors(TAnchors Value) {
 }
 
 void TControl::UpdateAnchorRules() {
-  if (!parent_ || parent_->ControlState().Contains(csAligning)) return;
+  // A control being read takes its rules once, when it is loaded: each bound read would ask its
+  // parent's client size of the system again.
+  if (!parent_ || parent_->ControlState().Contains(csAligning) || ComponentState().Contains(csLoading)) return;
   anchor_bounds_ = BoundsRect();
   TRect client = parent_->ClientRect();
   anchor_parent_size_ = {client.Right, client.Bottom};

@@ -13,6 +13,7 @@ void TControl::DefineProperties(TFiler* Filer) {
   Filer->DefineProperty(
       L"DesignSize",
       [&size](TReader* reader) {
+        reader->UndoOnFailure([&size, old = size] { size = old; });
         reader->ReadListBegin();
         TPoint p;
         p.X = reader->ReadInteger();

@@ -235,8 +235,11 @@ String TWinControl::Text() const {
 
 void TWinControl::UpdateShowing() {
   const bool designing = ComponentState().Contains(csDesigning);
-  const bool show = (Visible() || designing) && (Parent() ? Parent()->showing_ : true) &&
-                    !ComponentState().Contains(csDestroying);
+  const bool top_level = !Parent();
+  const bool show = top_level && ComponentState().Contains(csUpdating)
+                        ? showing_
+                        : (Visible() || designing) && (top_level || Parent()->showing_) &&
+                              !ComponentState().Contains(csDestroying);
   if (show && !handle_) {
     if (!Parent() && !parent_window_ && !dynamic_cast<IFormFocus*>(this)) return;
     CreateHandle();
@@ -251,6 +254,11 @@ void TWinControl::UpdateShowing() {
     }
   }
   for (TControl* c : win_controls_) static_cast<TWinControl*>(c)->UpdateShowing();
+}
+
+void TWinControl::Updated() {
+  inherited::Updated();
+  UpdateShowing();
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
@@ -471,6 +479,17 @@ void TWinControl::AlignControl(TControl* AControl) {
   }
   if (self.Gone()) return;
   SetControlState(ControlState() - TControlState{csAlignmentNeeded});
+  EnableAlign();
+}
+
+void TWinControl::ReadState(TReader* Reader) {
+  DisableAlign();
+  try {
+    inherited::ReadState(Reader);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
   EnableAlign();
 }
 

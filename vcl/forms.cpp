@@ -42,7 +42,7 @@ void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
   inherited::GetChildren(Proc, Root);
   if (Root != this) return;
   for (int i = 0; i < ComponentCount(); ++i)
-    if (!Components(i)->HasParent()) Proc(Components(i));
+    if (!Components(i)->GetParentComponent()) Proc(Components(i));
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {

@@ -141,7 +141,8 @@ class TCustomForm : public TScrollingWinControl, public IFormFocus {
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
   static void DefinePublished(TPropertyTable& t);
-  // The form's controls, then (when it is the root) the components it owns that no control holds.
+  // The form's controls, then (when it is the root) the components it owns that no parent holds:
+  // those that take none, and those that take one and have none (a menu item outside any menu).
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
   TCanvas* Canvas() { return &canvas_; }
@@ -187,9 +188,12 @@ class TCustomForm : public TScrollingWinControl, public IFormFocus {
   void SetWindowState(TWindowState Value);
   // The screen resolution the form was designed at. With Scaled, a form read from a form file at
   // another resolution than the screen's is scaled to the screen's (its client size, the
-  // positions and sizes of its controls and the font heights) and takes the screen's.
+  // positions and sizes of its controls and the font heights) and takes the screen's. A value
+  // below MinPixelsPerInch, from a form file or from code, raises an exception: it would scale the
+  // form up without bound (or mirror it, or divide by zero).
+  static constexpr int32_t MinPixelsPerInch = 36;
   int32_t PixelsPerInch() const;
-  void SetPixelsPerInch(int32_t Value) { pixels_per_inch_ = Value; }
+  void SetPixelsPerInch(int32_t Value);
   bool IsPixelsPerInchStored() const { return pixels_per_inch_.has_value(); }
   bool Scaled() const { return scaled_; }
   void SetScaled(bool Value) { scaled_ = Value; }

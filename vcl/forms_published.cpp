@@ -20,9 +20,8 @@ void TCustomForm::DefinePublished(TPropertyTable& t) {
   t.Property(L"OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder)
       .Stored(&TCustomForm::IsOldCreateOrderStored)
       .Protected();
-  // Refused below the smallest resolution a form could have been designed at, which would scale it
-  // up without bound.
-  static const TTypeInfo ppi_type = TTypeInfo::Integer(L"Integer", 36, INT32_MAX);
+  // The reader refuses what the setter would, with the reader's own message.
+  static const TTypeInfo ppi_type = TTypeInfo::Integer(L"Integer", MinPixelsPerInch, INT32_MAX);
   t.Property(L"PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
       .Type(&ppi_type)
       .Stored(&TCustomForm::IsPixelsPerInchStored)

@@ -1,6 +1,7 @@
 // A form's design resolution: what the designer writes of it, and the scaling of a form read at
 // another resolution than the screen's.
 #include <algorithm>
+#include <unordered_map>
 
 #include "vcl/forms.h"
 #include "vcl/streaming.h"
@@ -85,9 +86,68 @@ void ScaleChildren(TWinControl* parent, int32_t m, int32_t d) {
 
 int32_t ScreenResolution() { return Screen ? Screen->PixelsPerInch() : 96; }
 
+// What scaling changes of a control: its place, its limits, margins and padding, its own font.
+struct Placement {
+  TRect bounds;
+  int32_t limits[4];  // minimum and maximum width, minimum and maximum height
+  TRect margins;
+  std::optional<TRect> padding;  // a container's
+  std::optional<int32_t> font_height;  // none when it takes its parent's font
+};
+using Placements = std::unordered_map<TControl*, Placement>;
+
+TRect Sides(const TMargins* m) { return Rect(m->Left(), m->Top(), m->Right(), m->Bottom()); }
+
+void SavePlacement(TControl* c, Placements& out) {
+  const TSizeConstraints* limits = c->Constraints();
+  auto* container = dynamic_cast<TWinControl*>(c);
+  out[c] = {c->BoundsRect(),
+            {limits->MinWidth(), limits->MaxWidth(), limits->MinHeight(), limits->MaxHeight()},
+            Sides(c->Margins()),
+            container ? std::optional<TRect>(Sides(container->Padding())) : std::nullopt,
+            c->ParentFont() ? std::nullopt : std::optional<int32_t>(c->Font()->Height())};
+  if (container)
+    for (int i = 0; i < container->ControlCount(); ++i) SavePlacement(container->Controls(i), out);
+}
+
+void RestoreSpacing(TControl* c, const Placement& p) {
+  TSizeConstraints limits;
+  limits.SetMinWidth(p.limits[0]);
+  limits.SetMaxWidth(p.limits[1]);
+  limits.SetMinHeight(p.limits[2]);
+  limits.SetMaxHeight(p.limits[3]);
+  c->Constraints()->Assign(&limits);
+  c->Margins()->SetBounds(p.margins.Left, p.margins.Top, p.margins.Right, p.margins.Bottom);
+  if (auto* container = dynamic_cast<TWinControl*>(c); container && p.padding)
+    container->Padding()->SetBounds(p.padding->Left, p.padding->Top, p.padding->Right, p.padding->Bottom);
+}
+
+// Puts back the saved controls that c still holds (c included), parents before their children so
+// that no anchored child moves after it is placed.
+void RestorePlacement(TControl* c, const Placements& saved) {
+  auto* container = dynamic_cast<TWinControl*>(c);
+  WithoutAlign(container, [&] {
+    if (const auto it = saved.find(c); it != saved.end()) {
+      const Placement& p = it->second;
+      RestoreSpacing(c, p);
+      c->SetBounds(p.bounds.Left, p.bounds.Top, p.bounds.Right - p.bounds.Left, p.bounds.Bottom - p.bounds.Top);
+      if (p.font_height) c->Font()->SetHeight(*p.font_height);
+    }
+    if (container)
+      for (int i = 0; i < container->ControlCount(); ++i) RestorePlacement(container->Controls(i), saved);
+  });
+}
+
 }  // namespace
 
 int32_t TCustomForm::PixelsPerInch() const { return pixels_per_inch_.value_or(ScreenResolution()); }
+
+void TCustomForm::SetPixelsPerInch(int32_t Value) {
+  if (Value < MinPixelsPerInch)
+    throw EInvalidOperation(
+        Format(L"PixelsPerInch %d is below %d, the least a form can be designed at", Value, MinPixelsPerInch));
+  pixels_per_inch_ = Value;
+}
 
 void TCustomForm::DefineProperties(TFiler* Filer) {
   inherited::DefineProperties(Filer);
@@ -99,6 +159,15 @@ void TCustomForm::DefineProperties(TFiler* Filer) {
 }
 
 void TCustomForm::ReadState(TReader* Reader) {
+  // A read that fails after the scaling below leaves the form and the controls it had unscaled,
+  // and the values only a file sets unset, so that the form does not write them.
+  Placements placements;
+  SavePlacement(this, placements);
+  Reader->UndoOnFailure([this, placements, ppi = pixels_per_inch_, old_order = old_create_order_] {
+    pixels_per_inch_ = ppi;
+    old_create_order_ = old_order;
+    RestorePlacement(this, placements);
+  });
   inherited::ReadState(Reader);
   const int32_t m = ScreenResolution();
   if (!scaled_ || !pixels_per_inch_ || *pixels_per_inch_ == m) return;

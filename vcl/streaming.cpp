@@ -16,15 +16,31 @@ void TComponent::DefineProperties(TFiler* Filer) {
   DefineKeptInteger(Filer, L"Top", design_top_);
 }
 
+namespace {
+// A kept value read into a root goes back to what it was if the read fails.
+template <class T>
+void UndoOnFailure(TReader* Reader, std::optional<T>& Value) {
+  Reader->UndoOnFailure([&Value, old = Value] { Value = old; });
+}
+}  // namespace
+
 void DefineKeptInteger(TFiler* Filer, const String& Name, std::optional<int32_t>& Value) {
   Filer->DefineProperty(
-      Name, [&Value](TReader* reader) { Value = reader->ReadInteger(); },
+      Name,
+      [&Value](TReader* reader) {
+        UndoOnFailure(reader, Value);
+        Value = reader->ReadInteger();
+      },
       [&Value](TWriter* writer) { writer->WriteInteger(*Value); }, Value.has_value());
 }
 
 void DefineKeptBoolean(TFiler* Filer, const String& Name, std::optional<bool>& Value) {
   Filer->DefineProperty(
-      Name, [&Value](TReader* reader) { Value = reader->ReadBoolean(); },
+      Name,
+      [&Value](TReader* reader) {
+        UndoOnFailure(reader, Value);
+        Value = reader->ReadBoolean();
+      },
       [&Value](TWriter* writer) { writer->WriteBoolean(*Value); }, Value.has_value());
 }
 

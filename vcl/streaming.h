@@ -43,6 +43,7 @@ class TFiler : public TObject {
 
 namespace detail {
 class ReadLedger;
+class RootSnapshot;
 
 // A reference read from a form file, written into its property once the component it names is
 // known. Collection items on the way are kept by collection and ID, not by address: a later value
@@ -64,8 +65,9 @@ struct QueuedReference {
 // wait for it), then Loaded runs on every component in reading order. A malformed file raises
 // EReadError naming the line; unknown classes EClassNotFound; a bad property EReadError
 // "Error reading <path>: <what>". On failure, wherever it comes (also in reference fix-up or
-// Loaded), every component the read created is freed, and a given root gets back its name and the
-// plain values (numbers, names, strings) the file set on it.
+// Loaded), every component the read created is freed, and a given root is left as it was: its
+// name, its published values (detail::RootSnapshot), and what its own code changed and asked to
+// undo (UndoOnFailure). The root is Updating while it is read.
 class TReader : public TFiler {
   VCL_CLASS(TReader, TFiler)
  public:
@@ -79,6 +81,10 @@ class TReader : public TFiler {
   // The owner and parent of the children being read.
   TComponent* Owner() const { return owner_; }
   TComponent* Parent() const { return parent_; }
+  // For a change to the component being read that its published values do not hold (a kept value,
+  // a form's scaling of its controls): Undo runs if the read fails, latest first, once what the
+  // read created is freed. Kept only for a root the read was given; what it created goes anyway.
+  void UndoOnFailure(std::function<void()> Undo);
 
   void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
   void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override;
@@ -111,6 +117,9 @@ class TReader : public TFiler {
   // Resolves what can be resolved now; returns the references to roots not loaded yet.
   std::vector<detail::QueuedReference> FixupReferences();
   static void SetLoadingFlags(TComponent* c, bool on);
+  // After a failed read into a given root: frees what the components read made in it, then puts
+  // back its values and runs what its code asked to undo.
+  void RollBack(const std::vector<TComponent*>& OwnedBefore, detail::RootSnapshot& Snapshot, const String& OldName);
 
   TStream* stream_;
   const formtext::Object* current_ = nullptr;
@@ -118,6 +127,8 @@ class TReader : public TFiler {
   TComponent* parent_ = nullptr;
   std::vector<TComponent*> loaded_;
   std::vector<detail::QueuedReference> fixups_;
+  std::vector<std::function<void()>> undo_;
+  bool root_created_ = false;
   detail::ReadLedger* ledger_ = nullptr;
   TComponent* holder_ = nullptr;
   std::vector<std::pair<TCollection*, int>> items_;

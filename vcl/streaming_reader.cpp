@@ -1,9 +1,11 @@
 // TReader: builds a component tree from the text form format and resolves its references,
 // also those to roots loaded later.
 #include <algorithm>
+#include <unordered_set>
 
 #include "vcl/streaming.h"
 #include "vcl/scope.h"
+#include "vcl/streaming_snapshot.h"
 
 namespace vcl {
 
@@ -120,70 +122,6 @@ TPersistent* PropertyOwner(TPersistent* instance, const std::vector<String>& par
   return target;
 }
 
-// The plain values of a given root's own properties that a file sets, put back when its read fails.
-class SavedRootValues {
- public:
-  SavedRootValues(TPersistent* root, const std::vector<formtext::Property>& props) {
-    for (const formtext::Property& p : props) {
-      try {
-        const std::vector<String> parts = SplitDotted(p.name);
-        TPersistent* target = PropertyOwner(root, parts);
-        const TPropInfo* info = GetPropInfo(target, parts.back());
-        if (!info || !info->HasSetter()) continue;
-        Saved saved;
-        saved.target = target;
-        saved.info = info;
-        switch (info->Kind()) {
-          case tkInteger:
-          case tkEnumeration:
-          case tkSet:
-          case tkWChar:
-            saved.ord = info->GetOrd(target);
-            break;
-          case tkFloat:
-            saved.number = info->GetFloat(target);
-            break;
-          case tkString:
-            saved.text = info->GetStr(target);
-            break;
-          case tkClass:  // references may name what the read freed; collections and parts are read in place
-          case tkMethod:
-            continue;
-        }
-        saved_.push_back(std::move(saved));
-      } catch (const Exception&) {  // the read will report it
-      }
-    }
-  }
-
-  // Latest first; a value that cannot go back stays as read.
-  void Restore() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      try {
-        switch (it->info->Kind()) {
-          case tkFloat: it->info->SetFloat(it->target, it->number); break;
-          case tkString: it->info->SetStr(it->target, it->text); break;
-          case tkClass:
-          case tkMethod:
-            break;
-          default: it->info->SetOrd(it->target, it->ord); break;
-        }
-      } catch (const Exception&) {
-      }
-    }
-  }
-
- private:
-  struct Saved {
-    TPersistent* target = nullptr;
-    const TPropInfo* info = nullptr;
-    int64_t ord = 0;
-    double number = 0;
-    String text;
-  };
-  std::vector<Saved> saved_;
-};
-
 }  // namespace
 
 namespace detail {
@@ -194,39 +132,45 @@ TObject* QueuedReference::Instance() const {
   return instance;
 }
 
-// The components a read has created, in creation order, without those freed since.
+// The components a read has created, in creation order, without those freed since. It hears of
+// their end through links made without marking them as asked of (FreeNotification), so that a
+// form freed later does not tell all its components of each of them.
 class ReadLedger : public TComponent {
   VCL_CLASS(ReadLedger, TComponent)
  public:
   ReadLedger() : TComponent(nullptr) {}
-  // Lets go of the components kept quietly: they need not hear of the ledger's end.
+  // Lets go of the components kept quietly, latest first: they need not hear of the ledger's end.
   ~ReadLedger() override {
-    for (TComponent* c : created_) RemoveFreeNotification(c);
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it)
+      if (Alive(*it)) RemoveFreeNotification(*it);
   }
 
   void Add(TComponent* c) {
-    FreeNotification(c);
+    free_notifies_.push_back(c);
+    c->free_notifies_.push_back(this);
     created_.push_back(c);
+    alive_.insert(c);
   }
-  bool Alive(TComponent* c) const { return std::find(created_.begin(), created_.end(), c) != created_.end(); }
+  bool Alive(TComponent* c) const { return alive_.contains(c); }
 
   // Latest first, so that what a component brought along (its children, its pages) goes before it.
   void FreeAll() {
     while (!created_.empty()) {
       TComponent* c = created_.back();
       created_.pop_back();
-      delete c;
+      if (Alive(c)) delete c;
     }
   }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) std::erase(created_, AComponent);
+    if (Operation == opRemove) alive_.erase(AComponent);
   }
 
  private:
   std::vector<TComponent*> created_;
+  std::unordered_set<TComponent*> alive_;
 };
 
 }  // namespace detail
@@ -242,30 +186,32 @@ void TReader::SetLoadingFlags(TComponent* c, bool on) {
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
   const formtext::Object tree = formtext::Parse(ReadAllText(stream_));
-  bool created = false;
+  root_created_ = !Root;
   if (!Root) {
     TClass cls = FindClass(tree.class_name);
     if (!cls->InheritsFrom(TComponent::StaticClass()))
       throw EReadError(Format(L"Line %d: %s is not a component class", tree.line, tree.class_name));
     Root = cls->Create(static_cast<TComponent*>(nullptr));
-    created = true;
   }
   root_ = owner_ = parent_ = Root;
   loaded_.clear();
   fixups_.clear();
+  undo_.clear();
   detail::ReadLedger ledger;
   Restorer restore(ledger_, holder_);
   ledger_ = &ledger;
   std::vector<TComponent*> before;
   for (int i = 0; i < Root->ComponentCount(); ++i) before.push_back(Root->Components(i));
   const String old_name = Root->Name();
-  SavedRootValues saved(Root, tree.properties);
+  detail::RootSnapshot snapshot(Root);
   std::vector<detail::QueuedReference> unresolved;
   try {
     SetLoadingFlags(Root, true);
+    Root->Updating();
     loaded_.push_back(Root);
     if (!tree.name.empty()) Root->SetName(tree.name);
     current_ = &tree;
+    holder_ = Root;
     Root->ReadState(this);
     current_ = nullptr;
     Root->SetStateFlag(csReading, false);
@@ -278,29 +224,49 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     loaded_.clear();
     fixups_.clear();
     ledger.FreeAll();
-    if (created) {
+    if (root_created_) {
       delete Root;
       throw;
     }
-    // Also what the components read made in the root, so that the root is left as it was.
-    auto made_here = [&] {
-      for (int i = Root->ComponentCount() - 1; i >= 0; --i)
-        if (std::find(before.begin(), before.end(), Root->Components(i)) == before.end()) return Root->Components(i);
-      return static_cast<TComponent*>(nullptr);
-    };
-    while (TComponent* extra = made_here()) delete extra;
-    saved.Restore();
-    SetLoadingFlags(Root, false);
-    try {
-      Root->SetName(old_name);
-    } catch (...) {  // keeps the name read; the read's own error is the one to report
-    }
+    RollBack(before, snapshot, old_name);
     throw;
   }
   loaded_.clear();
+  undo_.clear();
+  Root->Updated();
   for (detail::QueuedReference& ref : unresolved) PendingReferences().Add(Root, std::move(ref));
   PendingReferences().ResolveAll(Root);
   return Root;
+}
+
+void TReader::RollBack(const std::vector<TComponent*>& OwnedBefore, detail::RootSnapshot& Snapshot,
+                       const String& OldName) {
+  TComponent* root = root_;
+  auto made_here = [&] {
+    for (int i = root->ComponentCount() - 1; i >= 0; --i)
+      if (std::find(OwnedBefore.begin(), OwnedBefore.end(), root->Components(i)) == OwnedBefore.end())
+        return root->Components(i);
+    return static_cast<TComponent*>(nullptr);
+  };
+  while (TComponent* extra = made_here()) delete extra;
+  Snapshot.Restore();
+  for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) {
+    try {
+      (*undo)();
+    } catch (const Exception&) {  // the read's own error is the one to report
+    }
+  }
+  undo_.clear();
+  SetLoadingFlags(root, false);
+  try {
+    root->SetName(OldName);
+  } catch (const Exception&) {  // keeps the name read
+  }
+  root->Updated();
+}
+
+void TReader::UndoOnFailure(std::function<void()> Undo) {
+  if (holder_ == root_ && !root_created_) undo_.push_back(std::move(Undo));
 }
 
 void TReader::ReadData(TComponent* Instance) {
@@ -339,10 +305,17 @@ void TReader::ReadComponent(const formtext::Object& node) {
     e.SetMessage(Format(L"Line %d: %s", node.line, e.Message()));
     throw;
   }
-  if (c->HasParent() && parent_) c->SetParentComponent(parent_);
+  if (c->HasParent() && parent_) {
+    c->SetParentComponent(parent_);
+    // Only the root writes back a component that no parent holds (a menu item outside any menu):
+    // one placed inside another that cannot hold it would be lost on writing.
+    if (!c->GetParentComponent() && parent_ != root_)
+      throw EReadError(Format(L"Line %d: %s cannot be placed in a %s", node.line, node.class_name, parent_->ClassName()));
+  }
   {
-    Restorer restore(current_);
+    Restorer restore(current_, holder_);
     current_ = &node;
+    holder_ = c;
     c->ReadState(this);
   }
   c->SetStateFlag(csReading, false);

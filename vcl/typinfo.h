@@ -187,6 +187,8 @@ class TPropInfo {
   // EPropertyError when the value is not of the declared class.
   void SetObject(TObject* instance, TObject* value) const;
   bool MethodAssigned(TObject* instance) const { return method_assigned_(instance); }
+  // The handler as SetMethod takes it back.
+  std::any GetMethod(TObject* instance) const { return get_method_(instance); }
   // False when handler is not of the event's type.
   bool SetMethod(TObject* instance, const std::any& handler) const { return set_method_(instance, handler); }
   // Whether the value differs from the default and the property wants to be written.
@@ -212,6 +214,7 @@ class TPropInfo {
   std::function<TObject*(TObject*)> get_obj_;
   std::function<void(TObject*, TObject*)> set_obj_;
   std::function<bool(TObject*)> method_assigned_;
+  std::function<std::any(TObject*)> get_method_;
   std::function<bool(TObject*, const std::any&)> set_method_;
 };
 
@@ -245,6 +248,7 @@ class TPropertyTable {
     TPropInfo& p = Add(name, MethodTypeInfo());
     p.writable_ = true;
     p.method_assigned_ = [field](TObject* o) { return static_cast<bool>(static_cast<C*>(o)->*field); };
+    p.get_method_ = [field](TObject* o) { return std::any(static_cast<C*>(o)->*field); };
     p.set_method_ = [field](TObject* o, const std::any& handler) {
       if (!handler.has_value()) {
         static_cast<C*>(o)->*field = E();

@@ -213,6 +213,63 @@ TEST(Components, NamesAreIdentifiersUniqueWithinTheOwner) {
   EXPECT_EQ(b->Name(), L"");
 }
 
+// The owner finds its components by name through renames, removals and moves to another owner.
+TEST(Components, NamesAreFoundThroughRenamesRemovalsAndMoves) {
+  TComponent owner(nullptr);
+  auto* a = new TComponent(&owner);
+  a->SetName(L"First");
+  a->SetName(L"Second");
+  EXPECT_EQ(owner.FindComponent(L"first"), nullptr);
+  EXPECT_EQ(owner.FindComponent(L"SECOND"), a);
+  auto* b = new TComponent(&owner);
+  b->SetName(L"First");
+  EXPECT_EQ(owner.FindComponent(L"fIRST"), b);
+  TComponent other(nullptr);
+  owner.RemoveComponent(a);
+  EXPECT_EQ(owner.FindComponent(L"Second"), nullptr);
+  other.InsertComponent(a);
+  EXPECT_EQ(other.FindComponent(L"second"), a);
+  b->SetName(L"Second");  // free here once a went
+  EXPECT_EQ(owner.FindComponent(L"Second"), b);
+  a->SetName(L"");
+  EXPECT_EQ(other.FindComponent(L"Second"), nullptr);
+  delete b;
+  EXPECT_EQ(owner.FindComponent(L"Second"), nullptr);
+}
+
+// Records the notifications it hears in a log that outlives it.
+class TLogger : public TComponent {
+  VCL_CLASS(TLogger, TComponent)
+ public:
+  TLogger(TComponent* AOwner, std::vector<std::pair<TComponent*, TOperation>>* log) : TComponent(AOwner), log_(log) {}
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    log_->emplace_back(AComponent, Operation);
+  }
+
+ private:
+  std::vector<std::pair<TComponent*, TOperation>>* log_;
+};
+
+// An owner being freed tells its components only of those someone asked to be told of: the others
+// go with it, and a form of thousands of components is not told each of each.
+TEST(Components, AnOwnerBeingFreedTellsOnlyOfTheComponentsAskedOf) {
+  std::vector<std::pair<TComponent*, TOperation>> log;
+  auto* owner = new TComponent(nullptr);
+  new TLogger(owner, &log);
+  auto* plain = new TComponent(owner);
+  auto* asked = new TComponent(owner);
+  asked->FreeNotification(plain);
+  ASSERT_EQ(log.size(), 2u);  // both insertions, while the owner lives
+  log.clear();
+  delete owner;  // latest first: asked, plain, then the logger
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].first, asked);
+  EXPECT_EQ(log[0].second, opRemove);
+}
+
 TEST(Components, DesigningSpreadsToOwnedComponents) {
   TComponent owner(nullptr);
   owner.SetDesigning(true);

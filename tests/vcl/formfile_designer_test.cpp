@@ -219,6 +219,24 @@ TEST(DesignerFormFile, MarginsAnchorsAndConstraintsAreScaledWithTheForm) {
   EXPECT_EQ(button->BoundsRect(), Bounds(s(300) + 30, s(200) + 20, s(390) - s(300), s(230) - s(200)));
 }
 
+// A resolution set from code follows the reader's rule: below the least a form is designed at it is
+// refused, and the form keeps reading files at the resolution it had.
+TEST(DesignerFormFile, AResolutionTheReaderRefusesIsRefusedFromCodeToo) {
+  for (int32_t bad : {0, -96, 1, TCustomForm::MinPixelsPerInch - 1, INT32_MIN}) {
+    SCOPED_TRACE(bad);
+    TForm form(nullptr);
+    EXPECT_THROW(form.SetPixelsPerInch(bad), EInvalidOperation);
+    EXPECT_THROW(ReadText(Format(L"object Form1: TForm\r\n  PixelsPerInch = %d\r\nend\r\n", bad), &form), EReadError);
+    ReadText(L"object Form1: TForm\r\n  ClientWidth = 200\r\n  Font.Height = -11\r\nend\r\n", &form);
+    EXPECT_EQ(form.ClientWidth(), 200);
+    EXPECT_EQ(form.Font()->Height(), -11);
+    EXPECT_EQ(WriteText(&form).find(L"PixelsPerInch"), String::npos);
+  }
+  TForm form(nullptr);
+  form.SetPixelsPerInch(TCustomForm::MinPixelsPerInch);
+  EXPECT_EQ(form.PixelsPerInch(), TCustomForm::MinPixelsPerInch);
+}
+
 // A label measures its caption in its font when it loads: heights the system would take seconds
 // to measure are clamped, from form files as from code.
 TEST(DesignerFormFile, FontHeightsAreClampedToWhatTheSystemMeasuresQuickly) {
