@@ -599,7 +599,9 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     TRect client = ClientRect();
     for (int i = 0; i < ControlCount(); ++i) {
       TControl* c = Controls(i);
-      if (c->Align() != alNone || c->Anchors() == TAnchors{akLeft, akTop}) continue;
+      // A control being read takes its anchor rules when it is loaded.
+      if (c->Align() != alNone || c->Anchors() == TAnchors{akLeft, akTop} || c->ComponentState().Contains(csLoading))
+        continue;
       c->SetBoundsRect(c->AnchoredBounds({client.Right, client.Bottom}));
       if (self.Gone()) return;
     }

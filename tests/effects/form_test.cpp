@@ -451,4 +451,5 @@ TEST(AnimationFormFile, LoadedInstallsTheHookAndResolvesTheAnimations) {
   };
   loaded.Show();
   EXPECT_EQ(showing, 1) << "hooked by Loaded";
+  loaded.WindowProc = inherited;  // the hook above refers to locals that go before the form
 }
