@@ -204,7 +204,9 @@ void TComponent::FreeNotification(TComponent* AComponent) {
       AComponent->FreeNotification(this);
     }
   }
+  // Either may be the one referred to: a component's setter may ask either way round.
   state_.Include(csFreeNotification);
+  AComponent->state_.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {

@@ -376,9 +376,11 @@ enum TOperation { opInsert, opRemove };
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
-// A named, owned object of a form. An owner frees the components it owns; every component is
-// told (Notification) when a component of its owner, or one it asked FreeNotification of, is
-// inserted or removed, so references between components never dangle.
+// A named, owned object of a form. An owner frees the components it owns. A component is told
+// (Notification) when a component of its owner is inserted or removed, except while the owner is
+// read (no insertion, and only removals of components linked by FreeNotification) or freed (only
+// those removals), and when a component of another owner it is linked to by FreeNotification is
+// removed; so references between components, which are so linked, never dangle.
 //
 // `delete` marks the component and what it owns csDestroying before any destructor runs, so
 // descendants' destructors see it as the platform's do. A descendant whose Notification must
@@ -420,8 +422,9 @@ class TComponent : public TPersistent {
   void SetDesigning(bool Value, bool SetChildren = true);
   void SetSubComponent(bool IsSubComponent);
 
-  // Asks to be told by Notification(AComponent, opRemove) when AComponent is freed; needed only
-  // for components of another owner (the owner tells its own components anyway).
+  // Links this component and AComponent so that each is told by Notification(..., opRemove) when
+  // the other is freed: directly when their owners differ, through their owner otherwise. Both
+  // are marked csFreeNotification, whichever of them asks.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
@@ -477,10 +480,10 @@ class TComponent : public TPersistent {
   void UnindexName(TComponent* AComponent);
   void RemoveNotification(TComponent* AComponent);
   // Whether the components it owns hear of AComponent coming or going: always, but while it is
-  // read or freed only of a component someone asked to be told of (FreeNotification, as every
-  // reference to a component asks): those read hear of one another through the references fixed
-  // after reading, and those freed with it go too. So reading and freeing a form of thousands of
-  // components does not tell each of each.
+  // read or freed only of a component linked by FreeNotification (as every reference to a
+  // component is): those read hear of one another through the references fixed after reading,
+  // and those freed with it go too. So reading and freeing a form of thousands of components does
+  // not tell each of each.
   bool TellsComponentsOf(TComponent* AComponent) const;
   void SetMethod(const String& MethodName, std::any Handler);
   void SetStateFlag(TComponentStateFlag flag, bool on) {

@@ -48,7 +48,7 @@ TControl::~TControl() {
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
-  WindowProc(m);
+  WindowProc.Call(m);
   return m.Result;
 }
 

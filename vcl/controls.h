@@ -352,7 +352,7 @@ class TControl : public TComponent {
 
   // The message chain: WindowProc starts as WndProc; replace it to see (and pass on) every
   // message, and put the old value back to unhook.
-  TWndMethod WindowProc;
+  TWndMethodHolder WindowProc;
   // Sends a message straight through WindowProc and returns its result.
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 

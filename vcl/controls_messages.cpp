@@ -24,7 +24,7 @@ struct MessageUnderWay {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   const MessageUnderWay under_way;
-  WindowProc(Message);
+  WindowProc.Call(Message);
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -51,7 +51,7 @@ void TWinControl::WndProc(TMessage& Message) {
       TWMMouse m{Message};
       TMessage forwarded = Message;
       forwarded.LParam = PointToLParam({m.XPos() - target->Left(), m.YPos() - target->Top()});
-      target->WindowProc(forwarded);
+      target->WindowProc.Call(forwarded);
       Message.Result = forwarded.Result;
       if (self.Gone()) return;
       // The window's default procedure turns the right button's release into WM_CONTEXTMENU,

@@ -371,7 +371,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
 
 void TWinControl::Broadcast(TMessage& Message) {
   for (int i = 0; i < ControlCount(); ++i) {
-    Controls(i)->WindowProc(Message);
+    Controls(i)->WindowProc.Call(Message);
     if (Message.Result != 0) return;
   }
 }

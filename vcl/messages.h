@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vcl {
 
@@ -25,6 +26,35 @@ struct TMessage {
 
 // A window procedure bound to an object: what WindowProc holds and MakeObjectInstance wraps.
 using TWndMethod = std::function<void(TMessage&)>;
+
+// What a control's WindowProc holds. A window method may be replaced at any time, also while it
+// runs (a hook that takes itself out, or one put in during a message it passes on): the running
+// one lives on until it returns, as a bound method would, so its captures stay valid.
+class TWndMethodHolder {
+ public:
+  TWndMethodHolder() : method_(std::make_shared<const TWndMethod>()) {}
+  TWndMethodHolder& operator=(TWndMethod Method) {
+    method_ = std::make_shared<const TWndMethod>(std::move(Method));
+    return *this;
+  }
+  // A copy of the method held, to chain to from a replacement.
+  operator TWndMethod() const { return *method_; }
+  explicit operator bool() const { return static_cast<bool>(*method_); }
+  // Not a call operator: a std::function made from this holder would wrap it rather than copy
+  // the method it holds.
+  void Call(TMessage& Message) const {
+    const std::shared_ptr<const TWndMethod> running = method_;
+    (*running)(Message);
+  }
+  // The method's own callable when it is of type T, as std::function::target gives it.
+  template <class T>
+  const T* target() const {
+    return method_->template target<T>();
+  }
+
+ private:
+  std::shared_ptr<const TWndMethod> method_;
+};
 
 // Private control messages. Their numbers are fixed: other code (hooks, other modules) matches them.
 constexpr UINT CM_BASE = 0xB000;

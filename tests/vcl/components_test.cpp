@@ -253,21 +253,26 @@ class TLogger : public TComponent {
   std::vector<std::pair<TComponent*, TOperation>>* log_;
 };
 
-// An owner being freed tells its components only of those someone asked to be told of: the others
-// go with it, and a form of thousands of components is not told each of each.
-TEST(Components, AnOwnerBeingFreedTellsOnlyOfTheComponentsAskedOf) {
-  std::vector<std::pair<TComponent*, TOperation>> log;
-  auto* owner = new TComponent(nullptr);
-  new TLogger(owner, &log);
-  auto* plain = new TComponent(owner);
-  auto* asked = new TComponent(owner);
-  asked->FreeNotification(plain);
-  ASSERT_EQ(log.size(), 2u);  // both insertions, while the owner lives
-  log.clear();
-  delete owner;  // latest first: asked, plain, then the logger
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].first, asked);
-  EXPECT_EQ(log[0].second, opRemove);
+// An owner being freed tells its components only of those linked by FreeNotification, whichever of
+// the two asked: the others go with it, and a form of thousands of components is not told each of
+// each.
+TEST(Components, AnOwnerBeingFreedTellsOnlyOfTheLinkedComponents) {
+  using Entry = std::pair<TComponent*, TOperation>;
+  for (bool later_asks : {true, false}) {
+    SCOPED_TRACE(later_asks ? "the later one asks" : "the earlier one asks");
+    std::vector<Entry> log;
+    auto* owner = new TComponent(nullptr);
+    new TLogger(owner, &log);
+    auto* earlier = new TComponent(owner);
+    auto* later = new TComponent(owner);
+    new TComponent(owner);  // linked to none
+    EXPECT_EQ(log.size(), 3u) << "insertions, while the owner lives";
+    if (later_asks) later->FreeNotification(earlier);
+    else earlier->FreeNotification(later);
+    log.clear();
+    delete owner;  // latest first: the one linked to none, later, earlier, then the logger
+    EXPECT_EQ(log, (std::vector<Entry>{{later, opRemove}, {earlier, opRemove}}));
+  }
 }
 
 TEST(Components, DesigningSpreadsToOwnedComponents) {

@@ -79,6 +79,44 @@ TEST(WindowProc, ChainsThroughPerformAndTheWindowAndUnhooks) {
   EXPECT_EQ(trace.size(), 7u);
 }
 
+// A hook replaced while it runs, by itself or by a handler of the message it passes on (as a
+// transition freezing the form hooks it during its show), keeps its own captures until it returns.
+// Each hook's captures fit in the method's own storage, where a replacement would land.
+TEST(WindowProc, AHookReplacedWhileItRunsKeepsItsCapturesUntilItReturns) {
+  struct Chain {
+    vcl::TControl* control;
+    bool by_itself;
+    vcl::TWndMethod form_method, passes_to, replacement;
+  };
+  for (bool by_itself : {true, false}) {
+    SCOPED_TRACE(by_itself ? "by itself" : "by a handler of its message");
+    ProbeForm form;
+    int first = 0, second = 0;
+    Chain chain{&form, by_itself, form.WindowProc, {}, {}};
+    Chain* c = &chain;
+    chain.replacement = [c, &second](vcl::TMessage& m) {
+      ++second;
+      c->form_method(m);
+    };
+    chain.passes_to = by_itself ? chain.form_method : [c](vcl::TMessage& m) {
+      c->control->WindowProc = c->replacement;
+      c->form_method(m);
+    };
+    form.WindowProc = [c, &first](vcl::TMessage& m) {
+      if (c->by_itself) c->control->WindowProc = c->replacement;
+      c->passes_to(m);
+      ++first;
+    };
+    EXPECT_EQ(form.Perform(kProbe), 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(form.Perform(kProbe), 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(form.probes, 2);
+  }
+}
+
 // Replaces the form window's procedure like the animated form does: chains with CallWindowProc
 // and takes itself out on WM_DESTROY.
 class WindowHook {
