@@ -63,9 +63,12 @@ bool SticksOut(vcl::TControl* AControl) {
          AControl->Top() + AControl->Height() > parent->ClientHeight();
 }
 
-// The system's buttons clip their paint to their client rectangle taken as device coordinates:
-// painted anywhere but at the device context's origin, they lose all but a sliver of it.
-bool PaintsOnlyAtTheOrigin(vcl::TControl* AControl) { return dynamic_cast<vcl::TButtonControl*>(AControl) != nullptr; }
+// The system's buttons clip their paint to their client rectangle taken as device coordinates,
+// and combo boxes their owner-drawn item to its rectangle: painted anywhere but at the device
+// context's origin, they lose all but a sliver of it.
+bool PaintsOnlyAtTheOrigin(vcl::TControl* AControl) {
+  return dynamic_cast<vcl::TButtonControl*>(AControl) || dynamic_cast<vcl::TCustomComboBox*>(AControl);
+}
 
 // A platform bitmap that holds Bitmap's DIB while it lives (a DIB can be selected into one
 // device context at a time), so that what is painted into it lands straight in Bitmap's pixels.

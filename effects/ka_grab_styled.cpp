@@ -22,17 +22,8 @@ class TGrabScrollBarStyleHook : public vcl::TScrollBarStyleHook {
 
 class TGrabScrollingStyleHook : public vcl::TScrollingStyleHook {
  public:
+  using vcl::TScrollingStyleHook::PaintNonClient;
   using vcl::TScrollingStyleHook::TScrollingStyleHook;
-  vcl::TRect GrabVertScrollRect() const { return VertScrollRect(); }
-  vcl::TRect GrabHorzScrollRect() const { return HorzScrollRect(); }
-  void DrawHorzScroll(HDC DC) override {
-    const vcl::TRect r = HorzScrollRect();
-    if (Handle() && DC && r.Right > r.Left && r.Bottom > r.Top) vcl::TScrollingStyleHook::DrawHorzScroll(DC);
-  }
-  void DrawVertScroll(HDC DC) override {
-    const vcl::TRect r = VertScrollRect();
-    if (Handle() && DC && r.Right > r.Left && r.Bottom > r.Top) vcl::TScrollingStyleHook::DrawVertScroll(DC);
-  }
 };
 
 class TGrabListViewStyleHook : public vcl::TListViewStyleHook {
@@ -89,20 +80,12 @@ void DrawStyledScrollBar(vcl::TWinControl* AControl, HDC DC) {
   else hook.GrabHorzDrawScroll(DC);
 }
 
-// Also for a control that paints itself under a style: the frame's scroll bars are the system's.
-void DrawStyledScrollBars(vcl::TWinControl* AControl, HDC DC) {
+// Also for a control that paints itself under a style: its hook paints the frame all the same.
+void DrawStyledFrame(vcl::TWinControl* AControl, HDC DC) {
+  const vcl::TClass hook_class = vcl::TStyleManager::Engine()->HookClassFor(AControl->ClassType());
+  if (!hook_class || !hook_class->InheritsFrom(vcl::TScrollingStyleHook::StaticClass())) return;
   TGrabScrollingStyleHook hook(AControl);
-  const vcl::TRect vert = hook.GrabVertScrollRect(), horz = hook.GrabHorzScrollRect();
-  const bool has_vert = vert.Bottom > vert.Top, has_horz = horz.Right > horz.Left;
-  if (has_vert) hook.DrawVertScroll(DC);
-  if (has_horz) hook.DrawHorzScroll(DC);
-  if (has_vert && has_horz) {
-    const vcl::TRect corner{vert.Left, vert.Bottom, vert.Right, horz.Bottom};
-    const HBRUSH brush = CreateSolidBrush(
-        static_cast<COLORREF>(vcl::ColorToRGB(vcl::StyleServices()->GetSystemColor(vcl::clBtnFace))));
-    FillRect(DC, vcl::AsRECT(&corner), brush);
-    DeleteObject(brush);
-  }
+  hook.PaintNonClient(DC);
 }
 
 bool DrawStyledListViewHeader(vcl::TWinControl* AControl, HDC DC) {

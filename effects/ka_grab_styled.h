@@ -1,7 +1,7 @@
-// The capture's painting of the parts a custom style's hooks paint on screen (scroll bars, list
-// view headers, combo boxes), which the controls' own printing leaves in the system's look or
-// blank. Private to ka_grabclass. Each routine paints into DC with its origin at the control's
-// outer top-left corner (the header: at the client area's).
+// The capture's painting of the parts a custom style's hooks paint on screen (frames and scroll
+// bars, list view headers, combo boxes), which the controls' own printing leaves in the system's
+// look or blank. Private to ka_grabclass. Each routine paints into DC with its origin at the
+// control's outer top-left corner (the header: at the client area's).
 #pragma once
 
 #include <windows.h>
@@ -18,7 +18,8 @@ namespace ka_grabclass::detail {
 inline constexpr DWORD ComboBoxStyles[] = {2, 1, 3, 19, 35};
 
 void DrawStyledScrollBar(vcl::TWinControl* AControl, HDC DC);
-void DrawStyledScrollBars(vcl::TWinControl* AControl, HDC DC);
+// The frame's line and scroll bars, where the style's hook of the control paints them on screen.
+void DrawStyledFrame(vcl::TWinControl* AControl, HDC DC);
 // False when the style leaves the header to the control (it paints itself under a style).
 bool DrawStyledListViewHeader(vcl::TWinControl* AControl, HDC DC);
 void DrawStyledComboBoxEx(vcl::TWinControl* AControl, HDC DC);

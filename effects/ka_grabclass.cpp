@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/ka_utils.h"
+#include "effects/ka_grab_frame.h"
 #include "effects/ka_grab_styled.h"
 #include "vcl/comctrls.h"
 #include "vcl/controls.h"
@@ -33,12 +34,6 @@ bool IsListLike(TControl* AControl) {
   return Is<vcl::TCustomListBox>(AControl) || Is<vcl::TCustomComboBox>(AControl) || Is<vcl::TCustomEdit>(AControl) ||
          Is<vcl::TCustomListView>(AControl) || Is<vcl::TCustomTreeView>(AControl) ||
          Is<vcl::TCustomComboBoxEx>(AControl);
-}
-
-// Controls that take the look's own border when one can be drawn.
-bool TakesThemeBorder(TControl* AControl) {
-  return Is<vcl::TCustomListBox>(AControl) || Is<vcl::TCustomEdit>(AControl) || Is<vcl::TCustomTreeView>(AControl) ||
-         Is<vcl::TCustomListView>(AControl);
 }
 
 // The painting of one control into one device context; every step leaves the DC's saved
@@ -80,7 +75,6 @@ class Painter {
       });
     } else if (HasBorder(window_)) {
       BorderedFrame();
-      if (Styled()) detail::DrawStyledScrollBars(control_, dc_);
       Saved([&] {
         ToClient();
         ClipToClient();
@@ -92,9 +86,9 @@ class Painter {
       const bool header = ListViewHeader();
       client_painted_last_ = !header;
     } else if (IsListLike(control_)) {
-      Send(WM_PRINT, PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+      Print(PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+      InnerWindows();
       if (Styled()) {
-        detail::DrawStyledScrollBars(control_, dc_);
         if (Is<vcl::TCustomComboBoxEx>(control_)) detail::DrawStyledComboBoxEx(control_, dc_);
         else if (Is<vcl::TCustomComboBox>(control_)) detail::DrawStyledComboBox(control_, dc_);
       }
@@ -102,7 +96,7 @@ class Painter {
       // A container is painted at its client's place unclipped in the end (see Finish): painted
       // so at once, as it is painted once on screen.
       const bool once = container_ && !(Styled() && Is<vcl::TScrollBar>(control_));
-      Send(WM_PRINT, PRF_NONCLIENT);
+      Print(PRF_NONCLIENT);
       ToClient();
       Saved([&] {
         ClipToClient();
@@ -169,33 +163,58 @@ class Painter {
   void ClipToClient() { IntersectClipRect(dc_, 0, 0, control_->ClientWidth(), control_->ClientHeight()); }
   void MarkPaintCopy() { control_->SetControlState(control_->ControlState() + vcl::TControlState{vcl::csPaintCopy}); }
 
-  // The two-pixel frame of a bordered control: the look's border where it has one for this kind
-  // of control, else the frame the control paints itself.
   void BorderedFrame() {
-    const int width = control_->Width(), height = control_->Height();
+    // A list view's whole rectangle takes its colour first.
     if (Is<vcl::TCustomListView>(control_)) {
-      ka_utils::FillRect(dc_, 0, 0, width, height, vcl::ColorToRGB(control_->Brush()->Color()));
+      ka_utils::FillRect(dc_, 0, 0, control_->Width(), control_->Height(), vcl::ColorToRGB(control_->Brush()->Color()));
     }
-    Send(WM_PRINT, PRF_NONCLIENT);
-    Saved([&] {
-      ExcludeClipRect(dc_, 2, 2, width - 2, height - 2);
-      const bool themed = ka_utils::CanDrawThemeBorder() || (Is<vcl::TCustomEdit>(control_) && ka_utils::IsThemeEnabled());
-      if (themed && TakesThemeBorder(control_))
-        ka_utils::DrawThemeBorder(dc_, vcl::Rect(0, 0, width, height));
-      else if (!Is<vcl::TScrollBox>(control_))
-        // The border of PaintTo alone: what it paints inside the border is the client and its
-        // children, painted over below.
-        control_->PaintBorderTo(dc_);
-    });
+    Print(PRF_NONCLIENT);
+  }
+
+  // The window's printing over its frame and scroll bars painted as the screen shows them: where
+  // printing paints them (not so under Wine) its picture is the one kept. Then what the style
+  // paints over them.
+  void Print(LPARAM Flags) {
+    detail::DrawSystemFrame(window_, dc_);
+    detail::DrawSystemScrollBars(window_, dc_);
+    Send(WM_PRINT, Flags);
+    if (Styled()) detail::DrawStyledFrame(control_, dc_);
+  }
+
+  // The system's own windows inside the control (a simple combo box's list) with their frames and
+  // bars: printing may have left these out and put the client at the window's outer corner.
+  void InnerWindows() {
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    for (HWND inner = GetWindow(window_, GW_CHILD); inner; inner = GetWindow(inner, GW_HWNDNEXT)) {
+      if (!Shown(inner) || vcl::FindControl(inner)) continue;
+      RECT r{}, area{};
+      GetWindowRect(inner, &r);
+      GetClientRect(inner, &area);
+      POINT client{0, 0};
+      ClientToScreen(inner, &client);
+      // Without a non-client area printing painted it whole.
+      if (area.right == r.right - r.left && area.bottom == r.bottom - r.top) continue;
+      Saved([&] {
+        vcl::MoveWindowOrg(dc_, r.left - outer.left, r.top - outer.top);
+        detail::DrawSystemFrame(inner, dc_);
+        detail::DrawSystemScrollBars(inner, dc_);
+        vcl::MoveWindowOrg(dc_, client.x - r.left, client.y - r.top);
+        IntersectClipRect(dc_, 0, 0, area.right, area.bottom);
+        Send(inner, WM_ERASEBKGND);
+        Send(inner, WM_PRINTCLIENT, PRF_CLIENT);
+      });
+    }
   }
 
   // Whether there was a header to paint.
   bool ListViewHeader() {
     if (!Is<vcl::TCustomListView>(control_)) return false;
     HWND header = ListView_GetHeader(window_);
-    if (!header) return false;
+    if (!header || !Shown(header)) return false;
     Saved([&] {
       ToClient();
+      ClipToClient();  // the header window may reach under the scroll bar, where it does not show
       // A list view that paints itself under the style gets its header's own painting.
       if (!Styled() || !detail::DrawStyledListViewHeader(control_, dc_)) Send(header, WM_PAINT);
     });
@@ -203,6 +222,8 @@ class Painter {
   }
 
   static bool Styled() { return vcl::TStyleManager::IsCustomStyleActive(); }
+  // Shown in its parent, whether or not the form is (a hidden form is captured too).
+  static bool Shown(HWND Window) { return (GetWindowLongPtrW(Window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
   TWinControl* control_;
   HWND window_;

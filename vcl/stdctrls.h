@@ -268,6 +268,9 @@ class TCustomComboBox : public TWinControl {
   void SetItemIndex(int Value);
   TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle Value);
+  // The height given is kept for the simple style, whose window takes it; the other styles' windows
+  // are as high as the system makes their field.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   int DropDownCount() const { return drop_down_count_; }
   void SetDropDownCount(int Value);
   // Height of a line of the list (owner-drawn styles: what the system is told).
@@ -313,6 +316,7 @@ class TCustomComboBox : public TWinControl {
   int item_index_ = -1;
   int item_height_ = 16;
   int drop_down_count_ = 8;
+  int given_height_ = 0;
 };
 
 class TComboBox : public TCustomComboBox {

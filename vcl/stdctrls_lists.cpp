@@ -331,6 +331,13 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
   }
   // The system sizes a combo box's window to include its drop-down list.
   if (style_ != csSimple) Params.Height = Height() + ItemHeight() * drop_down_count_ + 2;
+  else Params.Height = given_height_;
+}
+
+void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // A drop-down style's window took the field's height rather than the one given.
+  given_height_ = style_ == csSimple || !HandleAllocated() ? Height() : AHeight;
 }
 
 void TCustomComboBox::CreateWnd() {

@@ -366,29 +366,33 @@ void TScrollingStyleHook::DrawHorzScroll(HDC DC) {
   detail::DrawScrollBarPicture(DC, HorzScrollRect(), Handle(), SB_HORZ, false);
 }
 
+void TScrollingStyleHook::PaintNonClient(HDC DC) {
+  const HWND window = Handle();
+  if (!window || !DC) return;
+  if (TakesStyleBorder(window, Control())) {
+    // The outer line of the frame, as the edit border element draws it.
+    RECT r{};
+    GetWindowRect(window, &r);
+    const TRect frame{0, 0, r.right - r.left, r.bottom - r.top};
+    const int saved = SaveDC(DC);
+    ExcludeClipRect(DC, 2, 2, frame.Right - 2, frame.Bottom - 2);
+    StyleServices()->DrawElement(DC, StyleServices()->GetElementDetails(teEditBorderNoScrollNormal), frame);
+    RestoreDC(DC, saved);
+  }
+  const TRect vert = VertScrollRect(), horz = HorzScrollRect();
+  if (vert.Bottom > vert.Top) DrawVertScroll(DC);
+  if (horz.Right > horz.Left) DrawHorzScroll(DC);
+  if (vert.Bottom > vert.Top && horz.Right > horz.Left)
+    Fill(DC, {vert.Left, vert.Bottom, vert.Right, horz.Bottom}, StyleRGB(clBtnFace));
+}
+
 void TScrollingStyleHook::PaintFrameScrollBars() {
   const HWND window = Handle();
   std::vector<int32_t> state = WindowState(window);
   AddBarState(state, window, SB_VERT);
   AddBarState(state, window, SB_HORZ);
   drawn_state_ = std::move(state);
-  PaintNow(window, true, [&](HDC dc) {
-    if (TakesStyleBorder(window, Control())) {
-      // The outer line of the frame, as the edit border element draws it.
-      RECT r{};
-      GetWindowRect(window, &r);
-      const TRect frame{0, 0, r.right - r.left, r.bottom - r.top};
-      const int saved = SaveDC(dc);
-      ExcludeClipRect(dc, 2, 2, frame.Right - 2, frame.Bottom - 2);
-      StyleServices()->DrawElement(dc, StyleServices()->GetElementDetails(teEditBorderNoScrollNormal), frame);
-      RestoreDC(dc, saved);
-    }
-    const TRect vert = VertScrollRect(), horz = HorzScrollRect();
-    if (vert.Bottom > vert.Top) DrawVertScroll(dc);
-    if (horz.Right > horz.Left) DrawHorzScroll(dc);
-    if (vert.Bottom > vert.Top && horz.Right > horz.Left)
-      Fill(dc, {vert.Left, vert.Bottom, vert.Right, horz.Bottom}, StyleRGB(clBtnFace));
-  });
+  PaintNow(window, true, [&](HDC dc) { PaintNonClient(dc); });
 }
 
 bool TScrollingStyleHook::HandleMessage(HWND Window, TMessage& Message) {
@@ -405,7 +409,8 @@ void TScrollingStyleHook::AfterMessage(HWND Window, const TMessage& Message) {
   std::vector<int32_t> state = WindowState(Window);
   AddBarState(state, Window, SB_VERT);
   AddBarState(state, Window, SB_HORZ);
-  if (state != drawn_state_ || Message.Msg == WM_PRINT) PaintFrameScrollBars();
+  // A tree view draws its bars again while it paints its client.
+  if (state != drawn_state_ || Message.Msg == WM_PRINT || Message.Msg == WM_PAINT) PaintFrameScrollBars();
 }
 
 // ---- TScrollBarStyleHook ---------------------------------------------------------------------
@@ -730,6 +735,7 @@ struct EngineState {
   EngineState() {
     registrations = {
         {TScrollBar::StaticClass(), TScrollBarStyleHook::StaticClass()},
+        {TCustomEdit::StaticClass(), TEditStyleHook::StaticClass()},
         {TCustomMemo::StaticClass(), TScrollingStyleHook::StaticClass()},
         {TCustomListBox::StaticClass(), TScrollingStyleHook::StaticClass()},
         {TCustomTreeView::StaticClass(), TScrollingStyleHook::StaticClass()},

@@ -85,13 +85,18 @@ class TStyleHook : public TObject {
   bool dying_ = false;  // the engine let go of the hook while it was in use: freed by the last call
 };
 
-// The standard scroll bars of a window's frame (memo, list box, tree view, list view, scroll box).
+// The frame of a bordered window and its standard scroll bars (memo, list box, tree view, list
+// view, scroll box).
 class TScrollingStyleHook : public TStyleHook {
   VCL_CLASS(TScrollingStyleHook, TStyleHook)
  public:
   using TStyleHook::TStyleHook;
 
  protected:
+  // What the style paints of the window's frame, onto DC (origin at the window's outer top-left
+  // corner): the outer line of the border (not a scroll box's), the scroll bars and the corner
+  // between them.
+  void PaintNonClient(HDC DC);
   // The scroll bars' rectangles in the window's coordinates ((0, 0) its outer top-left corner);
   // empty when the bar is not shown.
   TRect VertScrollRect() const;
@@ -104,7 +109,14 @@ class TScrollingStyleHook : public TStyleHook {
 
  private:
   void PaintFrameScrollBars();
-  std::vector<int32_t> drawn_state_;  // the bars' state when last painted  // the bars' state when last painted
+  std::vector<int32_t> drawn_state_;  // the bars' state when last painted
+};
+
+// A bordered edit: the style's frame line, as round lists and memos.
+class TEditStyleHook : public TScrollingStyleHook {
+  VCL_CLASS(TEditStyleHook, TScrollingStyleHook)
+ public:
+  using TScrollingStyleHook::TScrollingStyleHook;
 };
 
 // The scroll bar control: its whole window is the bar.

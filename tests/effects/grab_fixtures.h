@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "tests/common/controls_fixtures.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
+#include "vcl/themes.h"
 
 namespace grab_test {
 
@@ -54,6 +56,32 @@ class Marked : public vcl::TCustomControl {
   bool bordered_;
 };
 
+// Items of the system's list and tree views.
+inline void AddColumn(HWND list, const wchar_t* caption, int width) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH;
+  column.pszText = const_cast<wchar_t*>(caption);
+  column.cx = width;
+  ListView_InsertColumn(list, 0, &column);
+}
+
+inline void AddItem(HWND list, int index, const wchar_t* caption) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = index;
+  item.pszText = const_cast<wchar_t*>(caption);
+  ListView_InsertItem(list, &item);
+}
+
+inline HTREEITEM AddNode(HWND tree, HTREEITEM parent, const wchar_t* caption) {
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<wchar_t*>(caption);
+  return TreeView_InsertItem(tree, &insert);
+}
+
 // A borderless form at a fixed place on the screen, white, shown.
 inline std::unique_ptr<vcl::TForm> MakeForm(TRect bounds) {
   return controls_test::BorderlessForm(bounds, vcl::clWhite);
@@ -64,6 +92,13 @@ inline void ShowAndPaint(vcl::TForm* form) {
   form->Show();
   SetForegroundWindow(form->Handle());
   RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  controls_test::Pump(50);
+}
+
+// Makes Style the active one (nullptr: the system look) and waits until the form has painted in it.
+inline void PaintInStyle(vcl::TForm* form, const vcl::TCustomStyle* style) {
+  vcl::TStyleManager::SetStyle(style);
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   controls_test::Pump(50);
 }
 

@@ -85,9 +85,9 @@ class StyledStage : public testing::Test {
     list->SetTopIndex(5);
     view = Place<vcl::TListView>(form.get(), vcl::Bounds(250, 10, 170, 90));
     view->SetViewStyle(vcl::vsReport);
-    AddColumn(L"second", 70);
-    AddColumn(L"first", 60);
-    for (int i = 0; i < 12; ++i) AddItem(i, L"row");
+    AddColumn(view->Handle(), L"second", 70);
+    AddColumn(view->Handle(), L"first", 60);
+    for (int i = 0; i < 12; ++i) AddItem(view->Handle(), i, L"row");
     bar = Place<vcl::TScrollBar>(form.get(), vcl::Bounds(10, 100, 150, 18));
     bar->SetParams(30, 0, 100);
     const vcl::TComboBoxStyle styles[] = {vcl::csDropDown, vcl::csSimple, vcl::csDropDownList, vcl::csOwnerDrawFixed,
@@ -110,26 +110,7 @@ class StyledStage : public testing::Test {
   }
   void TearDown() override { vcl::TStyleManager::SetStyle(nullptr); }
 
-  void AddColumn(const wchar_t* caption, int width) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = const_cast<wchar_t*>(caption);
-    column.cx = width;
-    ListView_InsertColumn(view->Handle(), 0, &column);
-  }
-  void AddItem(int index, const wchar_t* caption) {
-    LVITEMW item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = index;
-    item.pszText = const_cast<wchar_t*>(caption);
-    ListView_InsertItem(view->Handle(), &item);
-  }
-
-  void StyleOn() {
-    vcl::TStyleManager::SetStyle(&vcl::NightStyle());
-    RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    controls_test::Pump(50);
-  }
+  void StyleOn() { PaintInStyle(form.get(), &vcl::NightStyle()); }
 
   // Each control with the pixels the style paints on screen.
   std::vector<std::pair<vcl::TWinControl*, Region>> StyledParts() {

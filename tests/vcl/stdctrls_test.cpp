@@ -93,6 +93,20 @@ TEST_F(ListTest, ListStyleComboTextSelectsTheLine) {
   EXPECT_EQ(changes, 0) << "selection by code is no user change";
 }
 
+// The system makes a drop-down combo box as high as its field; turned simple, it takes the height
+// it was given, so that its list shows.
+TEST_F(ListTest, SimpleComboTakesTheHeightGivenToTheDropDownOne) {
+  auto* combo = Place<vcl::TComboBox>(form.get(), vcl::Rect(10, 10, 150, 31));
+  ShowForm();
+  combo->SetBounds(10, 10, 140, 80);
+  EXPECT_LT(combo->Height(), 80);
+  combo->SetStyle(vcl::csSimple);
+  EXPECT_EQ(combo->Height(), 80);
+  combo->SetStyle(vcl::csDropDown);
+  combo->SetStyle(vcl::csSimple);
+  EXPECT_EQ(combo->Height(), 80);
+}
+
 TEST_F(ListTest, ClickingALineFiresOnClickOnce) {
   auto* list = Place<vcl::TListBox>(form.get(), vcl::Rect(10, 10, 150, 110));
   list->Items()->SetCommaText(L"alpha,beta,gamma");

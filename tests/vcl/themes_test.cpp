@@ -96,7 +96,7 @@ TEST(StyleEngine, ServesEachControlClassWithItsHook) {
       {vcl::TScrollBar::StaticClass(), vcl::TScrollBarStyleHook::StaticClass()},
       {vcl::TComboBox::StaticClass(), vcl::TComboBoxStyleHook::StaticClass()},
       {vcl::TComboBoxEx::StaticClass(), vcl::TComboBoxExStyleHook::StaticClass()},
-      {vcl::TEdit::StaticClass(), nullptr},
+      {vcl::TEdit::StaticClass(), vcl::TEditStyleHook::StaticClass()},
       {vcl::TPanel::StaticClass(), nullptr},
   };
   for (const auto& c : cases) EXPECT_EQ(engine->HookClassFor(c.control), c.hook) << c.control->ClassName();
@@ -174,8 +174,8 @@ TEST(StyleHooks, GoOnEveryControlOfAClassAndComeOffWithTheStyle) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(vcl::TStyleHook::IsHooked(stage.Hooked(i)->Handle()));
   auto* later = Place<vcl::TComboBox>(stage.form.get(), vcl::Bounds(10, 120, 100, 24));
   EXPECT_TRUE(vcl::TStyleHook::IsHooked(later->Handle()));  // a window made while the style is on
-  auto* edit = Place<vcl::TEdit>(stage.form.get(), vcl::Bounds(10, 150, 100, 24));
-  EXPECT_FALSE(vcl::TStyleHook::IsHooked(edit->Handle()));
+  auto* button = Place<vcl::TButton>(stage.form.get(), vcl::Bounds(10, 150, 100, 24));
+  EXPECT_FALSE(vcl::TStyleHook::IsHooked(button->Handle()));  // a class without a hook
   delete later;  // its window goes, and its hook with it
   EXPECT_EQ(TStyleManager::Engine()->HookCount(), 3);
   stage.memo->RecreateWnd();  // a new window of the same control is hooked again
