@@ -5,6 +5,7 @@
 
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
+#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
@@ -143,8 +144,15 @@ vcl::TPersistent* TkaPageViewerItems::GetOwner() { return PageViewer; }
 
 TkaPageViewerItem* TkaPageViewerItems::Add() {
   auto* item = static_cast<TkaPageViewerItem*>(TCollection::Add());
-  // Setting the page shows it: one transition.
-  if (RunsPages(PageViewer)) item->SetPage(PageViewer->CreatePage());
+  if (!RunsPages(PageViewer)) return item;
+  // Setting the page shows it; activated again, it is shown again through a transition between
+  // two equal pictures, unless a handler freed the viewer (and this collection) or the page
+  // during the first.
+  TkaPageViewer* viewer = PageViewer;
+  TkaPageViewerPage* page = viewer->CreatePage();
+  const ka_utils::TFreeWatch viewer_watch(viewer), page_watch(page);
+  item->SetPage(page);
+  if (!viewer_watch.Gone() && !page_watch.Gone()) viewer->SetActivePage(page);
   return item;
 }
 

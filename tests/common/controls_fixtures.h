@@ -54,6 +54,17 @@ class Block : public vcl::TCustomControl {
 using Picture = test_common::TestDib;
 using test_common::Rgb;
 
+// What the screen shows of a window, its frame included.
+inline std::unique_ptr<Picture> ScreenPictureOf(HWND Window) {
+  RECT r{};
+  GetWindowRect(Window, &r);
+  auto picture = std::make_unique<Picture>(r.right - r.left, r.bottom - r.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(picture->dc(), 0, 0, picture->w, picture->h, screen, r.left, r.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  return picture;
+}
+
 // Moves the real pointer to a screen point (the input is queued; serve messages to see it).
 inline void MovePointer(POINT p) {
   SetCursorPos(p.x, p.y);

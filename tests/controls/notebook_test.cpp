@@ -3,13 +3,16 @@
 // page, hit testing and the form file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/ka_notebook.h"
 #include "controls/ka_panel.h"
+#include "core/ka_bitmap.h"
 #include "tests/common/gui_resources.h"
 #include "tests/controls/panel_fixture.h"
+#include "vcl/stdctrls.h"
 #include "vcl/streaming.h"
 
 namespace {
@@ -169,6 +172,36 @@ TEST_F(NotebookTest, EachSwitchIsATransitionEndingInTheNewPage) {
   notebook->SetPageIndex(0);
   EXPECT_EQ(started, 3);
   notebook->SetDesigning(false);
+}
+
+// A transition starts from the page as the screen shows it, a memo's frame and scroll bars
+// included: its first frame, on screen as the transition starts, is the picture from before.
+TEST_F(NotebookTest, ATransitionStartsFromThePageAsTheScreenShowedIt) {
+  ThreePages(0);
+  auto* memo = new vcl::TMemo(form.get());
+  memo->SetBounds(10, 10, 160, 110);
+  memo->SetParent(notebook->GetPage(0));
+  memo->SetWordWrap(false);
+  memo->SetScrollBars(vcl::ssBoth);
+  std::wstring text;
+  for (int i = 0; i < 30; ++i) text += L"a rather long line of the memo, number " + std::to_wstring(i) + L"\r\n";
+  memo->SetText(text);
+  controls_test::MovePointer({900, 700});  // away from the memo's bars
+  SetFocus(nullptr);  // no caret, which the screen shows and a capture never does
+  container_test::Pump(50);
+  const auto before = controls_test::ScreenPictureOf(notebook->Handle());
+  std::unique_ptr<controls_test::Picture> first_frame, source;
+  animation->OnStart = [&](vcl::TObject*) {
+    first_frame = controls_test::ScreenPictureOf(notebook->Handle());
+    const ka_bitmap::TkaBitmap* image = animation->SourceImage();
+    source = std::make_unique<controls_test::Picture>(image->Width(), image->Height());
+    BitBlt(source->dc(), 0, 0, image->Width(), image->Height(), image->DC(), 0, 0, SRCCOPY);
+  };
+  notebook->SetAnimation(animation);
+  notebook->SetPageIndex(1);
+  ASSERT_TRUE(first_frame && source);
+  EXPECT_EQ(first_frame->Diff(*before), "");
+  EXPECT_EQ(source->Diff(*before), "");
 }
 
 TEST_F(NotebookTest, FocusMovesFromTheHiddenPageToTheNewOne) {

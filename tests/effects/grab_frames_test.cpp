@@ -54,7 +54,9 @@ class BorderedControls : public testing::Test {
     auto* memo = Add(Place<vcl::TMemo>(form.get(), vcl::Bounds(10, 10, 180, 110)));
     memo->SetWordWrap(false);
     memo->SetScrollBars(vcl::ssBoth);
-    for (int i = 0; i < 30; ++i) memo->Lines()->Add(L"a rather long line of the memo, number " + std::to_wstring(i));
+    std::wstring text;
+    for (int i = 0; i < 30; ++i) text += L"a rather long line of the memo, number " + std::to_wstring(i) + L"\r\n";
+    memo->SetText(text);
     auto* list = Add(Place<vcl::TListBox>(form.get(), vcl::Bounds(200, 10, 150, 110)));
     for (int i = 0; i < 40; ++i) list->Items()->Add(L"item " + std::to_wstring(i));
     list->SetTopIndex(7);
