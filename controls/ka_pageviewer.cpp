@@ -5,7 +5,6 @@
 
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
-#include "core/ka_free_watch.h"
 #include "core/ka_utils.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
@@ -150,7 +149,7 @@ TkaPageViewerItem* TkaPageViewerItems::Add() {
   // during the first.
   TkaPageViewer* viewer = PageViewer;
   TkaPageViewerPage* page = viewer->CreatePage();
-  const ka_utils::TFreeWatch viewer_watch(viewer), page_watch(page);
+  const vcl::TFreeWatch viewer_watch(viewer), page_watch(page);
   item->SetPage(page);
   if (!viewer_watch.Gone() && !page_watch.Gone()) viewer->SetActivePage(page);
   return item;
