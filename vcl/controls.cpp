@@ -149,12 +149,21 @@ void TControl::Loaded() {
   inherited::Loaded();
   UpdateAnchorRules();
   if (auto_size_) AdjustSize();
+  Invalidate();
+}
+
+// A control read from a form file is drawn once its owner's read is over, which invalidates the
+// owner's window whole: one call in place of one for each property read of each control, each a
+// round trip to the window system.
+bool TControl::ReadUnderway() const {
+  const TComponent* owner = Owner();
+  return ComponentState().Contains(csLoading) || (owner && owner->ComponentState().Contains(csUpdating));
 }
 
 void TControl::Invalidate() { InvalidateControl(visible_, control_style_.Contains(csOpaque)); }
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
-  if (!IsVisible || !parent_ || !parent_->HandleAllocated()) return;
+  if (!IsVisible || !parent_ || !parent_->HandleAllocated() || ReadUnderway()) return;
   TRect r = BoundsRect();
   InvalidateRect(parent_->Handle(), AsRECT(&r), !IsOpaque);
 }

@@ -533,6 +533,8 @@ class TControl : public TComponent {
   void SetClientSize(int AWidth, int AHeight);
   virtual void SetZOrder(bool TopMost);
   void InvalidateControl(bool IsVisible, bool IsOpaque);
+  // Whether it is being read, or its owner is: then it invalidates nothing (see Loaded).
+  bool ReadUnderway() const;
   // The parent's (or the window's) context moved to this control; the caller releases it.
   virtual HDC GetDeviceContext(HWND& WindowHandle);
   void RequestAlign();

@@ -259,6 +259,8 @@ void TWinControl::UpdateShowing() {
 void TWinControl::Updated() {
   inherited::Updated();
   UpdateShowing();
+  // The controls read into it invalidated nothing while they were read.
+  if (handle_) RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
