@@ -8,8 +8,10 @@
 //   of three runs, each started after a quiet spell in which the helpers fall asleep: the mean
 //   frame after the first, in memcpys; the first frame, in steady frames at the tick; and the
 //   processors busy during the run (the process's processor time over the run's wall time, at
-//   one frame a tick). Then the dearest steady frame of the unturned one, of one run turned each
-//   way at Resolution 1 and of one unturned at Resolution 4.
+//   one frame a tick). Then the dearest steady frame of the unturned one, of the run turned each
+//   way at Resolution 1 and of the unturned one at Resolution 4, each the median of three runs:
+//   the verdicts compare every effect and rotation on two processors with one, and a single run
+//   would let one stray tick decide.
 // - for a few of the dearest effects turned a quarter, on two processors and on all: the steady
 //   frame at the tick and the processors busy for each way the helpers may wait between ticks
 //   (asleep until a frame wakes them, woken just before each tick, spinning from tick to tick),
@@ -173,7 +175,9 @@ TFigures Measure(TkaAnimationRec& Animation) {
     Animation.SetResolution(kConfig[c].first);
     Animation.SetRotation(kConfig[c].second);
     BackToBack(Animation);  // sizes the frames
-    f.steady[c] = AtTheTick(Animation).Steady() / copyTime();
+    std::vector<double> samples;
+    for (int sample = 0; sample < kFirstSamples; ++sample) samples.push_back(AtTheTick(Animation).Steady() / copyTime());
+    f.steady[c] = Median(samples);
   }
   return f;
 }
