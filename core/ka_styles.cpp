@@ -1,6 +1,7 @@
 // The library's view of the look in force: colours of a custom style, the themed border of
 // edit-like controls, and whether themed drawing is on.
 #include "core/ka_styles.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace ka_utils {

@@ -9,6 +9,7 @@
 #include "effects/ka_effect.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace demo {

@@ -1,8 +1,8 @@
 #include "effects/ka_grab_styled.h"
 
 #include "vcl/comctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/stylehooks.h"
-#include "vcl/themes.h"
 
 namespace ka_grabclass::detail {
 

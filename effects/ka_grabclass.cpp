@@ -11,7 +11,7 @@
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
 #include "vcl/stdctrls.h"
-#include "vcl/themes.h"
+#include "vcl/styleengine.h"
 
 namespace ka_grabclass {
 

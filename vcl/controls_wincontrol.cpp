@@ -8,7 +8,7 @@
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
 #include "vcl/free_watch.h"
-#include "vcl/themes.h"
+#include "vcl/window_created.h"
 
 namespace vcl {
 
@@ -31,8 +31,11 @@ namespace {
 // returns the handle.
 TWinControl* creation_control = nullptr;
 
+detail::TWindowCreatedHandler window_created = nullptr;
+
 }  // namespace
 
+void detail::SetWindowCreatedHandler(TWindowCreatedHandler Handler) { window_created = Handler; }
 
 LRESULT CALLBACK InitWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   TWinControl* control = creation_control;
@@ -186,7 +189,7 @@ void TWinControl::CreateWnd() {
   if (!handle_) throw EOSError(L"Error creating window " + params.WinClassName);
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
   UpdateBounds();
-  detail::AttachStyleHook(this);
+  if (window_created) window_created(this);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {

@@ -37,6 +37,10 @@ class TStyleHook : public TObject {
   // Whether a style hook subclasses Window.
   static bool IsHooked(HWND Window);
 
+  // Told when the control's window is destroyed, just before the hook frees itself: whoever put
+  // the hook on forgets it there.
+  std::function<void(TStyleHook* Hook)> OnWindowDestroyed;
+
  protected:
   // After Install subclassed the control's window.
   virtual void Attached() {}

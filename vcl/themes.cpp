@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-
 namespace vcl {
 
 namespace {
@@ -47,8 +46,6 @@ const TUxTheme& UxTheme() {
 // The edit border's part and state in the system's theme data.
 constexpr int kEditBorderNoScrollPart = 6;
 constexpr int kEditBorderNormalState = 1;
-
-constexpr const wchar_t* kSystemStyleName = L"Windows";
 
 COLORREF Rgb(TColor Color) { return static_cast<COLORREF>(ColorToRGB(Color)); }
 
@@ -154,9 +151,9 @@ const TCustomStyle& NightStyle() {
 
 // ---- Style services --------------------------------------------------------------------------
 
-String TCustomStyleServices::Name() const { return active_style ? active_style->Name : kSystemStyleName; }
+String TCustomStyleServices::Name() const { return active_style ? active_style->Name : detail::kSystemStyleName; }
 
-bool TCustomStyleServices::Enabled() const { return TStyleManager::IsCustomStyleActive() || UxTheme().Active(); }
+bool TCustomStyleServices::Enabled() const { return active_style || UxTheme().Active(); }
 
 TColor TCustomStyleServices::GetSystemColor(TColor Color) const {
   return active_style ? Substitute(*active_style, Color) : Color;
@@ -196,14 +193,6 @@ TCustomStyleServices* StyleServices() {
   return &services;
 }
 
-bool TStyleManager::IsCustomStyleActive() { return active_style != nullptr; }
-
-void TStyleManager::SetStyle(const String& Name) {
-  if (SameText(Name, kSystemStyleName)) return SetStyle(static_cast<const TCustomStyle*>(nullptr));
-  if (SameText(Name, NightStyle().Name)) return SetStyle(&NightStyle());
-  throw EInvalidOperation(L"Style '" + Name + L"' not found");
-}
-
 namespace detail {
 
 const TCustomStyle* ActiveCustomStyle() { return active_style.get(); }
@@ -211,7 +200,6 @@ const TCustomStyle* ActiveCustomStyle() { return active_style.get(); }
 void SetActiveCustomStyle(const TCustomStyle* Style) {
   active_style = Style ? std::make_unique<TCustomStyle>(*Style) : nullptr;
 }
-
 
 }  // namespace detail
 

@@ -1,22 +1,17 @@
 // Styles: an optional custom style that recolours and redraws controls, over the visual themes
-// of Windows. No custom style is active unless the application activates one. While one is, the
-// style engine puts a style hook on the window of every control of a registered class: the hook
-// sees the window's messages first and paints the control's parts in the style.
+// of Windows, and the services that draw in the active look. No custom style is active unless
+// the application activates one (TStyleManager, in vcl/styleengine.h).
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 
-#include "vcl/classes.h"
 #include "vcl/colors.h"
 #include "vcl/sysutils.h"
 #include "vcl/types.h"
 
 namespace vcl {
-
-class TWinControl;
-class TStyleHook;
 
 // A custom style: substitutes for system colours, and the colours its element pictures are
 // drawn with (by code: flat faces, one-pixel lines and arrow glyphs).
@@ -83,41 +78,13 @@ class TCustomStyleServices {
 
 TCustomStyleServices* StyleServices();
 
-// Which style hook class serves which control class, and the hooks in place.
-class TStyleEngine {
- public:
-  // Controls of ControlClass (and of classes derived from it, unless they have a registration
-  // of their own) get a hook of HookClass, a TStyleHook class; the latest registration counts.
-  void RegisterStyleHook(TClass ControlClass, TClass HookClass);
-  void UnRegisterStyleHook(TClass ControlClass, TClass HookClass);
-  // The hook class for a control of that class (nullptr: none).
-  TClass HookClassFor(TClass ControlClass) const;
-  // Hooks installed now.
-  int HookCount() const;
-};
-
-class TStyleManager {
- public:
-  static bool IsCustomStyleActive();
-  // A copy of Style becomes the active style; nullptr returns to the system look. Hooks go on
-  // every control window of this thread, and come off again.
-  static void SetStyle(const TCustomStyle* Style);
-  // By name: the built-in style's name, or "Windows" for the system look. EInvalidOperation for
-  // any other name.
-  static void SetStyle(const String& Name);
-  static TCustomStyleServices* ActiveStyle() { return StyleServices(); }
-  static TStyleEngine* Engine();
-};
-
 namespace detail {
-// Called by every control once its window exists: puts a hook on it when a style is active.
-void AttachStyleHook(TWinControl* Control);
+// The system look's name, as TCustomStyleServices::Name gives it.
+inline constexpr const wchar_t* kSystemStyleName = L"Windows";
 // The active custom style, nullptr for the system look.
 const TCustomStyle* ActiveCustomStyle();
 // A copy of Style (nullptr: none) becomes the active style; the engine's part of SetStyle.
 void SetActiveCustomStyle(const TCustomStyle* Style);
-// A hook whose control's window is being destroyed: the engine no longer holds it.
-void ForgetStyleHook(TStyleHook* Hook);
 }  // namespace detail
 
 }  // namespace vcl

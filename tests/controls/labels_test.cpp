@@ -7,6 +7,7 @@
 
 #include "controls/ka_labels.h"
 #include "tests/controls/look_fixture.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "effects/ka_effect.h"
 #include "vcl/buttons.h"
 #include "vcl/stdctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/stylehooks.h"
 #include "vcl/themes.h"
 #include "tests/common/gui_resources.h"

@@ -9,6 +9,7 @@
 #include "ani_fixture.h"
 #include "core/ka_utils.h"
 #include "vcl/stdctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 using namespace ani_test;

@@ -15,6 +15,7 @@
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace {

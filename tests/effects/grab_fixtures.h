@@ -14,6 +14,7 @@
 #include "tests/common/controls_fixtures.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace grab_test {

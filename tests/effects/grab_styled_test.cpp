@@ -17,6 +17,7 @@
 #include "tests/effects/grab_fixtures.h"
 #include "vcl/comctrls.h"
 #include "vcl/stdctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/themes.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
 #include "vcl/stdctrls.h"
+#include "vcl/styleengine.h"
 #include "vcl/stylehooks.h"
 #include "vcl/themes.h"
 
@@ -185,6 +186,8 @@ TEST(StyleHooks, GoOnEveryControlOfAClassAndComeOffWithTheStyle) {
   TStyleManager::SetStyle(nullptr);
   EXPECT_EQ(TStyleManager::Engine()->HookCount(), 0);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(vcl::TStyleHook::IsHooked(stage.Hooked(i)->Handle()));
+  auto* afterwards = Place<vcl::TComboBox>(stage.form.get(), vcl::Bounds(10, 120, 100, 24));
+  EXPECT_FALSE(vcl::TStyleHook::IsHooked(afterwards->Handle()));  // made in the system look
   // The windows that were there all along have their own procedures back.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(GetWindowLongPtrW(stage.Hooked(i)->Handle(), GWLP_WNDPROC), own_procs[i]);
 }
