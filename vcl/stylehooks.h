@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/scope.h"
 #include "vcl/stdctrls.h"
 #include "vcl/themes.h"
 
@@ -62,13 +63,8 @@ class TStyleHook : public TObject {
     } else {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(Window, &ps);
-      try {
-        Paint(dc);
-      } catch (...) {
-        EndPaint(Window, &ps);
-        throw;
-      }
-      EndPaint(Window, &ps);
+      ScopeExit end([&] { EndPaint(Window, &ps); });
+      Paint(dc);
     }
     Message.Result = 0;
   }
