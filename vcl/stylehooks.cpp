@@ -5,6 +5,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace vcl {
 
@@ -21,6 +24,25 @@ std::vector<HWND>& HookedWindows() {
 void Forget(std::vector<HWND>& List, HWND Window) {
   const auto found = std::find(List.begin(), List.end(), Window);
   if (found != List.end()) List.erase(found);
+}
+
+// A hook failed while it handled Msg. Painting in the style is an extra: a failure there must
+// not take the window's own handling of the message with it. The checked build stops here, so
+// that the failure is seen rather than lost.
+void HookFailed([[maybe_unused]] const TStyleHook& Hook, [[maybe_unused]] UINT Msg) {
+#ifdef KA_CHECKED
+  std::string what = "an exception of unknown type";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "style hook %s failed on message 0x%04X: %s\n", ToUtf8(Hook.ClassName()).c_str(), Msg,
+               what.c_str());
+  std::fflush(stderr);
+  std::abort();
+#endif
 }
 
 }  // namespace
@@ -119,8 +141,7 @@ LRESULT CALLBACK TStyleHook::SubclassProc(HWND Window, UINT Msg, WPARAM WParam, 
       if (!hook->dying_ && hook->IsSubclassed(Window)) hook->AfterMessage(Window, message);
     }
   } catch (...) {
-    // Painting in the style is an extra: a failure there must not take the window's own
-    // handling of the message with it.
+    HookFailed(*hook, Msg);
   }
   if (--hook->depth_ == 0 && hook->dying_) delete hook;
   return result;

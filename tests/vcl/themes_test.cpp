@@ -1,7 +1,7 @@
 // The style engine: which hook serves which control, hooks going on and off the windows as a
 // style is switched (also from inside a hooked window's own message), the built-in style by
-// name, element pictures, and scroll bars on screen painted in the style, also after the
-// system drew them itself.
+// name, element pictures, scroll bars on screen painted in the style, also after the system
+// drew them itself, and a hook that fails.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -242,6 +242,34 @@ TEST(StyleHooks, ScrollBarsOnScreenAreTheStyles) {
   Pump(30);
   EXPECT_NE(OnScreen(list, list_bar)->Diff(*before), "");  // the thumb moved
   check();
+}
+
+// A hook that fails on WM_APP, before the window's own procedure sees it.
+class FailingHook : public vcl::TStyleHook {
+  VCL_CLASS(FailingHook, vcl::TStyleHook)
+
+ protected:
+  bool HandleMessage(HWND, vcl::TMessage& Message) override {
+    if (Message.Msg == WM_APP) throw vcl::Exception(L"the hook broke");
+    return false;
+  }
+};
+
+// Painting in the style is an extra: a failure is passed over and the window works on, but the
+// checked build stops there and names it, so that it is not lost.
+TEST(StyleHooks, AFailingHookStopsTheCheckedBuildOnly) {
+  Stage stage;
+  FailingHook hook;
+  hook.Install(stage.memo);
+  const HWND memo = stage.memo->Handle();
+#ifdef KA_CHECKED
+  EXPECT_DEATH(SendMessageW(memo, WM_APP, 0, 0), "style hook FailingHook failed on message 0x8000: the hook broke");
+#else
+  EXPECT_EQ(SendMessageW(memo, WM_APP, 0, 0), 0);
+  EXPECT_TRUE(vcl::TStyleHook::IsHooked(memo));
+  stage.memo->SetText(L"still here");
+  EXPECT_EQ(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0), 10);
+#endif
 }
 
 TEST(StyleHooks, ThousandSwitchesLeaveNothingBehind) {
