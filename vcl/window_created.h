@@ -1,5 +1,6 @@
 // Each control's new window, told to the one layer above the controls that needs to know (the
-// style engine puts its hooks on them), so that the controls name nothing above them.
+// style engine puts its hooks on them), so that the controls name nothing above them. Defined
+// where the window is made, in controls_wincontrol.cpp.
 #pragma once
 
 namespace vcl {
