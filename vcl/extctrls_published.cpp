@@ -41,25 +41,6 @@ void TPanel::DefinePublished(TPropertyTable& t) {
     t.Publish(name);
 }
 
-void TControlScrollBar::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
-  t.Property(L"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
-  t.Property(L"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
-      .Default(0)
-      .Stored(&TControlScrollBar::IsRangeStored);
-  t.Property(L"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
-  t.Property(L"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
-}
-
-void TScrollingWinControl::DefinePublished(TPropertyTable& t) {
-  t.Property(L"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
-      .Default(true)
-      .Protected();
-  // Published here, before the lists of the classes below, where the designer writes them.
-  t.Property(L"HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
-  t.Property(L"VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
-}
-
 void TScrollBox::DefinePublished(TPropertyTable& t) {
   t.Property(L"BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle).Protected();
   for (const wchar_t* name :

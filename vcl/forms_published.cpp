@@ -4,6 +4,25 @@
 
 namespace vcl {
 
+void TControlScrollBar::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
+  t.Property(L"Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
+  t.Property(L"Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange)
+      .Default(0)
+      .Stored(&TControlScrollBar::IsRangeStored);
+  t.Property(L"Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
+  t.Property(L"Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
+}
+
+void TScrollingWinControl::DefinePublished(TPropertyTable& t) {
+  t.Property(L"AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
+      .Default(true)
+      .Protected();
+  // Published here, ahead of the lists of the classes derived from it, where the designer writes them.
+  t.Property(L"HorzScrollBar", &TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar);
+  t.Property(L"VertScrollBar", &TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar);
+}
+
 void TCustomForm::DefinePublished(TPropertyTable& t) {
   t.Property(L"BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle)
       .Default(bsSizeable)
