@@ -1,4 +1,4 @@
-// The published properties of controls and image lists, as form files store them.
+// The published properties of controls, as form files store them.
 #include "vcl/color_idents.h"
 #include "vcl/controls.h"
 #include "vcl/imglist.h"
@@ -141,20 +141,6 @@ void TWinControl::DefinePublished(TPropertyTable& t) {
   t.Property(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false).Protected();
   t.Event(L"OnEnter", &TWinControl::OnEnter).Protected();
   t.Event(L"OnExit", &TWinControl::OnExit).Protected();
-}
-
-void TCustomImageList::DefinePublished(TPropertyTable& t) {
-  t.Property(L"BkColor", &TCustomImageList::BkColor, &TCustomImageList::SetBkColor)
-      .Type(ColorTypeInfo())
-      .Default(clNone)
-      .Protected();
-  t.Property(L"Height", &TCustomImageList::Height, &TCustomImageList::SetHeight).Default(16).Protected();
-  t.Property(L"Width", &TCustomImageList::Width, &TCustomImageList::SetWidth).Default(16).Protected();
-  t.Event(L"OnChange", &TCustomImageList::OnChange).Protected();
-}
-
-void TImageList::DefinePublished(TPropertyTable& t) {
-  for (const wchar_t* name : {L"BkColor", L"Height", L"Width", L"OnChange"}) t.Publish(name);
 }
 
 }  // namespace vcl

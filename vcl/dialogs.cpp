@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <mutex>
 
+#include "vcl/color_idents.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -162,6 +163,29 @@ bool TColorDialog::ShowSystemDialog(HWND Owner) {
     custom_colors_->Add(String(L"Color") + static_cast<wchar_t>(L'A' + i) + L"=" +
                         Format(L"%.6X", static_cast<int>(custom[i])));
   return true;
+}
+
+// ---- Published properties -------------------------------------------------------------------
+
+void TCommonDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Ctl3D", &TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D).Default(true);
+}
+
+void TOpenDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
+  t.Property(L"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
+  t.Property(L"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
+  t.Property(L"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
+  t.Property(L"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
+  t.Property(L"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  t.Property(L"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
+}
+
+void TColorDialog::DefinePublished(TPropertyTable& t) {
+  t.Property(L"Color", &TColorDialog::Color, &TColorDialog::SetColor).Type(ColorTypeInfo()).Default(clBlack);
+  t.Property(L"CustomColors", &TColorDialog::CustomColors, &TColorDialog::SetCustomColors);
+  t.Property(L"Options", &TColorDialog::Options, &TColorDialog::SetOptions).Default(TColorDialogOptions{});
 }
 
 }  // namespace vcl

@@ -1,5 +1,5 @@
-// The published properties of the timer, the panel, the scroll box, the graphic controls, the group
-// box and the dialogs, and the registration of the standard control classes for form files.
+// The published properties of the timer, the panel, the scroll box and the graphic controls, and
+// the registration of the standard control classes for form files.
 #include "vcl/buttons.h"
 #include "vcl/color_idents.h"
 #include "vcl/dialogs.h"
@@ -91,36 +91,6 @@ void TImage::DefinePublished(TPropertyTable& t) {
   t.Property(L"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
   t.Property(L"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
   t.Property(L"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
-}
-
-void TGroupBox::DefinePublished(TPropertyTable& t) {
-  for (const wchar_t* name :
-       {L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Color", L"Constraints", L"DoubleBuffered", L"Enabled",
-        L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop",
-        L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove",
-        L"OnMouseUp"})
-    t.Publish(name);
-}
-
-void TCommonDialog::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Ctl3D", &TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D).Default(true);
-}
-
-void TOpenDialog::DefinePublished(TPropertyTable& t) {
-  t.Property(L"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
-  t.Property(L"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
-  t.Property(L"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
-  t.Property(L"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
-  t.Property(L"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
-  t.Property(L"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
-      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
-  t.Property(L"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
-}
-
-void TColorDialog::DefinePublished(TPropertyTable& t) {
-  t.Property(L"Color", &TColorDialog::Color, &TColorDialog::SetColor).Type(ColorTypeInfo()).Default(clBlack);
-  t.Property(L"CustomColors", &TColorDialog::CustomColors, &TColorDialog::SetCustomColors);
-  t.Property(L"Options", &TColorDialog::Options, &TColorDialog::SetOptions).Default(TColorDialogOptions{});
 }
 
 void RegisterStandardControls() {

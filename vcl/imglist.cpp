@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/color_idents.h"
+
 namespace vcl {
 
 using detail::ObjectGuard;
@@ -180,6 +182,21 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
 
 void TCustomImageList::Change() {
   if (OnChange) OnChange(this);
+}
+
+// The published properties, as form files store them.
+void TCustomImageList::DefinePublished(TPropertyTable& t) {
+  t.Property(L"BkColor", &TCustomImageList::BkColor, &TCustomImageList::SetBkColor)
+      .Type(ColorTypeInfo())
+      .Default(clNone)
+      .Protected();
+  t.Property(L"Height", &TCustomImageList::Height, &TCustomImageList::SetHeight).Default(16).Protected();
+  t.Property(L"Width", &TCustomImageList::Width, &TCustomImageList::SetWidth).Default(16).Protected();
+  t.Event(L"OnChange", &TCustomImageList::OnChange).Protected();
+}
+
+void TImageList::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name : {L"BkColor", L"Height", L"Width", L"OnChange"}) t.Publish(name);
 }
 
 }  // namespace vcl

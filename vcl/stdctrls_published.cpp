@@ -166,4 +166,13 @@ void TLabel::DefinePublished(TPropertyTable& t) {
                     L"OnMouseUp", L"OnStartDock", L"OnStartDrag"});
 }
 
+void TGroupBox::DefinePublished(TPropertyTable& t) {
+  for (const wchar_t* name :
+       {L"Align", L"Anchors", L"BiDiMode", L"Caption", L"Color", L"Constraints", L"DoubleBuffered", L"Enabled",
+        L"Font", L"ParentColor", L"ParentFont", L"ParentShowHint", L"ShowHint", L"TabOrder", L"TabStop",
+        L"Visible", L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnMouseDown", L"OnMouseMove",
+        L"OnMouseUp"})
+    t.Publish(name);
+}
+
 }  // namespace vcl
