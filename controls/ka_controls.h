@@ -9,6 +9,7 @@
 #include "controls/ka_labels.h"
 #include "controls/ka_xbutton.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_pngpanel.h"
 #include "controls/ka_toolbar.h"
 

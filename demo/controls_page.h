@@ -9,6 +9,7 @@
 #include "controls/ka_panel.h"
 #include "controls/ka_pngpanel.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_toolbar.h"
 #include "controls/ka_xbutton.h"
 #include "demo/gallery_page.h"

@@ -10,6 +10,7 @@
 #include "controls/ka_pngimagelist.h"
 #include "controls/ka_pngpanel.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_splash.h"
 #include "controls/ka_toolbar.h"
 #include "controls/ka_xbutton.h"

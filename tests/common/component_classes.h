@@ -13,6 +13,7 @@
 #include "controls/ka_panel.h"
 #include "controls/ka_pngimagelist.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_toolbar.h"
 #include "controls/ka_xbutton.h"
 #include "effects/ka_ani.h"

@@ -10,6 +10,7 @@
 #include "controls/ka_buttonlabel.h"
 #include "controls/ka_labels.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_xbutton.h"
 #include "tests/controls/look_fixture.h"
 #include "tests/controls/png_fixture.h"

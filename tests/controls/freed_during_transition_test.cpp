@@ -14,7 +14,7 @@
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
 #include "controls/ka_pngpanel.h"
-#include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_xbutton.h"
 #include "tests/common/controls_fixtures.h"
 #include "tests/controls/panel_fixture.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "tests/common/test_dib.h"
 #include "tests/controls/look_fixture.h"
 #include "tests/controls/png_fixture.h"

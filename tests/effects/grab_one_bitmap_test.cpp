@@ -15,6 +15,7 @@
 #include "controls/ka_panel.h"
 #include "controls/ka_pngpanel.h"
 #include "controls/ka_pngview.h"
+#include "controls/ka_pngxbutton.h"
 #include "controls/ka_toolbar.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"

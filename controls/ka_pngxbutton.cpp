@@ -1,7 +1,8 @@
 // The PNG button: its state pictures, glyph and caption, and the pointer's state machine.
+#include "controls/ka_pngxbutton.h"
+
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_pngdraw.h"
-#include "controls/ka_pngview.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
 #include "vcl/free_watch.h"
