@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "core/ka_utils.h"
-#include "effects/ka_grab_frame.h"
-#include "effects/ka_grab_styled.h"
+#include "effects/ka_grabclass_frame.h"
+#include "effects/ka_grabclass_styled.h"
 #include "vcl/comctrls.h"
 #include "vcl/controls.h"
 #include "vcl/extctrls.h"

@@ -1,4 +1,4 @@
-#include "effects/ka_grab_styled.h"
+#include "effects/ka_grabclass_styled.h"
 
 #include "vcl/comctrls.h"
 #include "vcl/styleengine.h"

@@ -1,4 +1,4 @@
-#include "effects/ka_grab_frame.h"
+#include "effects/ka_grabclass_frame.h"
 
 #include "core/ka_winapi.h"
 #include "vcl/controls.h"
