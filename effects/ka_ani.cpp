@@ -1,5 +1,5 @@
 // TkaAnimation as a component (settings, names, images, list membership) and TkaAnimationList.
-// The freeze path and the playing of transitions are in ka_ani_play.cpp.
+// The freeze is laid and lifted in ka_ani_freeze.cpp, transitions are played in ka_ani_execute.cpp.
 #include "effects/ka_ani.h"
 
 namespace ka_ani {

@@ -100,6 +100,8 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   // Lifts the freeze and frees the owned images; the common part of Restore and the destructor.
   void ReleaseFreeze();
   void ForgetFrozenControl();
+  // RedrawWindow of the frozen part of a windowed frozen control and its children.
+  void RedrawFrozenPart(UINT Flags) const;
 
   TkaAnimationList* FParent = nullptr;
   ka_bitmap::TkaBitmap* FDestImage = nullptr;
