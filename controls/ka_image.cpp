@@ -7,6 +7,7 @@
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
+#include "vcl/free_watch.h"
 #include "vcl/scope.h"
 
 namespace ka_image {
@@ -19,7 +20,6 @@ TkaImage::TkaImage(vcl::TComponent* AOwner) : TImage(AOwner), FSavedPicture(std:
 }
 
 TkaImage::~TkaImage() {
-  *FAlive = false;
   // Freed while its transition plays: the transition must not draw on this canvas again nor keep
   // the images, which go with the waiting call.
   if (FAnimating && FAnimation) {
@@ -112,9 +112,9 @@ void TkaImage::ExecuteAnimation() {
   // The images stay the image's own: the animation forgets them whatever happens. Freed
   // meanwhile, the image did that itself.
   FAnimating = true;
-  const std::shared_ptr<bool> alive = FAlive;
-  vcl::ScopeExit playing([this, alive] {
-    if (!*alive) return;
+  const vcl::TFreeWatch self(this);
+  vcl::ScopeExit playing([this, &self] {
+    if (self.Gone()) return;
     FAnimating = false;
     ForgetImages();
   });
@@ -122,7 +122,7 @@ void TkaImage::ExecuteAnimation() {
   FAnimation->SetDestImage(dest.get());
   // The control's own canvas: the image's Canvas is the picture's bitmap.
   FAnimation->ExecuteImage(TGraphicControl::Canvas(), 0, 0);
-  if (!*alive) return;
+  if (self.Gone()) return;
   FSavedPicture->Assign(Picture());
 }
 

@@ -63,9 +63,6 @@ class TkaImage : public vcl::TImage {
   void ForgetImages();
 
   bool FAnimating = false;
-  // Shared with ExecuteAnimation while it waits: false once the image is freed (by a handler run
-  // meanwhile), so that it touches nothing of it afterwards.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   // Set while the platform image handles a change: a change it makes itself (the graphic's
   // transparency) is part of the one being handled and plays no transition of its own.
   bool FInPictureChange = false;

@@ -11,7 +11,6 @@ std::function<void(TkaAnimation* Animation)> ShowDesignerProc;
 TkaAnimation::TkaAnimation(vcl::TComponent* AOwner) : inherited(AOwner) {}
 
 TkaAnimation::~TkaAnimation() {
-  *FAlive = false;
   StopTransition();
   ReleaseFreeze();
   if (FParent) FParent->Remove(this);

@@ -121,11 +121,8 @@ class TkaAnimation : public ka_effect::TkaAnimationRec {
   int FPlayingSlot = -1;
   bool FPlaying = false;
   // Counts the freezes lifted and the executions cancelled, so that a wait can tell that its
-  // canvas (and images) went away.
+  // canvas (and images) went away while the animation stayed.
   int FRestoreCount = 0;
-  // Shared with ExecuteImage while it waits: false once the animation is destroyed, so that it
-  // touches nothing of it afterwards.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 class TkaAnimationList : public vcl::TComponent {

@@ -8,6 +8,7 @@
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_pool.h"
 #include "effects/ka_grab.h"
+#include "vcl/free_watch.h"
 #include "vcl/scope.h"
 
 namespace ka_ani {
@@ -28,15 +29,15 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   if (!FSourceImage || FSourceImage->Width() * FSourceImage->Height() == 0) return;
   FSourceImage->SetAlpha(255);
 
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   const int restore_count = FRestoreCount;
   // False once the animation is gone, or its freeze was lifted or the execution cancelled (and
   // with it Canvas and the images) by a handler run while waiting.
-  const auto still_ours = [&] { return *alive && FRestoreCount == restore_count; };
+  const auto still_ours = [&] { return !self.Gone() && FRestoreCount == restore_count; };
 
   FPlaying = true;
-  vcl::ScopeExit playing([this, alive] {
-    if (*alive) FPlaying = false;
+  vcl::ScopeExit playing([this, &self] {
+    if (!self.Gone()) FPlaying = false;
   });
 
   PrepareRunFrames();
@@ -62,7 +63,7 @@ void TkaAnimation::ExecuteImage(vcl::TCanvas* Canvas, int X, int Y) {
   FState = asExecuting;
   const auto end = std::make_shared<ka_effect::detail::TkaEndFrame>();
   PlayTransition(Canvas, X, Y, end);
-  if (!*alive) return;
+  if (self.Gone()) return;
   // A nil canvas plays without painting, as the slot does. The canvas shows the run's last frame:
   // the new image drawn over it there is ready in memory.
   if (FRestoreCount == restore_count && FDestImage && Canvas) {
@@ -90,12 +91,12 @@ void TkaAnimation::PlayTransition(vcl::TCanvas* Canvas, int X, int Y,
                                   const std::shared_ptr<ka_effect::detail::TkaEndFrame>& End) {
   // ExecuteAnimation's wait, keeping the slot so that Restore and the destructor can stop it
   // before they free what it reads.
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   const int slot = ka_effect::StartMultiAnimation(Canvas, X, Y, FSourceImage, FDestImage, this, -1);
   ka_effect::detail::KeepEndFrame(slot, End);
   FPlayingSlot = slot;
-  ka_effect::detail::WaitWhile([&] { return *alive && FPlayingSlot == slot && ka_effect::IsAnimating(slot); });
-  if (*alive && FPlayingSlot == slot) FPlayingSlot = -1;  // the slot may serve others from now on
+  ka_effect::detail::WaitWhile([&] { return !self.Gone() && FPlayingSlot == slot && ka_effect::IsAnimating(slot); });
+  if (!self.Gone() && FPlayingSlot == slot) FPlayingSlot = -1;  // the slot may serve others from now on
 }
 
 void TkaAnimation::StopTransition() {

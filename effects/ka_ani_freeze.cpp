@@ -59,17 +59,16 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
   control->FreeNotification(this);
   // Laying the freeze serves messages: a handler may free this animation or the control (which
   // releases the freeze through Notification).
-  const std::shared_ptr<bool> alive = FAlive;
-  const vcl::TFreeWatch frozen_control(control);
+  const vcl::TFreeWatch self(this), frozen_control(control);
   vcl::TCanvas* canvas = nullptr;
   try {
     // Nil when another animation froze the control already: this one then lays no window.
     canvas = ka_freeze::FreezeControlProc(control, FFreezeRect, FSourceImage);
   } catch (...) {
-    if (*alive) ReleaseFreeze();
+    if (!self.Gone()) ReleaseFreeze();
     throw;
   }
-  if (!*alive) {
+  if (self.Gone()) {
     // The window laid for a freed animation goes with it.
     if (canvas && !frozen_control.Gone()) ka_freeze::UnFreezeControlProc(control, false);
     return;

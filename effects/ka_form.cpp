@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/color_idents.h"
+#include "vcl/free_watch.h"
 #include "vcl/scope.h"
 
 namespace ka_form {
@@ -62,7 +63,6 @@ using detail::FormSystem;
 TkaAnimationForm::TkaAnimationForm(vcl::TComponent* AOwner) : inherited(AOwner), FMask(new vcl::TPicture()) {}
 
 TkaAnimationForm::~TkaAnimationForm() {
-  *FAlive = false;
   RestoreOwnFreeze();
   Unhook();
   if (FRegion) DeleteObject(FRegion);
@@ -177,9 +177,9 @@ void TkaAnimationForm::FormWndProc(vcl::TMessage& Msg) {
   detail::THookLink* link = FHook;
   const HWND wnd = link->Wnd;
   const WNDPROC prev = link->FPrevWndProc;
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   // False once a handler run meanwhile destroyed the component or took the hook off.
-  const auto hooked = [&] { return *alive && link->Owner == this; };
+  const auto hooked = [&] { return !self.Gone() && link->Owner == this; };
 
   switch (Msg.Msg) {
     case WM_DESTROY:

@@ -107,8 +107,6 @@ class TkaAnimationForm : public vcl::TComponent, public ka_freeze::IFormShape {
   bool FHideExec = false;
   // The animation whose freeze of the form a show or hide of this component laid, until it ends.
   ka_ani::TkaAnimation* FFreezingAnimation = nullptr;
-  // Shared with calls that serve messages: false once the component is destroyed.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The first component owned by Form that is a TkaAnimationForm; nil when none.

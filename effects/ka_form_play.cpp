@@ -7,6 +7,7 @@
 #include "effects/ka_form.h"
 #include "effects/ka_effect_slots.h"
 #include "effects/ka_grab.h"
+#include "vcl/free_watch.h"
 #include "vcl/sysutils.h"
 
 namespace ka_form {
@@ -25,8 +26,8 @@ void SetAlpha(HWND Wnd, int Alpha) {
 
 // Fades the layered window Wnd in (alpha 0 to 255) or out over Time ms of real time, serving the
 // message queue between steps and waiting for the next message or step rather than spinning.
-// Stops early when Alive turns false.
-void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& Alive) {
+// Stops early once the component watched by Owner is freed.
+void FadeLayered(HWND Wnd, int Time, bool FadeIn, const vcl::TFreeWatch& Owner) {
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
@@ -35,7 +36,7 @@ void FadeLayered(HWND Wnd, int Time, bool FadeIn, const std::shared_ptr<bool>& A
     const int step = vcl::Round(static_cast<double>(elapsed) / Time * 255);
     SetAlpha(Wnd, FadeIn ? step : 255 - step);
     ka_effect::detail::ServeQueuedMessages();
-    if (!*Alive) return;
+    if (Owner.Gone()) return;
     // Sleeps until input arrives or the next step is due (also for input a peek left queued).
     MsgWaitForMultipleObjectsEx(0, nullptr, kFadeStepMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     QueryPerformanceCounter(&now);
@@ -71,12 +72,12 @@ bool TkaAnimationForm::CanAnimate() {
 
 void TkaAnimationForm::PrepareShowAnimation() {
   if (!FShowAnimation || FShowAnimationComplete || FShowAnimation->IsControlFrozen(nullptr)) return;
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   vcl::TCustomForm* form = Form();
   PrepareRegion();
-  if (!*alive) return;
+  if (self.Gone()) return;
   const bool effect_path = CanAnimate() || FRegion;
-  if (!*alive || !FShowAnimation) return;
+  if (self.Gone() || !FShowAnimation) return;
 
   if (effect_path) {
     // A topmost popup showing the screen as it is covers the form's place while the form is
@@ -97,10 +98,10 @@ void TkaAnimationForm::PrepareShowAnimation() {
     SetAlpha(wnd, 0);
     FShowAnimationComplete = true;
     ShowWindow(wnd, SW_SHOW);
-    if (*alive) FadeLayered(wnd, time, true, alive);
+    if (!self.Gone()) FadeLayered(wnd, time, true, self);
     SetAlpha(wnd, 255);
   }
-  if (*alive) FShowAnimationComplete = true;
+  if (!self.Gone()) FShowAnimationComplete = true;
 }
 
 void TkaAnimationForm::FinishShowAnimation() {
@@ -109,11 +110,11 @@ void TkaAnimationForm::FinishShowAnimation() {
   if (!animation || FShowAnimationComplete || !animation->IsControlFrozen(nullptr) ||
       animation != FFreezingAnimation)
     return;
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   animation->Execute();
   // A handler run during the transition may have destroyed the component or the animation;
   // whichever went lifted the freeze.
-  if (!*alive || FFreezingAnimation != animation) return;
+  if (self.Gone() || FFreezingAnimation != animation) return;
   Sleep(50);
   FFreezingAnimation = nullptr;
   animation->Restore();
@@ -129,7 +130,7 @@ void TkaAnimationForm::PrepareHideAnimation() {
       FHideAnimation->IsControlFrozen(nullptr))
     return;
   FHideAnimationComplete = true;
-  const std::shared_ptr<bool> alive = FAlive;
+  const vcl::TFreeWatch self(this);
   vcl::TCustomForm* form = Form();
   const HWND wnd = form->Handle();
 
@@ -137,14 +138,14 @@ void TkaAnimationForm::PrepareHideAnimation() {
     const int time = FHideAnimation->Time();
     TLayeredStyle layered(wnd);
     SetAlpha(wnd, 255);
-    FadeLayered(wnd, time, false, alive);
+    FadeLayered(wnd, time, false, self);
     ShowWindow(wnd, SW_HIDE);
     return;
   }
 
   const vcl::TRect bounds = ka_utils::GetRealBoundsRect(form);
   PrepareRegion();
-  if (!*alive || !FHideAnimation) return;
+  if (self.Gone() || !FHideAnimation) return;
   {
     // A layered window without attributes is not drawn: the screen behind the form shows.
     TLayeredStyle layered(wnd);
@@ -158,7 +159,7 @@ void TkaAnimationForm::PrepareHideAnimation() {
   FFreezingAnimation = animation;
   animation->SetDestImage(desktop.release());
   animation->Execute();
-  if (!*alive) return;
+  if (self.Gone()) return;
   ShowWindow(wnd, SW_HIDE);
   if (FFreezingAnimation == animation) {
     FFreezingAnimation = nullptr;
