@@ -4,7 +4,7 @@
 
 #include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_fade_walk.h"
-#include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_startup.h"
 
 namespace ka_effect {
 

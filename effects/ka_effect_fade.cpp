@@ -1,5 +1,6 @@
 // Registers the fade-matrix effects (registry rows 1 to 54) in their fixed order.
 #include "effects/ka_effect_fade.h"
+#include "effects/ka_effect_startup.h"
 
 namespace ka_effect::detail {
 

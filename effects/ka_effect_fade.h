@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_registry.h"
 
 namespace ka_effect::detail {
 
@@ -68,6 +68,12 @@ void SetWhereKeyAbove(PkaMatrixFade Cells, const int32_t* Keys, size_t Count, in
 // below Limit; other cells keep their value.
 void SetWhereKeyBelow(PkaMatrixFade Cells, const uint8_t* Keys, size_t Count, uint32_t Limit, uint8_t Alpha,
                       const uint8_t* AlphaRow = nullptr);
+// Sets to Alpha every cell inside the matrix of the integer line from (x1, y1) to (x2, y2).
+void FadeMatrixLine(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2,
+                    int32_t y2, uint8_t Alpha);
+// Sets to Alpha the cells inside the matrix of a two-cell-thick circle around (xc, yc).
+void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t xc, int32_t yc, int32_t radius,
+                      uint8_t Alpha);
 // Sets the cells of columns x1..x2 and rows y1..y2 (clipped) to Alpha.
 void FillRect(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
               uint8_t Alpha);

@@ -10,8 +10,8 @@
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
-#include "effects/ka_effect_internal.h"
 #include "effects/ka_effect_pool.h"
+#include "effects/ka_effect_startup.h"
 
 namespace ka_effect::detail {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects/ka_effect.h"
-#include "effects/ka_effect_internal.h"
+#include "effects/ka_effect_fade.h"
 #include "vcl/sysutils.h"
 
 using namespace ka_effect;
