@@ -6,14 +6,21 @@
 #include "core/ka_winapi.h"
 #include "packages/ka_package.h"
 #include "vcl/forms.h"
+#include "vcl/jpeg.h"
+#include "vcl/pngimage.h"
 #include "vcl/stdctrls.h"
 
 namespace ka_package {
 
-// Order: the platform layer (application and screen), then ka_winapi, ka_bitmap, ka_utils.
+// Order: the platform layer (application and screen, the standard controls, the picture formats in
+// the order file dialogs list them), then ka_winapi, ka_bitmap, ka_utils.
 void InitializeFoundation() {
   vcl::forms::Initialize();
   vcl::RegisterStandardControls();
+  vcl::RegisterBitmapFormat();
+  vcl::RegisterIconFormat();
+  vcl::RegisterPngFormat();
+  vcl::RegisterJpegFormats();
   ka_winapi::Initialize();
   ka_bitmap::Initialize();
   ka_utils::Initialize();

@@ -526,5 +526,9 @@ String GraphicFilter(TGraphicClass graphic_class);
 TGraphicClass FindGraphicClass(const String& extension);
 // The registered class of that name (any case); nullptr when none.
 TGraphicClass FindGraphicClassByName(const String& class_name);
+// The start-up registers each format where its class lives, in the order file dialogs list them:
+// bitmaps, icons, PNG (pngimage.h), then JPEG (jpeg.h).
+void RegisterBitmapFormat();
+void RegisterIconFormat();
 
 }  // namespace vcl

@@ -121,6 +121,8 @@ class TBitmapCanvas : public TCanvas {
   HGDIOBJ old_bitmap_ = nullptr;
 };
 
+void RegisterBitmapFormat() { RegisterFileFormat(L"bmp", L"Bitmaps", TBitmap::StaticClass()); }
+
 TBitmap::TBitmap() = default;
 
 TBitmap::TBitmap(int32_t width, int32_t height) { SetSize(width, height); }

@@ -59,6 +59,11 @@ void DecodeInto(const std::vector<uint8_t>& data, TBitmap& bitmap) {
 
 }  // namespace
 
+void RegisterJpegFormats() {
+  RegisterFileFormat(L"jpg", L"JPEG Image File", TJPEGImage::StaticClass());
+  RegisterFileFormat(L"jpeg", L"JPEG Image File", TJPEGImage::StaticClass());
+}
+
 void TJPEGImage::SetWidth(int32_t) { throw EInvalidGraphicOperation(L"A JPEG image cannot be resized"); }
 void TJPEGImage::SetHeight(int32_t) { throw EInvalidGraphicOperation(L"A JPEG image cannot be resized"); }
 

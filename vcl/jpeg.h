@@ -41,4 +41,7 @@ class TJPEGImage : public TGraphic {
   std::vector<uint8_t> data_;  // the encoded file
 };
 
+// Registers TJPEGImage with TPicture for .jpg and .jpeg.
+void RegisterJpegFormats();
+
 }  // namespace vcl

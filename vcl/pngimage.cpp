@@ -43,6 +43,8 @@ TColor Rgb(uint8_t r, uint8_t g, uint8_t b) { return r | (g << 8) | (b << 16); }
 
 }  // namespace
 
+void RegisterPngFormat() { RegisterFileFormat(L"png", L"Portable Network Graphics", TPngImage::StaticClass()); }
+
 TPngImage::~TPngImage() {
   if (palette_handle_) DeleteObject(palette_handle_);
 }

@@ -103,4 +103,7 @@ class TPngImage : public TGraphic {
   HPALETTE palette_handle_ = nullptr;
 };
 
+// Registers TPngImage with TPicture for .png.
+void RegisterPngFormat();
+
 }  // namespace vcl
