@@ -1,6 +1,7 @@
 #include "controls/ka_frozen_change.h"
 
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 
 namespace ka_controls {
 
@@ -21,18 +22,14 @@ bool FrozenChange(ka_ani::TkaAnimation* Animation, vcl::TControl* Control, const
     return !control.Gone();
   }
   if (ForceUpdate) Animation->SetForceControlUpdate(*ForceUpdate);
-  // An animation freed meanwhile lifted its freeze itself.
-  const auto restore = [&] {
-    if (!animation.Gone()) Animation->Restore();
-  };
-  try {
+  {
+    // An animation freed meanwhile lifted its freeze itself.
+    vcl::ScopeExit restore([&] {
+      if (!animation.Gone()) Animation->Restore();
+    });
     Change();
     if (!animation.Gone()) Animation->Execute();
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
   return !control.Gone();
 }
 

@@ -2,11 +2,11 @@
 // drawn by the image itself and played on its own canvas.
 #include "controls/ka_image.h"
 
-#include "controls/ka_flag_guard.h"
 #include "controls/ka_panel.h"
 #include "core/ka_bitmap.h"
 #include "core/ka_utils.h"
 #include "effects/ka_ani.h"
+#include "vcl/change.h"
 #include "vcl/free_watch.h"
 #include "vcl/scope.h"
 
@@ -40,8 +40,7 @@ void TkaImage::SetAnimation(ka_ani::TkaAnimation* Value) { ka_controls::SetRefer
 void TkaImage::SetImages(ka_imagelist::TkaImageList* Value) { ka_controls::SetReference(this, FImages, Value); }
 
 void TkaImage::SetImageIndex(const int32_t Value) {
-  if (Value == FImageIndex) return;
-  FImageIndex = Value;
+  if (!vcl::Change(FImageIndex, Value)) return;
   if (FImages && Value >= 0 && Value < FImages->Images()->Count()) {
     Picture()->Assign(FImages->Images()->Items(Value)->Picture());
     return;
@@ -71,9 +70,11 @@ void TkaImage::Paint() {
 
 void TkaImage::DoPictureChange(vcl::TObject*) {
   if (FOldPictureChange) {
-    ka_controls::TFlagGuard handling(FInPictureChange);
+    const bool nested = FInPictureChange;
+    vcl::Restorer handling(FInPictureChange);
+    FInPictureChange = true;
     FOldPictureChange(this);
-    if (handling.Was()) return;
+    if (nested) return;
   }
   const vcl::TComponentState state = ComponentState();
   if (AutoSize() || state.Contains(vcl::csDesigning) || state.Contains(vcl::csLoading)) return;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "controls/ka_flag_guard.h"
 #include "core/ka_utils.h"
 #include "vcl/change.h"
+#include "vcl/scope.h"
 
 namespace ka_controls {
 
@@ -103,15 +103,12 @@ void TkaCustomEffectLabel::AdjustBounds() {
   // A wrapped caption is measured at the width the effect leaves it: at the whole width, every
   // adjustment would add the effect's margin once more.
   rect.Right = std::max(rect.Left, rect.Right - SizeForText(vcl::Rect(0, 0, 0, 0)).X);
-  HDC screen = GetDC(nullptr);
-  try {
+  {
+    HDC screen = GetDC(nullptr);
+    vcl::ScopeExit release([screen] { ReleaseDC(nullptr, screen); });
     static_cast<vcl::TControlCanvas*>(Canvas())->PaintOn(
         screen, [&] { DoDrawText(Canvas(), rect, static_cast<int>(MeasureFlags() | DT_CALCRECT)); });
-  } catch (...) {
-    ReleaseDC(nullptr, screen);
-    throw;
   }
-  ReleaseDC(nullptr, screen);
   const vcl::TPoint size = SizeForText(rect);
   vcl::TAlignment alignment = FAlignment;
   // Mirrored for right-to-left reading: the edge that stays is the reading start.
@@ -134,7 +131,8 @@ void TkaCustomEffectLabel::ChangeText(const String& ANewText) {
       Canvas(), 0, 0, Width(), Height(), [&](TkaBitmap* Old) { DrawLabelToBitMap(Old, old_text); },
       [&] {
         // Its repaint would show the new caption before the transition does.
-        TFlagGuard quiet(FStopRePaint);
+        vcl::Restorer quiet(FStopRePaint);
+        FStopRePaint = true;
         SetCaption(ANewText);
       },
       [&](TkaBitmap* New) { DrawLabelToBitMap(New, ANewText); });

@@ -35,15 +35,13 @@ void PublishPlatformProperties(vcl::TPropertyTable& t) {
 TkaXLabel::TkaXLabel(vcl::TComponent* AOwner) : TkaCustomEffectLabel(AOwner) {}
 
 void TkaXLabel::SetVistaGlowEffect(bool Value) {
-  if (Value == FVistaGlowEffect) return;
-  FVistaGlowEffect = Value;
+  if (!vcl::Change(FVistaGlowEffect, Value)) return;
   if (Value) FBlurSize = 8;
   Repaint();
 }
 
 void TkaXLabel::SetWordWrap(bool Value) {
-  if (Value == FWordWrap) return;
-  FWordWrap = Value;
+  if (!vcl::Change(FWordWrap, Value)) return;
   AdjustBounds();
   Repaint();
 }

@@ -7,6 +7,7 @@
 #include "controls/ka_panel.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 #include "vcl/streaming.h"
 
 namespace ka_controls {
@@ -312,16 +313,12 @@ void NotebookHandlesNeeded(TkaNoteBook* Notebook) {
   for (int i = 0; i < Notebook->PageCount(); ++i) {
     TkaPage* page = Notebook->GetPage(i);
     page->DisableAlign();
-    try {
-      page->HandleNeeded();
-      page->SetControlState(page->ControlState() - vcl::TControlState{vcl::csAlignmentNeeded});
-    } catch (...) {
+    vcl::ScopeExit realign([page] {
       page->EnableAlign();
       page->Realign();
-      throw;
-    }
-    page->EnableAlign();
-    page->Realign();
+    });
+    page->HandleNeeded();
+    page->SetControlState(page->ControlState() - vcl::TControlState{vcl::csAlignmentNeeded});
   }
 }
 

@@ -6,6 +6,7 @@
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
 #include "core/ka_utils.h"
+#include "vcl/change.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
 
@@ -129,8 +130,7 @@ void TkaPageViewerItem::Assign(vcl::TPersistent* Source) {
 }
 
 void TkaPageViewerItem::SetPage(TkaPageViewerPage* Value) {
-  if (Value == FPage) return;
-  FPage = Value;
+  if (!vcl::Change(FPage, Value)) return;
   if (Value && Value->PageViewer) Value->PageViewer->SetActivePage(Value);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/ka_utils.h"
+#include "vcl/scope.h"
 
 namespace ka_controls {
 
@@ -23,10 +24,7 @@ void DrawPart(ka_bitmap::TkaBitmap* B, const vcl::TRect& Part, const std::functi
   const HDC dc = B->Canvas()->Handle();
   SetViewportOrgEx(dc, -Part.Left, -Part.Top, nullptr);
   // The bitmap may be kept and drawn on again: its origin goes back whatever happens.
-  const struct Restore {
-    HDC dc;
-    ~Restore() { SetViewportOrgEx(dc, 0, 0, nullptr); }
-  } restore{dc};
+  vcl::ScopeExit restore([dc] { SetViewportOrgEx(dc, 0, 0, nullptr); });
   Draw(B->Canvas());
 }
 

@@ -48,8 +48,7 @@ void TkaPngImageView::SetDoubleBuffered(bool Value) {
 }
 
 void TkaPngImageView::SetReflectionEffect(bool Value) {
-  if (Value == FReflectionEffect) return;
-  FReflectionEffect = Value;
+  if (!vcl::Change(FReflectionEffect, Value)) return;
   if (Value) CreateReflection();
   else DestroyReflection();
   AdjustBounds();

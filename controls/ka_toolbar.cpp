@@ -7,6 +7,7 @@
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_paint_part.h"
 #include "core/ka_utils.h"
+#include "vcl/change.h"
 #include "vcl/color_idents.h"
 #include "vcl/free_watch.h"
 
@@ -88,8 +89,7 @@ void TkaToolBarEx::SetItemAnimation(TkaControlAnimation* Value) {
 }
 
 void TkaToolBarEx::SetShowGlow(bool Value) {
-  if (Value == FShowGlow) return;
-  FShowGlow = Value;
+  if (!vcl::Change(FShowGlow, Value)) return;
   if (FItemSpacing < kGlowSpacing && Value && FItemAnimation) SetItemSpacing(kGlowSpacing);
   if (FHoldSelectedItem) Repaint();
 }

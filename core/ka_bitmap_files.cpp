@@ -14,6 +14,7 @@
 #include "vcl/bitmap_file.h"
 #include "vcl/graphics.h"
 #include "vcl/image_limits.h"
+#include "vcl/scope.h"
 #include "vcl/streams.h"
 
 namespace ka_bitmap {
@@ -216,10 +217,7 @@ void TkaBitmap::LoadFromResource(const vcl::String& ResFileName, const vcl::Stri
   // functions read the application's own resources instead.
   const HMODULE module = LoadLibraryExW(ResFileName.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!module) return;
-  struct TModuleGuard {
-    HMODULE module;
-    ~TModuleGuard() { FreeLibrary(module); }
-  } guard{module};
+  vcl::ScopeExit unload([module] { FreeLibrary(module); });
   if (!FindResourceW(module, ResName.c_str(), RT_BITMAP)) return;
 
   // The system reads as far as the header says: a resource that does not hold what its header

@@ -8,6 +8,7 @@
 #include "core/ka_regions.h"
 #include "core/ka_utils_geometry.h"
 #include "core/ka_utils_platform.h"
+#include "vcl/scope.h"
 #include "vcl/sysutils.h"
 
 namespace ka_utils {
@@ -58,13 +59,8 @@ void WithHalftoneBrush(TCanvas* Canvas, TColor Color, TColor HalfColor, TDraw Dr
   Canvas->Brush()->SetBitmap(&pattern);
   vcl::TBrush solid;
   solid.SetColor(Color);
-  try {
-    Draw();
-  } catch (...) {
-    Canvas->Brush()->Assign(&solid);
-    throw;
-  }
-  Canvas->Brush()->Assign(&solid);
+  vcl::ScopeExit plain([&] { Canvas->Brush()->Assign(&solid); });
+  Draw();
 }
 
 }  // namespace
@@ -189,22 +185,18 @@ void FillRadialGradientRect(TCanvas* Canvas, const TRect& Rect, TColor BeginColo
   const HRGN saved = CreateRectRgn(0, 0, 0, 0);
   const bool hadClip = GetClipRgn(dc, saved) == 1;
   IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-  try {
-    const int32_t len = W > H ? W : H;
-    const int32_t dx = vcl::Round(W * static_cast<double>(Pos.X) / 100);
-    const int32_t dy = vcl::Round(H * static_cast<double>(Pos.Y) / 100);
-    for (int32_t i = kBands; i >= 0; --i) {
-      const int32_t size = 2 * MulDiv(i + 1, len, kBands);
-      const int32_t left = Rect.Left - size / 2 + dx, top = Rect.Top - size / 2 + dy;
-      FillEllipse(Canvas, vcl::Rect(left, top, left + size, top + size), BlendRGB(BeginColor, EndColor, i, kBands));
-    }
-  } catch (...) {
+  vcl::ScopeExit unclip([&] {
     SelectClipRgn(dc, hadClip ? saved : nullptr);
     DeleteObject(saved);
-    throw;
+  });
+  const int32_t len = W > H ? W : H;
+  const int32_t dx = vcl::Round(W * static_cast<double>(Pos.X) / 100);
+  const int32_t dy = vcl::Round(H * static_cast<double>(Pos.Y) / 100);
+  for (int32_t i = kBands; i >= 0; --i) {
+    const int32_t size = 2 * MulDiv(i + 1, len, kBands);
+    const int32_t left = Rect.Left - size / 2 + dx, top = Rect.Top - size / 2 + dy;
+    FillEllipse(Canvas, vcl::Rect(left, top, left + size, top + size), BlendRGB(BeginColor, EndColor, i, kBands));
   }
-  SelectClipRgn(dc, hadClip ? saved : nullptr);
-  DeleteObject(saved);
 }
 
 void FillHalftoneRect(TCanvas* Canvas, TRect ARect, TColor Color, TColor HalfColor) {

@@ -6,6 +6,7 @@
 #include "core/ka_utils_geometry.h"
 #include "vcl/controls.h"
 #include "vcl/forms.h"
+#include "vcl/scope.h"
 
 namespace ka_utils {
 
@@ -27,26 +28,16 @@ void RemovePaintCopy(TControl* Control) {
 template <typename TPaint>
 void WithSavedDC(HDC DC, TPaint Paint) {
   const int saved = SaveDC(DC);
-  try {
-    Paint();
-  } catch (...) {
-    RestoreDC(DC, saved);
-    throw;
-  }
-  RestoreDC(DC, saved);
+  vcl::ScopeExit restore([&] { RestoreDC(DC, saved); });
+  Paint();
 }
 
 // Runs Paint with Control marked as being painted into a copy.
 template <typename TPaint>
 void AsPaintCopy(TControl* Control, TPaint Paint) {
   AddPaintCopy(Control);
-  try {
-    Paint();
-  } catch (...) {
-    RemovePaintCopy(Control);
-    throw;
-  }
-  RemovePaintCopy(Control);
+  vcl::ScopeExit copied([Control] { RemovePaintCopy(Control); });
+  Paint();
 }
 
 bool Intersect(const TRect& A, const TRect& B) {

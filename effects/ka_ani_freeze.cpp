@@ -8,6 +8,7 @@
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 
 namespace ka_ani {
 
@@ -61,12 +62,12 @@ void TkaAnimation::FreezeControl(vcl::TControl* AControl, const TRect& ARect, ka
   // releases the freeze through Notification).
   const vcl::TFreeWatch self(this), frozen_control(control);
   vcl::TCanvas* canvas = nullptr;
-  try {
+  {
+    vcl::ScopeFail release([&] {
+      if (!self.Gone()) ReleaseFreeze();
+    });
     // Nil when another animation froze the control already: this one then lays no window.
     canvas = ka_freeze::FreezeControlProc(control, FFreezeRect, FSourceImage);
-  } catch (...) {
-    if (!self.Gone()) ReleaseFreeze();
-    throw;
   }
   if (self.Gone()) {
     // The window laid for a freed animation goes with it.

@@ -11,6 +11,7 @@
 #include "vcl/controls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/scope.h"
 #include "vcl/stdctrls.h"
 
 namespace ka_grab {
@@ -78,12 +79,8 @@ class TLent {
     stand_in_ = CreateBitmap(1, 1, 1, 1, nullptr);
     if (!stand_in_) throw vcl::EOutOfResources(L"Out of system resources");
     SelectObject(own_, stand_in_);
-    try {
-      lent_.SetHandle(dib_);
-    } catch (...) {
-      GiveBack();
-      throw;
-    }
+    vcl::ScopeFail undo([this] { GiveBack(); });
+    lent_.SetHandle(dib_);
   }
   TLent(const TLent&) = delete;
   TLent& operator=(const TLent&) = delete;
@@ -184,28 +181,22 @@ void GrabControlToBitmap(TCapture& Capture, vcl::TBitmap* ABitmap, int X, int Y,
   HDC dc = ABitmap->Canvas()->Handle();
   HRGN clip = CreateRectRgn(X + ARect.Left, Y + ARect.Top, X + ARect.Right, Y + ARect.Bottom);
   SelectClipRgn(dc, clip);
-  auto release_clip = [&] {
+  vcl::ScopeExit release_clip([&] {
     SelectClipRgn(ABitmap->Canvas()->Handle(), nullptr);
     DeleteObject(clip);
-  };
-  try {
-    {
-      // Without a registered grabber the control's part stays as it is.
-      std::unique_ptr<TkaGrabber> grabber = ChooseGrabber(AControl);
-      vcl::TWinControl* parent = AControl->Parent();
-      if (grabber && ((parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl)) ||
-                      PaintsOnlyAtTheOrigin(AControl)))
-        GrabThroughBuffer(Capture, *grabber, ABitmap, X, Y, AControl, ARect);
-      else if (grabber)
-        grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);
-    }
-    if (auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl))
-      GrabChildren(Capture, ABitmap, X, Y, windowed, ARect);
-  } catch (...) {
-    release_clip();
-    throw;
+  });
+  {
+    // Without a registered grabber the control's part stays as it is.
+    std::unique_ptr<TkaGrabber> grabber = ChooseGrabber(AControl);
+    vcl::TWinControl* parent = AControl->Parent();
+    if (grabber && ((parent && !dynamic_cast<vcl::TCustomForm*>(parent) && SticksOut(AControl)) ||
+                    PaintsOnlyAtTheOrigin(AControl)))
+      GrabThroughBuffer(Capture, *grabber, ABitmap, X, Y, AControl, ARect);
+    else if (grabber)
+      grabber->GrabToBitmap(ABitmap, X, Y, AControl, ARect);
   }
-  release_clip();
+  if (auto* windowed = dynamic_cast<vcl::TWinControl*>(AControl))
+    GrabChildren(Capture, ABitmap, X, Y, windowed, ARect);
 }
 
 }  // namespace

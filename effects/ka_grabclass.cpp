@@ -10,6 +10,7 @@
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/graphics.h"
+#include "vcl/scope.h"
 #include "vcl/stdctrls.h"
 #include "vcl/styleengine.h"
 
@@ -143,17 +144,10 @@ class Painter {
 
   template <class F>
   void Saved(F Step) {
+    vcl::Restorer at_client(at_client_);
     const int saved = SaveDC(dc_);
-    const bool was_at_client = at_client_;
-    try {
-      Step();
-    } catch (...) {
-      RestoreDC(dc_, saved);
-      at_client_ = was_at_client;
-      throw;
-    }
-    RestoreDC(dc_, saved);
-    at_client_ = was_at_client;
+    vcl::ScopeExit restore([&] { RestoreDC(dc_, saved); });
+    Step();
   }
 
   void ToClient() {
@@ -243,26 +237,20 @@ void TkaWControlGrabber::GrabToBitmap(vcl::TBitmap* ABitmap, int X, int Y, TCont
   AControl->SetControlState(AControl->ControlState() + vcl::TControlState{vcl::csPaintCopy});
   HDC dc = canvas->Handle();
   const int s1 = SaveDC(dc);
-  auto finish = [&] {
+  vcl::ScopeExit finish([&] {
     RestoreDC(dc, s1);
     AControl->SetControlState(AControl->ControlState() - vcl::TControlState{vcl::csPaintCopy});
     canvas->Unlock();
-  };
-  try {
-    vcl::MoveWindowOrg(dc, X, Y);
-    if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
-      Painter painter(windowed, dc);
-      if (Is<vcl::TCustomForm>(windowed))
-        painter.Form();
-      else
-        painter.Control();
-      painter.Finish();
-    }
-  } catch (...) {
-    finish();
-    throw;
+  });
+  vcl::MoveWindowOrg(dc, X, Y);
+  if (auto* windowed = dynamic_cast<TWinControl*>(AControl)) {
+    Painter painter(windowed, dc);
+    if (Is<vcl::TCustomForm>(windowed))
+      painter.Form();
+    else
+      painter.Control();
+    painter.Finish();
   }
-  finish();
 }
 
 ka_grab::TkaGrabberControlClass TkaWControlGrabber::GetGrabberClassType() const { return TWinControl::StaticClass(); }

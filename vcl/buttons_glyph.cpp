@@ -152,8 +152,7 @@ void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TSpeedButton::SetFlat(bool Value) {
-  if (flat_ == Value) return;
-  flat_ = Value;
+  if (!vcl::Change(flat_, Value)) return;
   if (Value) SetControlStyle(ControlStyle() - TControlStyle{csOpaque});
   else SetControlStyle(ControlStyle() + TControlStyle{csOpaque});
   Invalidate();

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vcl/scope.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -74,13 +75,8 @@ class Set {
 template <class T, class F>
 void UpdateBlock(T& target, F f) {
   target.BeginUpdate();
-  try {
-    f();
-  } catch (...) {
-    target.EndUpdate();
-    throw;
-  }
-  target.EndUpdate();
+  ScopeExit end([&] { target.EndUpdate(); });
+  f();
 }
 
 // A class reference: the class's name, its parent and its virtual constructor.
@@ -218,6 +214,19 @@ class TPersistent : public TObject {
  protected:
   [[noreturn]] void AssignError(TPersistent* Source);
 };
+
+// Assign of a list (strings, a collection) from another of its kind: cleared and refilled by
+// Refill(source) within one update; any other source goes to TPersistent::Assign.
+template <class T, class F>
+void AssignList(T& Target, TPersistent* Source, F Refill) {
+  auto* source = dynamic_cast<T*>(Source);
+  if (!source) return Target.TPersistent::Assign(Source);
+  if (source == &Target) return;
+  UpdateBlock(Target, [&] {
+    Target.Clear();
+    Refill(*source);
+  });
+}
 
 // --- Pointer list ---
 

@@ -110,15 +110,8 @@ void TCollection::Update(TCollectionItem*) {}
 void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 
 void TCollection::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TCollection*>(Source);
-  if (!source) {
-    TPersistent::Assign(Source);
-    return;
-  }
-  if (source == this) return;
-  UpdateBlock(*this, [&] {
-    Clear();
-    for (TCollectionItem* item : source->items_) Add()->Assign(item);
+  AssignList(*this, Source, [this](TCollection& source) {
+    for (TCollectionItem* item : source.items_) Add()->Assign(item);
   });
 }
 

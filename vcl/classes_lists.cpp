@@ -161,16 +161,7 @@ bool TStrings::Equals(TStrings* Strings) const {
 }
 
 void TStrings::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TStrings*>(Source);
-  if (!source) {
-    TPersistent::Assign(Source);
-    return;
-  }
-  if (source == this) return;
-  UpdateBlock(*this, [&] {
-    Clear();
-    AddStrings(source);
-  });
+  AssignList(*this, Source, [this](TStrings& source) { AddStrings(&source); });
 }
 
 String TStrings::Text() const {

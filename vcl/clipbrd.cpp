@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vcl/bitmap_file.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -82,8 +83,9 @@ void TClipboard::AssignTo(TPersistent* dest) {
   auto* bitmap = picture ? nullptr : dynamic_cast<TBitmap*>(dest);
   if (!picture && !bitmap) return inherited::AssignTo(dest);
   TMemoryStream file;
-  Open();
-  try {
+  {
+    Open();
+    ScopeExit close([this] { Close(); });
     HGLOBAL global = static_cast<HGLOBAL>(GetClipboardData(CF_DIB));
     const void* dib = global ? GlobalLock(global) : nullptr;
     if (!dib) throw EInvalidGraphic(L"The clipboard holds no bitmap");
@@ -94,11 +96,7 @@ void TClipboard::AssignTo(TPersistent* dest) {
     file.WriteBuffer(&header, sizeof(header));
     file.WriteBuffer(dib, static_cast<int32_t>(size));
     GlobalUnlock(global);
-  } catch (...) {
-    Close();
-    throw;
   }
-  Close();
   file.SetPosition(0);
   TBitmap loaded;
   loaded.LoadFromStream(&file);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "vcl/change.h"
+
 namespace vcl {
 
 namespace {
@@ -36,8 +38,7 @@ void TCustomListView::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomListView::SetViewStyle(TViewStyle Value) {
-  if (view_style_ == Value) return;
-  view_style_ = Value;
+  if (!vcl::Change(view_style_, Value)) return;
   if (!HandleAllocated()) return;
   const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
   SetWindowLongPtrW(Handle(), GWL_STYLE, (style & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListViewStyleBits(Value));
@@ -64,9 +65,7 @@ void TCustomComboBoxEx::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomComboBoxEx::SetStyle(TComboBoxExStyle Value) {
-  if (style_ == Value) return;
-  style_ = Value;
-  RecreateWnd();
+  if (vcl::Change(style_, Value)) RecreateWnd();
 }
 
 }  // namespace vcl

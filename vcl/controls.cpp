@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "vcl/change.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -66,8 +67,7 @@ void TControl::SetParentComponent(TComponent* Value) {
 }
 
 void TControl::SetVisible(bool Value) {
-  if (visible_ == Value) return;
-  visible_ = Value;
+  if (!vcl::Change(visible_, Value)) return;
   Perform(CM_VISIBLECHANGED, Value);
   RequestAlign();
 }
@@ -102,8 +102,7 @@ void TControl::SetColor(TColor Value) {
 }
 
 void TControl::SetParentColor(bool Value) {
-  if (parent_color_ == Value) return;
-  parent_color_ = Value;
+  if (!vcl::Change(parent_color_, Value)) return;
   if (parent_ && Value) Perform(CM_PARENTCOLORCHANGED);
 }
 
@@ -113,21 +112,17 @@ void TControl::FontChanged() {
 }
 
 void TControl::SetParentFont(bool Value) {
-  if (parent_font_ == Value) return;
-  parent_font_ = Value;
+  if (!vcl::Change(parent_font_, Value)) return;
   if (parent_ && Value) Perform(CM_PARENTFONTCHANGED);
 }
 
 void TControl::SetShowHint(bool Value) {
   parent_show_hint_ = false;
-  if (show_hint_ == Value) return;
-  show_hint_ = Value;
-  Perform(CM_SHOWHINTCHANGED);
+  if (vcl::Change(show_hint_, Value)) Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool Value) {
-  if (parent_show_hint_ == Value) return;
-  parent_show_hint_ = Value;
+  if (!vcl::Change(parent_show_hint_, Value)) return;
   if (parent_ && Value) Perform(CM_PARENTSHOWHINTCHANGED);
 }
 
@@ -173,17 +168,13 @@ void TControl::Repaint() {
   if (control_style_.Contains(csOpaque)) {
     HDC dc = GetDC(parent_->Handle());
     int save = SaveDC(dc);
-    try {
-      // PaintControls moves the origin to each control itself: only the clip is set here.
-      IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
-      parent_->PaintControls(dc, this);
-    } catch (...) {
+    ScopeExit release([&] {
       RestoreDC(dc, save);
       ReleaseDC(parent_->Handle(), dc);
-      throw;
-    }
-    RestoreDC(dc, save);
-    ReleaseDC(parent_->Handle(), dc);
+    });
+    // PaintControls moves the origin to each control itself: only the clip is set here.
+    IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
+    parent_->PaintControls(dc, this);
   } else {
     Invalidate();
     Update();

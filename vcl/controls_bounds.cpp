@@ -106,8 +106,7 @@ TPoint TControl::ScreenToClient(const TPoint& P) {
 }
 
 void TControl::SetAlign(TAlign Value) {
-  if (align_ == Value) return;
-  align_ = Value;
+  if (!vcl::Change(align_, Value)) return;
   switch (Value) {
     case alTop: anchors_ = {akLeft, akTop, akRight}; break;
     case alBottom: anchors_ = {akLeft, akRight, akBottom}; break;
@@ -146,8 +145,7 @@ TRect TControl::AnchoredBounds(const TPoint& ParentSize) const {
 }
 
 void TControl::SetAutoSize(bool Value) {
-  if (auto_size_ == Value) return;
-  auto_size_ = Value;
+  if (!vcl::Change(auto_size_, Value)) return;
   if (Value) AdjustSize();
 }
 

@@ -1,6 +1,7 @@
 // TWinControl focus and tab order: the form that holds the focus is reached through IFormFocus.
 #include <algorithm>
 
+#include "vcl/change.h"
 #include "vcl/controls.h"
 #include "vcl/free_watch.h"
 
@@ -48,8 +49,7 @@ void TWinControl::SetTabOrder(int Value) {
 }
 
 void TWinControl::SetTabStop(bool Value) {
-  if (tab_stop_ == Value) return;
-  tab_stop_ = Value;
+  if (!vcl::Change(tab_stop_, Value)) return;
   if (handle_) {
     LONG style = GetWindowLongW(handle_, GWL_STYLE);
     SetWindowLongW(handle_, GWL_STYLE, Value ? style | WS_TABSTOP : style & ~WS_TABSTOP);

@@ -3,6 +3,7 @@
 #include "vcl/controls.h"
 
 #include "vcl/change.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -12,13 +13,8 @@ namespace {
 template <class Fn>
 void WithSavedDC(HDC dc, Fn&& fn) {
   const int save = SaveDC(dc);
-  try {
-    fn();
-  } catch (...) {
-    RestoreDC(dc, save);
-    throw;
-  }
-  RestoreDC(dc, save);
+  ScopeExit restore([&] { RestoreDC(dc, save); });
+  fn();
 }
 
 }  // namespace
@@ -62,17 +58,12 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     TRect r = c->BoundsRect();
     if (!RectVisible(DC, AsRECT(&r))) continue;
     if (copying) c->SetControlState(c->ControlState() + TControlState{csPaintCopy});
-    try {
-      WithSavedDC(DC, [&] {
-        MoveWindowOrg(DC, c->Left(), c->Top());
-        IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-      });
-    } catch (...) {
-      c->SetControlState(c->ControlState() - TControlState{csPaintCopy});
-      throw;
-    }
-    c->SetControlState(c->ControlState() - TControlState{csPaintCopy});
+    ScopeExit copied([c] { c->SetControlState(c->ControlState() - TControlState{csPaintCopy}); });
+    WithSavedDC(DC, [&] {
+      MoveWindowOrg(DC, c->Left(), c->Top());
+      IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
+      c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+    });
   }
 }
 
@@ -80,23 +71,20 @@ void TWinControl::PaintHandler(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   PAINTSTRUCT ps{};
   if (!dc) dc = BeginPaint(handle_, &ps);
-  try {
-    WithSavedDC(dc, [&] {
-      // Opaque graphic children cover their place: the face below them is not painted.
-      for (TControl* c : graphic_controls_) {
-        if (c->Visible() && c->ControlStyle().Contains(csOpaque)) {
-          TRect r = c->BoundsRect();
-          ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-        }
-      }
-      PaintWindow(dc);
-    });
-    PaintControls(dc, nullptr);
-  } catch (...) {
+  ScopeExit end([&] {
     if (!Message.WParam) EndPaint(handle_, &ps);
-    throw;
-  }
-  if (!Message.WParam) EndPaint(handle_, &ps);
+  });
+  WithSavedDC(dc, [&] {
+    // Opaque graphic children cover their place: the face below them is not painted.
+    for (TControl* c : graphic_controls_) {
+      if (c->Visible() && c->ControlStyle().Contains(csOpaque)) {
+        TRect r = c->BoundsRect();
+        ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+      }
+    }
+    PaintWindow(dc);
+  });
+  PaintControls(dc, nullptr);
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
@@ -109,21 +97,15 @@ void TWinControl::WMPaint(TMessage& Message) {
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
   HGDIOBJ old = SelectObject(memory, bitmap);
-  auto cleanup = [&] {
+  ScopeExit cleanup([&] {
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     EndPaint(handle_, &ps);
-  };
-  try {
-    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(memory));
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  } catch (...) {
-    cleanup();
-    throw;
-  }
-  cleanup();
+  });
+  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(memory));
+  Perform(WM_PAINT, reinterpret_cast<WPARAM>(memory));
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
@@ -139,13 +121,8 @@ void TWinControl::WMEraseBkgnd(TMessage& Message) {
 
 void TWinControl::WMPrintClient(TMessage& Message) {
   SetControlState(ControlState() + TControlState{csPrintClient});
-  try {
-    Perform(WM_PAINT, Message.WParam);
-  } catch (...) {
-    SetControlState(ControlState() - TControlState{csPrintClient});
-    throw;
-  }
-  SetControlState(ControlState() - TControlState{csPrintClient});
+  ScopeExit printed([this] { SetControlState(ControlState() - TControlState{csPrintClient}); });
+  Perform(WM_PAINT, Message.WParam);
 }
 
 void TWinControl::WMPrint(TMessage& Message) {
@@ -185,24 +162,19 @@ void TWinControl::WMPrint(TMessage& Message) {
 void TWinControl::PaintTo(HDC DC, int X, int Y) {
   HandleNeeded();
   SetControlState(ControlState() + TControlState{csPaintCopy});
-  try {
-    WithSavedDC(DC, [&] {
-      MoveWindowOrg(DC, X, Y);
-      IntersectClipRect(DC, 0, 0, Width(), Height());
-      const RECT r = PaintBorderTo(DC);
-      MoveWindowOrg(DC, r.left, r.top);
-      TRect client = ClientRect();
-      IntersectClipRect(DC, 0, 0, client.Right, client.Bottom);
-      Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
-      Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
-      for (TControl* c : win_controls_)
-        if (c->Visible()) static_cast<TWinControl*>(c)->PaintTo(DC, c->Left(), c->Top());
-    });
-  } catch (...) {
-    SetControlState(ControlState() - TControlState{csPaintCopy});
-    throw;
-  }
-  SetControlState(ControlState() - TControlState{csPaintCopy});
+  ScopeExit copied([this] { SetControlState(ControlState() - TControlState{csPaintCopy}); });
+  WithSavedDC(DC, [&] {
+    MoveWindowOrg(DC, X, Y);
+    IntersectClipRect(DC, 0, 0, Width(), Height());
+    const RECT r = PaintBorderTo(DC);
+    MoveWindowOrg(DC, r.left, r.top);
+    TRect client = ClientRect();
+    IntersectClipRect(DC, 0, 0, client.Right, client.Bottom);
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC));
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC));
+    for (TControl* c : win_controls_)
+      if (c->Visible()) static_cast<TWinControl*>(c)->PaintTo(DC, c->Left(), c->Top());
+  });
 }
 
 RECT TWinControl::PaintBorderTo(HDC DC) {

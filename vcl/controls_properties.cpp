@@ -1,6 +1,7 @@
 // The smaller platform properties of controls: bidirectional mode, Ctl3D, padding, touch
 // settings and gestures, key events, the mouse wheel and activation, OnCanResize and the place
 // of custom-aligned children.
+#include "vcl/change.h"
 #include "vcl/controls.h"
 #include "vcl/free_watch.h"
 #include "vcl/menus.h"
@@ -35,9 +36,7 @@ void TPadding::Changed() {
 }
 
 void TControl::SetAlignWithMargins(bool Value) {
-  if (align_with_margins_ == Value) return;
-  align_with_margins_ = Value;
-  RequestAlign();
+  if (vcl::Change(align_with_margins_, Value)) RequestAlign();
 }
 
 void TTouchManager::Assign(TPersistent* Source) {
@@ -53,14 +52,11 @@ void TTouchManager::Assign(TPersistent* Source) {
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
   parent_bidi_mode_ = false;
-  if (bidi_mode_ == Value) return;
-  bidi_mode_ = Value;
-  Perform(CM_BIDIMODECHANGED);
+  if (vcl::Change(bidi_mode_, Value)) Perform(CM_BIDIMODECHANGED);
 }
 
 void TControl::SetParentBiDiMode(bool Value) {
-  if (parent_bidi_mode_ == Value) return;
-  parent_bidi_mode_ = Value;
+  if (!vcl::Change(parent_bidi_mode_, Value)) return;
   if (parent_ && Value) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
@@ -83,14 +79,11 @@ void TWinControl::CMBiDiModeChanged(TMessage& Message) {
 
 void TWinControl::SetCtl3D(bool Value) {
   parent_ctl3d_ = false;
-  if (ctl3d_ == Value) return;
-  ctl3d_ = Value;
-  Perform(CM_CTL3DCHANGED);
+  if (vcl::Change(ctl3d_, Value)) Perform(CM_CTL3DCHANGED);
 }
 
 void TWinControl::SetParentCtl3D(bool Value) {
-  if (parent_ctl3d_ == Value) return;
-  parent_ctl3d_ = Value;
+  if (!vcl::Change(parent_ctl3d_, Value)) return;
   if (Parent() && Value) Perform(CM_PARENTCTL3DCHANGED);
 }
 
@@ -133,10 +126,7 @@ void TWinControl::WMMouseActivate(TMessage& Message) {
   POINT p;
   GetCursorPos(&p);
   const TPoint local = ScreenToClient({p.x, p.y});
-  TShiftState shift;
-  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
+  const TShiftState shift = KeyboardShiftState();
   static constexpr LRESULT kResults[] = {0, MA_ACTIVATE, MA_ACTIVATEANDEAT, MA_NOACTIVATE, MA_NOACTIVATEANDEAT};
   const TFreeWatch self(this);
   const TMouseActivate chosen = MouseActivate(button, shift, local.X, local.Y, hit);
@@ -199,16 +189,6 @@ void TControl::WMGesture(TMessage& Message) {
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-namespace {
-TShiftState KeyShiftState() {
-  TShiftState shift;
-  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
-  return shift;
-}
-}  // namespace
-
 void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
@@ -232,7 +212,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
   const TFreeWatch self(this);
   if (TWinControl* form = PreviewingForm(); form && (!form->DoKeyDown(Message) || self.Gone())) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
-  KeyDown(key, KeyShiftState());
+  KeyDown(key, KeyboardShiftState());
   if (key == 0 || self.Gone()) return false;
   Message.WParam = key;
   // A short cut of the popup menu of this control or of a parent.
@@ -259,7 +239,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
   const TFreeWatch self(this);
   if (TWinControl* form = PreviewingForm(); form && (!form->DoKeyUp(Message) || self.Gone())) return false;
   uint16_t key = static_cast<uint16_t>(Message.WParam);
-  KeyUp(key, KeyShiftState());
+  KeyUp(key, KeyboardShiftState());
   if (key == 0 || self.Gone()) return false;
   Message.WParam = key;
   return true;

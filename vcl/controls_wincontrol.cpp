@@ -8,6 +8,7 @@
 #include "vcl/controls.h"
 #include "vcl/controls_detail.h"
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 #include "vcl/window_created.h"
 
 namespace vcl {
@@ -179,13 +180,10 @@ void TWinControl::CreateWnd() {
     if (!RegisterClassW(&wc)) throw EOSError(L"Cannot register window class " + params.WinClassName);
   }
   creation_control = this;
-  try {
+  {
+    ScopeExit created([] { creation_control = nullptr; });
     CreateWindowHandle(params);
-  } catch (...) {
-    creation_control = nullptr;
-    throw;
   }
-  creation_control = nullptr;
   if (!handle_) throw EOSError(L"Error creating window " + params.WinClassName);
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
   UpdateBounds();
@@ -249,12 +247,8 @@ void TWinControl::UpdateShowing() {
   }
   if (show != showing_) {
     showing_ = show;
-    try {
-      Perform(CM_SHOWINGCHANGED);
-    } catch (...) {
-      showing_ = !show;
-      throw;
-    }
+    ScopeFail undo([&] { showing_ = !show; });
+    Perform(CM_SHOWINGCHANGED);
   }
   for (TControl* c : win_controls_) static_cast<TWinControl*>(c)->UpdateShowing();
 }
@@ -468,34 +462,23 @@ void TWinControl::AlignControl(TControl* AControl) {
   DisableAlign();
   // The children's handlers (OnResize, OnAlignPosition) may free this control while it aligns them.
   const TFreeWatch self(this);
-  try {
-    TRect r = ClientRect();
-    r.Left += padding_.Left();
-    r.Top += padding_.Top();
-    r.Right -= padding_.Right();
-    r.Bottom -= padding_.Bottom();
-    AlignControls(AControl, r);
-  } catch (...) {
-    if (!self.Gone()) {
-      SetControlState(ControlState() - TControlState{csAlignmentNeeded});
-      EnableAlign();
-    }
-    throw;
-  }
-  if (self.Gone()) return;
-  SetControlState(ControlState() - TControlState{csAlignmentNeeded});
-  EnableAlign();
+  ScopeExit enable([&] {
+    if (self.Gone()) return;
+    SetControlState(ControlState() - TControlState{csAlignmentNeeded});
+    EnableAlign();
+  });
+  TRect r = ClientRect();
+  r.Left += padding_.Left();
+  r.Top += padding_.Top();
+  r.Right -= padding_.Right();
+  r.Bottom -= padding_.Bottom();
+  AlignControls(AControl, r);
 }
 
 void TWinControl::ReadState(TReader* Reader) {
   DisableAlign();
-  try {
-    inherited::ReadState(Reader);
-  } catch (...) {
-    EnableAlign();
-    throw;
-  }
-  EnableAlign();
+  ScopeExit enable([this] { EnableAlign(); });
+  inherited::ReadState(Reader);
 }
 
 void TWinControl::DisableAlign() { ++align_level_; }
@@ -581,7 +564,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   // Each move runs the child's handlers, which may free it, another child or this control: a
   // child no longer here is passed over, and a control freed stops.
   const TFreeWatch self(this);
-  try {
+  {
+    ScopeExit aligned([&] {
+      if (!self.Gone()) SetControlState(ControlState() - TControlState{csAligning});
+    });
     for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient, alCustom}) {
       std::vector<TControl*> list = AlignedControls(a, AControl);
       for (size_t index = 0; index < list.size(); ++index) {
@@ -610,11 +596,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
       c->SetBoundsRect(c->AnchoredBounds({client.Right, client.Bottom}));
       if (self.Gone()) return;
     }
-  } catch (...) {
-    if (!self.Gone()) SetControlState(ControlState() - TControlState{csAligning});
-    throw;
   }
-  SetControlState(ControlState() - TControlState{csAligning});
   if (AutoSize()) AdjustSize();
 }
 

@@ -3,6 +3,7 @@
 #include "vcl/extctrls.h"
 
 #include "vcl/change.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -54,15 +55,9 @@ void TImage::Paint() {
   }
   TGraphic* graphic = picture_->Graphic();
   if (!graphic || graphic->Empty()) return;
-  const bool was_drawing = drawing_;
+  Restorer restore(drawing_);
   drawing_ = true;
-  try {
-    canvas->StretchDraw(DestRect(), graphic);
-  } catch (...) {
-    drawing_ = was_drawing;
-    throw;
-  }
-  drawing_ = was_drawing;
+  canvas->StretchDraw(DestRect(), graphic);
 }
 
 TCanvas* TImage::Canvas() {

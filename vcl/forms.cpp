@@ -4,6 +4,7 @@
 
 #include "vcl/change.h"
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -79,16 +80,14 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-  if (form_style_ == Value) return;
-  form_style_ = Value;
+  if (!vcl::Change(form_style_, Value)) return;
   if (HandleAllocated())
     SetWindowPos(Handle(), Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-  if (window_state_ == Value) return;
-  window_state_ = Value;
+  if (!vcl::Change(window_state_, Value)) return;
   if (HandleAllocated() && Showing()) {
     static const int commands[] = {SW_SHOWNORMAL, SW_MINIMIZE, SW_SHOWMAXIMIZED};
     ShowWindow(Handle(), commands[Value]);
@@ -197,13 +196,13 @@ TModalResult TCustomForm::ShowModal() {
   modal_result_ = mrNone;
   // The loop serves messages whose handlers may free the form: then it ends as cancelled.
   const TFreeWatch self(this);
-  auto restore = [&] {
-    if (!self.Gone()) modal_ = false;
-    for (HWND w : disabled)
-      if (IsWindow(w)) EnableWindow(w, TRUE);
-    if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
-  };
-  try {
+  {
+    ScopeExit restore([&] {
+      if (!self.Gone()) modal_ = false;
+      for (HWND w : disabled)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+      if (previously_active && IsWindow(previously_active)) SetActiveWindow(previously_active);
+    });
     Show();
     while (!self.Gone() && modal_result_ == mrNone) {
       Application->HandleMessage();
@@ -212,11 +211,7 @@ TModalResult TCustomForm::ShowModal() {
       else if (modal_result_ != mrNone) CloseModal();
     }
     if (!self.Gone()) Hide();
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
   return self.Gone() ? mrCancel : modal_result_;
 }
 
@@ -284,8 +279,7 @@ void TCustomForm::Deactivate() {
 void TCustomForm::WMActivate(TMessage& Message) {
   DefaultHandler(Message);
   const bool now_active = LOWORD(Message.WParam) != WA_INACTIVE;
-  if (now_active == active_) return;
-  active_ = now_active;
+  if (!vcl::Change(active_, now_active)) return;
   if (active_) {
     if (Screen) Screen->active_form_ = this;
     // The focus's exit and enter handlers may free the form.

@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include "vcl/change.h"
+
 #include <algorithm>
 
 namespace vcl {
@@ -172,8 +174,7 @@ HCURSOR TScreen::Cursors(TCursor Index) {
 void TScreen::SetCursors(TCursor Index, HCURSOR Handle) { cursors_[Index] = Handle ? Handle : cursors_[crDefault]; }
 
 void TScreen::SetCursor(TCursor Value) {
-  if (cursor_ == Value) return;
-  cursor_ = Value;
+  if (!vcl::Change(cursor_, Value)) return;
   if (Value != crDefault) {
     ::SetCursor(Cursors(Value));
     return;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "vcl/forms.h"
+#include "vcl/scope.h"
 #include "vcl/streaming.h"
 
 namespace vcl {
@@ -49,13 +50,8 @@ template <class F>
 void WithoutAlign(TWinControl* container, F f) {
   if (!container) return f();
   container->DisableAlign();
-  try {
-    f();
-  } catch (...) {
-    container->EnableAlign();
-    throw;
-  }
-  container->EnableAlign();
+  ScopeExit enable([container] { container->EnableAlign(); });
+  f();
 }
 
 void ScaleChildren(TWinControl* parent, int32_t m, int32_t d);

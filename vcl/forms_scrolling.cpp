@@ -1,8 +1,10 @@
 // Scrolling controls: the window's own scroll bars span the children, and scrolling moves them.
 #include <algorithm>
 
+#include "vcl/change.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -98,8 +100,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
 TScrollingWinControl::~TScrollingWinControl() = default;
 
 void TScrollingWinControl::SetAutoScroll(bool Value) {
-  if (auto_scroll_ == Value) return;
-  auto_scroll_ = Value;
+  if (!vcl::Change(auto_scroll_, Value)) return;
   if (!Value) {
     horz_->SetPosition(0);
     vert_->SetPosition(0);
@@ -110,17 +111,14 @@ void TScrollingWinControl::SetAutoScroll(bool Value) {
 
 void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
   if (DeltaX == 0 && DeltaY == 0) return;
-  DisableAlign();
-  try {
+  {
+    DisableAlign();
+    ScopeExit enable([this] { EnableAlign(); });
     for (int i = 0; i < ControlCount(); ++i) {
       TControl* c = Controls(i);
       c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
     }
-  } catch (...) {
-    EnableAlign();
-    throw;
   }
-  EnableAlign();
   Invalidate();
 }
 
@@ -149,21 +147,16 @@ void TScrollingWinControl::CalcAutoRange() {
 
 void TScrollingWinControl::UpdateScrollBars() {
   if (updating_ || !HandleAllocated()) return;
+  Restorer restore(updating_);
   updating_ = true;
-  try {
-    if (auto_scroll_) CalcAutoRange();
-    // Showing one bar narrows the client area, which may call for the other: twice settles it.
-    for (int pass = 0; pass < 2; ++pass) {
-      horz_->Update();
-      vert_->Update();
-    }
-    horz_->SetPosition(horz_->position_);
-    vert_->SetPosition(vert_->position_);
-  } catch (...) {
-    updating_ = false;
-    throw;
+  if (auto_scroll_) CalcAutoRange();
+  // Showing one bar narrows the client area, which may call for the other: twice settles it.
+  for (int pass = 0; pass < 2; ++pass) {
+    horz_->Update();
+    vert_->Update();
   }
-  updating_ = false;
+  horz_->SetPosition(horz_->position_);
+  vert_->SetPosition(vert_->position_);
 }
 
 void TScrollingWinControl::CreateWnd() {

@@ -371,8 +371,7 @@ void TBitmap::SetTransparentColor(TColor color) {
 }
 
 void TBitmap::SetTransparentMode(TTransparentMode mode) {
-  if (mode == transparent_mode_) return;
-  transparent_mode_ = mode;
+  if (!vcl::Change(transparent_mode_, mode)) return;
   if (mode == tmAuto) transparent_color_ = clDefault;
   else if (transparent_color_ == clDefault) transparent_color_ = TransparentColor() & 0xFFFFFF;
   Changed();

@@ -1,6 +1,7 @@
 // Fonts, pens and brushes: settings plus a GDI object made from them on demand.
 #include <algorithm>
 
+#include "vcl/change.h"
 #include "vcl/graphics.h"
 
 namespace vcl {
@@ -15,13 +16,6 @@ int32_t ScreenPixelsPerInch() {
     return value > 0 ? value : 96;
   }();
   return ppi;
-}
-
-template <class T, class V>
-void Update(TGraphicsObject* object, T& field, const V& value, void (TGraphicsObject::*changed)()) {
-  if (field == value) return;
-  field = value;
-  (object->*changed)();
 }
 
 }  // namespace
@@ -97,24 +91,33 @@ void TFont::SetHandle(HFONT font) {
 }
 
 void TFont::SetName(const String& name) {
-  if (!name.empty()) Update(this, face_.name, name, &TFont::Changed);
+  if (!name.empty() && vcl::Change(face_.name, name)) Changed();
 }
 void TFont::SetHeight(int32_t height) {
-  Update(this, face_.height, std::clamp(height, -MaxHeight, MaxHeight), &TFont::Changed);
+  if (vcl::Change(face_.height, std::clamp(height, -MaxHeight, MaxHeight))) Changed();
 }
 int32_t TFont::Size() const { return -MulDiv(face_.height, 72, pixels_per_inch_); }
 void TFont::SetSize(int32_t points) { SetHeight(-MulDiv(points, pixels_per_inch_, 72)); }
 void TFont::SetColor(TColor color) {
   // The colour is not part of the GDI font: report the change but keep the object.
-  if (color_ == color) return;
-  color_ = color;
+  if (!vcl::Change(color_, color)) return;
   if (OnChange) OnChange(this);
 }
-void TFont::SetStyle(TFontStyles style) { Update(this, face_.style, style, &TFont::Changed); }
-void TFont::SetCharset(TFontCharset charset) { Update(this, face_.charset, charset, &TFont::Changed); }
-void TFont::SetPitch(TFontPitch pitch) { Update(this, face_.pitch, pitch, &TFont::Changed); }
-void TFont::SetOrientation(int32_t tenths) { Update(this, face_.orientation, tenths, &TFont::Changed); }
-void TFont::SetQuality(TFontQuality quality) { Update(this, face_.quality, quality, &TFont::Changed); }
+void TFont::SetStyle(TFontStyles style) {
+  if (vcl::Change(face_.style, style)) Changed();
+}
+void TFont::SetCharset(TFontCharset charset) {
+  if (vcl::Change(face_.charset, charset)) Changed();
+}
+void TFont::SetPitch(TFontPitch pitch) {
+  if (vcl::Change(face_.pitch, pitch)) Changed();
+}
+void TFont::SetOrientation(int32_t tenths) {
+  if (vcl::Change(face_.orientation, tenths)) Changed();
+}
+void TFont::SetQuality(TFontQuality quality) {
+  if (vcl::Change(face_.quality, quality)) Changed();
+}
 
 void TFont::Assign(TPersistent* source) {
   auto* font = dynamic_cast<TFont*>(source);
@@ -152,14 +155,17 @@ void TPen::SetHandle(HPEN pen) {
   AdoptHandle(CreatePenIndirect(&lp));
 }
 
-void TPen::SetColor(TColor color) { Update(this, color_, color, &TPen::Changed); }
-void TPen::SetWidth(int32_t width) {
-  if (width >= 0) Update(this, width_, width, &TPen::Changed);
+void TPen::SetColor(TColor color) {
+  if (vcl::Change(color_, color)) Changed();
 }
-void TPen::SetStyle(TPenStyle style) { Update(this, style_, style, &TPen::Changed); }
+void TPen::SetWidth(int32_t width) {
+  if (width >= 0 && vcl::Change(width_, width)) Changed();
+}
+void TPen::SetStyle(TPenStyle style) {
+  if (vcl::Change(style_, style)) Changed();
+}
 void TPen::SetMode(TPenMode mode) {
-  if (mode_ == mode) return;
-  mode_ = mode;
+  if (!vcl::Change(mode_, mode)) return;
   if (OnChange) OnChange(this);
 }
 
@@ -208,7 +214,9 @@ void TBrush::SetColor(TColor color) {
   if (style_ == bsClear) style_ = bsSolid;
   Changed();
 }
-void TBrush::SetStyle(TBrushStyle style) { Update(this, style_, style, &TBrush::Changed); }
+void TBrush::SetStyle(TBrushStyle style) {
+  if (vcl::Change(style_, style)) Changed();
+}
 void TBrush::SetBitmap(TBitmap* bitmap) {
   bitmap_ = bitmap;
   Changed();

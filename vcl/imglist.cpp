@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/change.h"
 #include "vcl/color_idents.h"
 
 namespace vcl {
@@ -61,8 +62,7 @@ void TCustomImageList::SetSize(int AWidth, int AHeight) {
 int TCustomImageList::Count() const { return ImageList_GetImageCount(handle_); }
 
 void TCustomImageList::SetBkColor(TColor Value) {
-  if (bk_color_ == Value) return;
-  bk_color_ = Value;
+  if (!vcl::Change(bk_color_, Value)) return;
   ImageList_SetBkColor(handle_, ListColor(Value));
   Change();
 }

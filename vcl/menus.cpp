@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "vcl/change.h"
 #include "vcl/free_watch.h"
 #include "vcl/imglist.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -210,14 +212,11 @@ void TMenuItem::Changed() {
 }
 
 void TMenuItem::SetCaption(const String& Value) {
-  if (caption_ == Value) return;
-  caption_ = Value;
-  Changed();
+  if (vcl::Change(caption_, Value)) Changed();
 }
 
 void TMenuItem::SetChecked(bool Value) {
-  if (checked_ == Value) return;
-  checked_ = Value;
+  if (!vcl::Change(checked_, Value)) return;
   if (Value && radio_item_ && parent_) {
     for (TMenuItem* sibling : parent_->items_)
       if (sibling != this && sibling->radio_item_ && sibling->group_index_ == group_index_) sibling->checked_ = false;
@@ -226,15 +225,11 @@ void TMenuItem::SetChecked(bool Value) {
 }
 
 void TMenuItem::SetEnabled(bool Value) {
-  if (enabled_ == Value) return;
-  enabled_ = Value;
-  Changed();
+  if (vcl::Change(enabled_, Value)) Changed();
 }
 
 void TMenuItem::SetVisible(bool Value) {
-  if (visible_ == Value) return;
-  visible_ = Value;
-  Changed();
+  if (vcl::Change(visible_, Value)) Changed();
 }
 
 void TMenuItem::SetDefault(bool Value) {
@@ -247,27 +242,19 @@ void TMenuItem::SetDefault(bool Value) {
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
-  if (radio_item_ == Value) return;
-  radio_item_ = Value;
-  Changed();
+  if (vcl::Change(radio_item_, Value)) Changed();
 }
 
 void TMenuItem::SetGroupIndex(uint8_t Value) {
-  if (group_index_ == Value) return;
-  group_index_ = Value;
-  Changed();
+  if (vcl::Change(group_index_, Value)) Changed();
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {
-  if (short_cut_ == Value) return;
-  short_cut_ = Value;
-  Changed();
+  if (vcl::Change(short_cut_, Value)) Changed();
 }
 
 void TMenuItem::SetImageIndex(int Value) {
-  if (image_index_ == Value) return;
-  image_index_ = Value;
-  Changed();
+  if (vcl::Change(image_index_, Value)) Changed();
 }
 
 void TMenuItem::Click() {
@@ -318,12 +305,8 @@ void TMenuItem::AppendItemsTo(HMENU Menu) const {
       if (!item->items_.empty()) {
         HMENU sub = CreatePopupMenu();
         if (!sub) throw EOutOfResources(L"Cannot create a menu");
-        try {
-          item->AppendItemsTo(sub);
-        } catch (...) {
-          DestroyMenu(sub);
-          throw;
-        }
+        ScopeFail destroy([sub] { DestroyMenu(sub); });
+        item->AppendItemsTo(sub);
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = sub;
       }
@@ -362,11 +345,9 @@ HMENU TMenu::Handle() {
   DestroyMenuHandle();
   HMENU menu = CreatePopupMenu();
   if (!menu) throw EOutOfResources(L"Cannot create a menu");
-  try {
+  {
+    ScopeFail destroy([menu] { DestroyMenu(menu); });
     items_->AppendItemsTo(menu);
-  } catch (...) {
-    DestroyMenu(menu);
-    throw;
   }
   handle_ = menu;
   dirty_ = false;
@@ -390,11 +371,7 @@ void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 bool TMenu::IsShortCut(WPARAM Key) {
-  TShiftState shift;
-  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
-  const TShortCut wanted = vcl::ShortCut(static_cast<uint16_t>(Key), shift);
+  const TShortCut wanted = vcl::ShortCut(static_cast<uint16_t>(Key), KeyboardShiftState());
   if (wanted == scNone) return false;
   TMenuItem* item = items_->FindShortCut(wanted);
   if (!item) return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/messages.h"
+#include "vcl/scope.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -126,13 +127,9 @@ HWND AllocateHWnd(TWndMethod Method) {
   if (!Method) {
     Method = [wnd](TMessage& m) { m.Result = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam); };
   }
-  try {
-    void* instance = MakeObjectInstance(std::move(Method));
-    SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(instance));
-  } catch (...) {
-    DestroyWindow(wnd);
-    throw;
-  }
+  ScopeFail destroy([wnd] { DestroyWindow(wnd); });
+  void* instance = MakeObjectInstance(std::move(Method));
+  SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(instance));
   return wnd;
 }
 

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "vcl/change.h"
+#include "vcl/scope.h"
 
 namespace vcl {
 
@@ -50,14 +51,11 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomEdit::CreateWnd() {
-  creating_ = true;
-  try {
+  {
+    creating_ = true;
+    ScopeExit created([this] { creating_ = false; });
     inherited::CreateWnd();
-  } catch (...) {
-    creating_ = false;
-    throw;
   }
-  creating_ = false;
   SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(max_length_), 0);
   if (password_char_) SendMessageW(Handle(), EM_SETPASSWORDCHAR, password_char_, 0);
   SendMessageW(Handle(), EM_SETMODIFY, modified_, 0);
@@ -83,8 +81,7 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 }
 
 void TCustomEdit::SetPasswordChar(wchar_t Value) {
-  if (password_char_ == Value) return;
-  password_char_ = Value;
+  if (!vcl::Change(password_char_, Value)) return;
   if (HandleAllocated()) {
     SendMessageW(Handle(), EM_SETPASSWORDCHAR, Value, 0);
     Invalidate();
@@ -197,15 +194,9 @@ void TCustomEdit::Dispatch(TMessage& Message) {
     case CN_COMMAND: return CNCommand(Message);
     case WM_SETTEXT: {
       // EN_CHANGE of a text set by code comes while the flag is up; CMTextChanged reports it.
-      const bool was = creating_;
+      Restorer restore(creating_);
       creating_ = true;
-      try {
-        inherited::Dispatch(Message);
-      } catch (...) {
-        creating_ = was;
-        throw;
-      }
-      creating_ = was;
+      inherited::Dispatch(Message);
       return;
     }
     default: return inherited::Dispatch(Message);

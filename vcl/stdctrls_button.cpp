@@ -1,6 +1,7 @@
 // The push button over the system's BUTTON class, and the scroll bar over SCROLLBAR.
 #include <algorithm>
 
+#include "vcl/change.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
 #include "vcl/stdctrls.h"
@@ -27,8 +28,7 @@ void TCustomButton::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomButton::SetDefault(bool Value) {
-  if (default_ == Value) return;
-  default_ = Value;
+  if (!vcl::Change(default_, Value)) return;
   // An owner-drawn button keeps its style and draws the default frame itself.
   if (HandleAllocated() && (GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) != BS_OWNERDRAW)
     SendMessageW(Handle(), BM_SETSTYLE, Value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -88,8 +88,7 @@ void TScrollBar::CreateWnd() {
 }
 
 void TScrollBar::SetKind(TScrollBarKind Value) {
-  if (kind_ == Value) return;
-  kind_ = Value;
+  if (!vcl::Change(kind_, Value)) return;
   if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Height(), Width());
   RecreateWnd();
 }

@@ -105,15 +105,13 @@ void TCustomLabel::SetLayout(TTextLayout Value) {
 }
 
 void TCustomLabel::SetWordWrap(bool Value) {
-  if (word_wrap_ == Value) return;
-  word_wrap_ = Value;
+  if (!vcl::Change(word_wrap_, Value)) return;
   AdjustBounds();
   Invalidate();
 }
 
 void TCustomLabel::SetShowAccelChar(bool Value) {
-  if (show_accel_char_ == Value) return;
-  show_accel_char_ = Value;
+  if (!vcl::Change(show_accel_char_, Value)) return;
   AdjustBounds();
   Invalidate();
 }

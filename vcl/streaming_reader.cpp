@@ -205,7 +205,16 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
   const String old_name = Root->Name();
   detail::RootSnapshot snapshot(Root);
   std::vector<detail::QueuedReference> unresolved;
-  try {
+  {
+    // A failed read frees what it made and puts the root back as it was, or frees a root it made.
+    ScopeFail undo([&] {
+      current_ = nullptr;
+      loaded_.clear();
+      fixups_.clear();
+      ledger.FreeAll();
+      if (root_created_) delete Root;
+      else RollBack(before, snapshot, old_name);
+    });
     SetLoadingFlags(Root, true);
     Root->Updating();
     loaded_.push_back(Root);
@@ -219,17 +228,6 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     // A Loaded may free another component read.
     for (TComponent* c : loaded_)
       if (c == Root || ledger.Alive(c)) c->Loaded();
-  } catch (...) {
-    current_ = nullptr;
-    loaded_.clear();
-    fixups_.clear();
-    ledger.FreeAll();
-    if (root_created_) {
-      delete Root;
-      throw;
-    }
-    RollBack(before, snapshot, old_name);
-    throw;
   }
   loaded_.clear();
   undo_.clear();

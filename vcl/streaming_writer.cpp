@@ -31,13 +31,8 @@ void TWriter::WriteComponent(TComponent* Instance, formtext::Object& node) {
   Restorer restore(current_);
   current_ = &node;
   Instance->SetStateFlag(csWriting, true);
-  try {
-    Instance->WriteState(this);
-  } catch (...) {
-    Instance->SetStateFlag(csWriting, false);
-    throw;
-  }
-  Instance->SetStateFlag(csWriting, false);
+  ScopeExit written([Instance] { Instance->SetStateFlag(csWriting, false); });
+  Instance->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
