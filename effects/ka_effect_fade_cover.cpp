@@ -39,6 +39,7 @@
 
 #include "core/ka_assert.h"
 #include "core/ka_threads.h"
+#include "core/ka_ui_thread.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade_walk.h"
 #include "vcl/scope.h"
@@ -114,9 +115,12 @@ struct TShapeCover {
 };
 
 // Several tables, so that transitions of different sizes running side by side (controls animate in
-// slots of their own) do not rebuild them every frame; the least recently used gives way.
+// slots of their own) do not rebuild them every frame; the least recently used gives way. They
+// belong to the UI thread (core/ka_ui_thread.h): the helpers drawing a frame record and read the
+// cells of the bands they are handed, never the list.
 constexpr size_t kCoverBytes = size_t(2) * 1920 * 1080 * 4;
 std::list<TShapeCover> covers;  // the most recently used first
+const ka_ui_thread::TUiThreadMark coversThread;
 
 size_t TableBytes(TCoverKind Kind, int32_t W, int32_t H) {
   return size_t(W) * H * sizeof(uint16_t) * (Kind == TCoverKind::Runs ? 2 : 1);
@@ -244,6 +248,7 @@ void Record(TShapeCover& c, TCoverBand& b) {
 
 std::list<TShapeCover>::iterator Find(TShapeFamily Family, int32_t W, int32_t H, TCoverKind Kind, bool Downwards,
                                       int32_t Top) {
+  coversThread.Touched();
   return std::find_if(covers.begin(), covers.end(), [&](const TShapeCover& c) {
     return c.family == Family && c.width == W && c.height == H && c.kind == Kind && c.downwards == Downwards &&
            (!Downwards || c.top == Top);
@@ -472,7 +477,7 @@ void DrawSoftShapes(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, 
 }
 
 void DrawBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t H, const TSoftBand& Band, bool Inverted) {
-  static std::vector<uint8_t> alpha;  // kept between frames
+  static std::vector<uint8_t> alpha;  // kept between frames, on the UI thread
   alpha.resize(static_cast<size_t>(std::max(Band.Length(), 0)) + 1);
   const uint8_t flip = Inverted ? 255 : 0;
   for (size_t k = 0; k < alpha.size(); ++k) alpha[k] = Band.Alpha(static_cast<int32_t>(k)) ^ flip;
@@ -484,6 +489,9 @@ void FadeMatrixCircle(PkaMatrixFade Matrix, int32_t Width, int32_t Height, int32
   WalkCircle(Width, Height, xc, yc, radius, [=](size_t i) { Matrix[i] = Alpha; });
 }
 
-void ReleaseShapeCovers() { covers.clear(); }
+void ReleaseShapeCovers() {
+  coversThread.Touched();
+  covers.clear();
+}
 
 }  // namespace ka_effect::detail

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ka_ui_thread.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "vcl/sysutils.h"
@@ -38,13 +39,22 @@ struct TPixelOrder {
   uint32_t seed_after = 0;
 };
 // The orders of the last two sizes, for transitions of different sizes running side by side.
+// They belong to the UI thread (core/ka_ui_thread.h).
 TPixelOrder pixel_orders[2];
 int next_order = 0;
+const ka_ui_thread::TUiThreadMark ordersThread;
 // An order made ahead of a run's first frame (PrepareFadeTables) on a helper thread, which only
-// writes its cells and answers the generator's state after it. Waited for before it is used or
-// freed.
-TPixelOrder pending_order;
-std::future<uint32_t> pending_done;
+// writes its cells and answers the generator's state after it. The helper is waited for before the
+// order is used or freed, also as the program ends: the holder waits itself rather than relying on
+// its order being freed after the wait for the helper's result.
+struct TPendingOrder {
+  TPixelOrder order;
+  std::future<uint32_t> done;
+  ~TPendingOrder() {
+    if (done.valid()) done.wait();
+  }
+};
+TPendingOrder pending;
 
 // The shift that brings every place of Cells below 256.
 int CoarseShift(uint32_t Cells) {
@@ -87,6 +97,7 @@ void Allocate(TPixelOrder& Order, uint32_t Cells) {
 }
 
 TPixelOrder* FindOrder(uint32_t Cells) {
+  ordersThread.Touched();
   TPixelOrder* found = nullptr;
   for (TPixelOrder& o : pixel_orders)
     if (o.cells == Cells && o.cell_at) found = &o;
@@ -95,15 +106,16 @@ TPixelOrder* FindOrder(uint32_t Cells) {
 
 // The pending order, its helper finished; empty where there is none.
 TPixelOrder TakePending() {
-  if (pending_done.valid()) pending_order.seed_after = pending_done.get();
-  return std::exchange(pending_order, TPixelOrder());
+  ordersThread.Touched();
+  if (pending.done.valid()) pending.order.seed_after = pending.done.get();
+  return std::exchange(pending.order, TPixelOrder());
 }
 
 // The order of a size: kept, prepared ahead, or made now.
 TPixelOrder& OrderOf(uint32_t Cells) {
   TPixelOrder* found = FindOrder(Cells);
   if (!found) {
-    TPixelOrder made = pending_order.cells == Cells ? TakePending() : TPixelOrder();
+    TPixelOrder made = pending.order.cells == Cells ? TakePending() : TPixelOrder();
     found = &pixel_orders[next_order];
     next_order = (next_order + 1) % 2;
     *found = TPixelOrder();  // the order it replaces goes before a new one is made
@@ -123,17 +135,17 @@ const TPixelOrder& PixelOrder(uint32_t Cells) {
 }
 
 void PreparePixelOrder(uint32_t Cells) {
-  if (Cells == 0 || FindOrder(Cells) || pending_order.cells == Cells) return;
+  if (Cells == 0 || FindOrder(Cells) || pending.order.cells == Cells) return;
   TakePending();
   try {
-    Allocate(pending_order, Cells);
-    pending_done = std::async(std::launch::async, [coarse = pending_order.coarse.get(),
-                                                   cell_at = pending_order.cell_at.get(), Cells] {
+    Allocate(pending.order, Cells);
+    pending.done = std::async(std::launch::async, [coarse = pending.order.coarse.get(),
+                                                   cell_at = pending.order.cell_at.get(), Cells] {
       return Shuffle(coarse, cell_at, Cells);
     });
   } catch (...) {
     // No memory or no helper thread now: the first frame makes the order.
-    pending_order = TPixelOrder();
+    pending.order = TPixelOrder();
   }
 }
 
@@ -250,7 +262,7 @@ void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
   const double span = W <= kWidestExact ? W * 0.1 : kWidestExact * kWidestExact * 0.1 / W;
   const double step = span / P;
   const int32_t columns = std::min(dx + 1, W);
-  static std::vector<uint8_t> column_alpha;  // kept between frames
+  static std::vector<uint8_t> column_alpha;  // kept between frames, on the UI thread
   column_alpha.assign(static_cast<size_t>(W), 0);
   for (int32_t i = 0; i < columns; ++i) {
     const int32_t v = std::max(Rnd(2.0 * P - i * step), 0);
@@ -265,7 +277,7 @@ void FadeMatrixPixelLine(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) 
 void FadeStream(PkaMatrixFade Matrix, int32_t W, int32_t H, uint8_t P) {
   if (W <= 0 || H <= 0) return;
   vcl::RandSeed = CellsOf(W, H);
-  static std::vector<int32_t> start;  // kept between frames
+  static std::vector<int32_t> start;  // kept between frames, on the UI thread
   start.resize(static_cast<size_t>(W));
   for (int32_t i = 0; i < W; ++i) start[i] = -vcl::Random(80);
   for (int32_t pass = 1; pass <= 8; ++pass)

@@ -18,7 +18,7 @@ void SmoothDiagonalBand(TShapeFamily Family, PkaMatrixFade m, int32_t W, int32_t
   const int32_t steps = ::MulDiv(DiagonalOf(W, H), P, 100);
   const double s = steps == 0 ? 2.0 * P : 2.0 * P / steps;
   const int32_t last = std::min(2 * steps, (H > W ? H : W) - 1);
-  static std::vector<uint8_t> alpha;  // kept between frames
+  static std::vector<uint8_t> alpha;  // kept between frames, on the UI thread
   alpha.resize(static_cast<size_t>(last) + 1);
   for (int32_t k = 0; k <= last; ++k)
     alpha[k] = static_cast<uint8_t>(P == 100 ? 255 : std::clamp(::MulDiv(Rnd(2.0 * P - k * s / 2), 255, 100), 0, 255));

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/ka_ui_thread.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_frames.h"
@@ -50,6 +51,9 @@ struct TPiece {
 // Smaller frames fault their pages in about as fast as a helper thread starts.
 constexpr size_t kPrepareBytes = size_t(256) * 1024;
 
+// The pool belongs to the UI thread (core/ka_ui_thread.h): a helper thread only faults in the pages
+// of a frame it is handed.
+const ka_ui_thread::TUiThreadMark poolThread;
 bool open = false;
 // The last of the helper threads' touches: each begins once the one before it has ended, since
 // faults from several threads at once cost more than one after the other.
@@ -75,6 +79,7 @@ void (*releaseAlso)() = nullptr;
 // pool is emptied (a run of another size has begun).
 template <class Fits>
 TPiece Take(Fits fits, bool Keeping = false) {
+  poolThread.Touched();
   const auto found = std::find_if(pieces.begin(), pieces.end(), fits);
   if (found == pieces.end()) {
     if (!Keeping) {
@@ -91,6 +96,7 @@ TPiece Take(Fits fits, bool Keeping = false) {
 }
 
 void Keep(TPiece&& Piece) {
+  poolThread.Touched();
   const size_t size = Piece.Size();
   if (!open || size == 0 || size > kFramePoolBytes) return;
   pieces.push_back(std::move(Piece));
@@ -198,6 +204,7 @@ void GiveBack(std::unique_ptr<TkaBitmap> Frame) {
 }
 
 void PrepareFrames(int32_t Width, int32_t Height, int32_t Count) {
+  poolThread.Touched();
   if (!open || Width <= 0 || Height <= 0) return;
   const size_t frameBytes = size_t(Width) * Height * sizeof(ka_bitmap::TkaColor);
   if (frameBytes < kPrepareBytes) return;
@@ -225,6 +232,7 @@ namespace {
 // Storage for Count cells in Member of a piece, made now and faulted in on a helper thread.
 template <class T>
 void PrepareStorage(std::vector<T> TPiece::*Member, size_t Count) {
+  poolThread.Touched();
   const size_t bytes = Count * sizeof(T);
   if (!open || bytes < kPrepareBytes || bytes > kFramePoolBytes) return;
   if (std::any_of(pieces.begin(), pieces.end(), [&](const TPiece& p) { return Serves(p.*Member, Count); })) return;
@@ -247,9 +255,13 @@ void GiveBack(std::vector<uint8_t>&& Cells) { Keep(TPiece{nullptr, std::move(Cel
 
 void GiveBack(std::vector<TkaPointSlide>&& Cells) { Keep(TPiece{nullptr, {}, std::move(Cells), {}}); }
 
-size_t PooledBytes() { return pooled; }
+size_t PooledBytes() {
+  poolThread.Touched();
+  return pooled;
+}
 
 void ReleaseFrameMemory() {
+  poolThread.Touched();
   pieces.clear();
   lastTouch = {};
   pooled = 0;

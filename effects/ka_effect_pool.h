@@ -9,7 +9,8 @@
 // captures of a freeze and its change); a run that finds nothing of its size empties it first. Everything the effects keep between frames (this pool, the shape
 // cover tables, the pixel orders, the manual effects' working copy, and the freeze popup kept for
 // the next freeze of a form: one window of the last freeze's size) is let go once no slot has
-// run for kQuietRelease ms, or at once by ReleaseFrameMemory.
+// run for kQuietRelease ms, or at once by ReleaseFrameMemory. All of it belongs to the UI thread
+// (core/ka_ui_thread.h).
 #pragma once
 
 #include <cstddef>

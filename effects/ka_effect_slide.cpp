@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/ka_bitmap.h"
+#include "core/ka_ui_thread.h"
 #include "effects/ka_effect.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_frames.h"
@@ -21,9 +22,12 @@ using ka_bitmap::TkaBitmap;
 
 // "Push" and "SlideBack" work through a picture-sized copy in every frame; one copy serves all
 // frames while transitions run. A run takes it from the frame pool before its first frame
-// (TakeManualScratch), so that its pages are not first touched by a frame.
+// (TakeManualScratch), so that its pages are not first touched by a frame. It belongs to the UI
+// thread (core/ka_ui_thread.h).
 TkaBitmap* scratch = nullptr;
+const ka_ui_thread::TUiThreadMark scratchThread;
 TkaBitmap& Scratch() {
+  scratchThread.Touched();
   if (!scratch) scratch = new TkaBitmap();
   return *scratch;
 }
@@ -191,7 +195,10 @@ TSlideRunsProc SlideRunsProc(TkaProc Proc) {
   return nullptr;
 }
 
-void FreeManualScratch() { vcl::FreeAndNil(scratch); }
+void FreeManualScratch() {
+  scratchThread.Touched();
+  vcl::FreeAndNil(scratch);
+}
 
 bool UsesManualScratch(TkaProc Proc, TkaRotation Rotation) {
   // Push moves up and left within the frame itself.
@@ -200,6 +207,7 @@ bool UsesManualScratch(TkaProc Proc, TkaRotation Rotation) {
 }
 
 bool HasManualScratch(int32_t Width, int32_t Height) {
+  scratchThread.Touched();
   return scratch && scratch->Width() == Width && scratch->Height() == Height;
 }
 
