@@ -192,6 +192,12 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The modifier keys and mouse buttons held while a key or the mouse acts.
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateFlag>;
+// The shift, ctrl and alt keys held as the message being handled was sent.
+TShiftState KeyboardShiftState();
+
 // An object that can copy itself from another and be stored in form files.
 class TPersistent : public TObject {
   VCL_CLASS(TPersistent, TObject)

@@ -49,11 +49,7 @@ enum TControlStateFlag {
 using TControlState = Set<TControlStateFlag>;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-using TShiftState = Set<TShiftStateFlag>;
 TShiftState KeysToShiftState(WPARAM keys);
-// The shift, ctrl and alt keys held as the message being handled was sent.
-TShiftState KeyboardShiftState();
 
 enum TDragMode { dmManual, dmAutomatic };
 VCL_ENUM(TDragMode, L"dmManual", L"dmAutomatic")

@@ -20,14 +20,6 @@ TShiftState KeysToShiftState(WPARAM keys) {
   return s;
 }
 
-TShiftState KeyboardShiftState() {
-  TShiftState shift;
-  if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
-  if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
-  if (GetKeyState(VK_MENU) < 0) shift.Include(ssAlt);
-  return shift;
-}
-
 // ---- Pointer tracking -----------------------------------------------------------------------
 
 // Sends CM_MOUSELEAVE to the control the pointer left and CM_MOUSEENTER to the one it is over now,

@@ -10,6 +10,7 @@
 #include "vcl/change.h"
 #include "vcl/free_watch.h"
 #include "vcl/imglist.h"
+#include "vcl/messages.h"
 #include "vcl/scope.h"
 
 namespace vcl {

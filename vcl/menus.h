@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "vcl/classes.h"
-#include "vcl/controls.h"
 #include "vcl/typinfo.h"
 
 namespace vcl {
