@@ -10,7 +10,7 @@
 
 #include "core/ka_bitmap.h"
 #include "packages/ka_package.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
 

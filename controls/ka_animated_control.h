@@ -32,7 +32,7 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_ani.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 namespace ka_controls {
 

@@ -6,7 +6,7 @@
 
 #include "controls/ka_background.h"
 #include "controls/ka_imagelist.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 
 namespace ka_controls {
 

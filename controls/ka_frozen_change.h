@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "effects/ka_ani.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 namespace ka_controls {
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "controls/ka_animated_control.h"
-#include "vcl/controls.h"
+#include "vcl/controls_graphiccontrol.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/stdctrls.h"
 
 namespace ka_controls {

@@ -8,7 +8,7 @@
 
 #include "controls/ka_background_page.h"
 #include "controls/ka_imagelist.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 
 namespace ka_ani {
 class TkaAnimation;

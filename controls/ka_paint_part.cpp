@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/ka_utils.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/scope.h"
 
 namespace ka_controls {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "core/ka_bitmap.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 #include "vcl/graphics.h"
 
 namespace ka_controls {

@@ -7,7 +7,7 @@
 #include "controls/ka_background.h"
 #include "controls/ka_imagelist.h"
 #include "controls/ka_reference.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 #include "vcl/forms.h"
 
 namespace ka_ani {

@@ -3,7 +3,7 @@
 
 #include "controls/ka_pngimage.h"
 #include "core/ka_bitmap.h"
-#include "vcl/controls.h"
+#include "vcl/graphics.h"
 
 namespace ka_controls {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controls/ka_pngsource.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 
 namespace ka_ani {
 class TkaAnimation;

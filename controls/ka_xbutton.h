@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "controls/ka_animated_control.h"
-#include "vcl/controls.h"
+#include "vcl/controls_graphiccontrol.h"
 #include "vcl/graphics.h"
 
 namespace ka_controls {

@@ -4,7 +4,8 @@
 
 #include "core/ka_parent_image.h"
 #include "core/ka_utils_geometry.h"
-#include "vcl/controls.h"
+#include "vcl/controls_graphiccontrol.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/forms.h"
 #include "vcl/scope.h"
 

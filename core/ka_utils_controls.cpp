@@ -1,5 +1,5 @@
 #include "core/ka_utils_controls.h"
-#include "vcl/controls.h"
+#include "vcl/controls_wincontrol.h"
 
 namespace ka_utils {
 

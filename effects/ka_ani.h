@@ -9,7 +9,7 @@
 
 #include "core/ka_bitmap.h"
 #include "effects/ka_effect.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 namespace ka_ani {
 

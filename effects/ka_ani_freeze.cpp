@@ -7,6 +7,8 @@
 #include "effects/ka_ani.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"
+#include "vcl/controls_graphiccontrol.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 #include "vcl/scope.h"
 

@@ -9,7 +9,7 @@
 #include "core/ka_utils.h"
 #include "effects/ka_effect_pool.h"
 #include "effects/ka_effect_slots.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"
 

@@ -1,7 +1,7 @@
 #include "effects/ka_grabclass_frame.h"
 
 #include "core/ka_winapi.h"
-#include "vcl/controls.h"
+#include "vcl/controls_canvas.h"
 
 namespace ka_grabclass::detail {
 

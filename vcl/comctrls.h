@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "vcl/controls.h"
+#include "vcl/controls_wincontrol.h"
 
 namespace vcl {
 

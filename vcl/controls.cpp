@@ -1,11 +1,14 @@
 // TControl: its parent, visibility, text, colours, font and hints, repainting, z-order and the
 // messages it handles. Bounds, mouse and canvas live in controls_bounds.cpp, controls_mouse.cpp
 // and controls_canvas.cpp.
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 #include <algorithm>
 
 #include "vcl/change.h"
+#include "vcl/controls_canvas.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/scope.h"
 
 namespace vcl {
@@ -183,6 +186,14 @@ void TControl::Repaint() {
 
 void TControl::Update() {
   if (parent_) parent_->Update();
+}
+
+HDC TControl::GetDeviceContext(HWND& WindowHandle) {
+  if (!parent_) throw EInvalidOperation(L"Control '" + Name() + L"' has no parent window");
+  HDC dc = parent_->GetDeviceContext(WindowHandle);
+  SetViewportOrgEx(dc, left_, top_, nullptr);
+  IntersectClipRect(dc, 0, 0, width_, height_);
+  return dc;
 }
 
 void TControl::BringToFront() { SetZOrder(true); }

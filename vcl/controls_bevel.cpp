@@ -2,7 +2,8 @@
 // area, the parent's background, double buffering taken from the parent, and the elements a
 // custom style paints.
 #include "vcl/change.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
+#include "vcl/controls_wincontrol.h"
 
 namespace vcl {
 

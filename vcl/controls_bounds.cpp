@@ -1,9 +1,11 @@
 // A control's bounds: size constraints, client coordinates, alignment, anchors and auto-sizing.
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 #include <algorithm>
 
 #include "vcl/change.h"
+#include "vcl/controls_constraints.h"
+#include "vcl/controls_wincontrol.h"
 
 namespace vcl {
 

@@ -1,7 +1,9 @@
-// The control canvas and the device contexts it takes, and TGraphicControl that paints on it.
-#include "vcl/controls.h"
+// The control canvas and the device contexts it takes.
+#include "vcl/controls_canvas.h"
 
 #include <algorithm>
+
+#include "vcl/controls_control.h"
 
 namespace vcl {
 
@@ -48,31 +50,6 @@ void TControlCanvas::FreeHandle() {
 void FreeDeviceContexts() {
   auto& list = CanvasList();
   while (!list.empty()) list.back()->FreeHandle();
-}
-
-HDC TControl::GetDeviceContext(HWND& WindowHandle) {
-  if (!parent_) throw EInvalidOperation(L"Control '" + Name() + L"' has no parent window");
-  HDC dc = parent_->GetDeviceContext(WindowHandle);
-  SetViewportOrgEx(dc, left_, top_, nullptr);
-  IntersectClipRect(dc, 0, 0, width_, height_);
-  return dc;
-}
-
-// ---- TGraphicControl ------------------------------------------------------------------------
-
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) { canvas_.SetControl(this); }
-
-TGraphicControl::~TGraphicControl() { canvas_.FreeHandle(); }
-
-void TGraphicControl::Dispatch(TMessage& Message) {
-  if (Message.Msg == WM_PAINT) return WMPaint(Message);
-  inherited::Dispatch(Message);
-}
-
-void TGraphicControl::WMPaint(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  if (!dc) return;
-  canvas_.PaintOn(dc, [this] { Paint(); });
 }
 
 }  // namespace vcl

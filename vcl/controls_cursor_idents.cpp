@@ -1,5 +1,5 @@
 // Cursor names in form files.
-#include "vcl/controls.h"
+#include "vcl/controls_types.h"
 
 namespace vcl {
 

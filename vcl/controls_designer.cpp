@@ -1,5 +1,5 @@
 // What the designer writes into a control's form file besides its published values.
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 #include "vcl/streaming.h"
 
 namespace vcl {

@@ -1,7 +1,7 @@
 // Shared by the source files of the controls unit only.
 #pragma once
 
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 
 namespace vcl {
 

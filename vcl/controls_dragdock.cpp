@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 #include "vcl/controls_detail.h"
+#include "vcl/controls_dragdock.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 
 namespace vcl {

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "vcl/change.h"
-#include "vcl/controls.h"
+#include "vcl/controls_dragdock.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 
 namespace vcl {

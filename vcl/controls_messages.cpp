@@ -1,7 +1,9 @@
 // TWinControl message handling: the window procedure, dispatch, reflection to children and the
 // size, move, cursor and mouse-leave messages.
-#include "vcl/controls.h"
+#include "vcl/controls_canvas.h"
 #include "vcl/controls_detail.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 
 namespace vcl {

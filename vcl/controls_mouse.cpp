@@ -1,7 +1,8 @@
 // The mouse and controls: pointer tracking, capture, mouse messages and events, and finding the
 // control at a point of the screen.
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
 #include "vcl/controls_detail.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 
 namespace vcl {

@@ -1,8 +1,9 @@
 // TWinControl painting: WM_PAINT with and without a given DC, double buffering, graphic children,
 // WM_PRINT and PaintTo.
-#include "vcl/controls.h"
+#include "vcl/controls_wincontrol.h"
 
 #include "vcl/change.h"
+#include "vcl/controls_canvas.h"
 #include "vcl/scope.h"
 
 namespace vcl {

@@ -1,6 +1,7 @@
 // Context menus: WM_CONTEXTMENU from a right click or the keyboard, OnContextPopup, and the popup
 // menu of the control (or, through the window chain, of its parent).
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 #include "vcl/menus.h"
 

@@ -2,7 +2,11 @@
 // settings and gestures, key events, the mouse wheel and activation, OnCanResize and the place
 // of custom-aligned children.
 #include "vcl/change.h"
-#include "vcl/controls.h"
+#include "vcl/controls_control.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_margins.h"
+#include "vcl/controls_touch.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 #include "vcl/menus.h"
 

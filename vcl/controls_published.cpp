@@ -1,6 +1,10 @@
 // The published properties of controls, as form files store them.
 #include "vcl/color_idents.h"
-#include "vcl/controls.h"
+#include "vcl/controls_constraints.h"
+#include "vcl/controls_control.h"
+#include "vcl/controls_margins.h"
+#include "vcl/controls_touch.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/imglist.h"
 #include "vcl/menus.h"
 

@@ -1,12 +1,14 @@
-// TWinControl and TCustomControl: the window and its creation, showing, children and alignment.
+// TWinControl: the window and its creation, showing, children and alignment.
 // Painting, focus and message handling live in controls_paint.cpp, controls_focus.cpp and
 // controls_messages.cpp.
 #include <windowsx.h>
 
 #include <algorithm>
 
-#include "vcl/controls.h"
+#include "vcl/controls_canvas.h"
 #include "vcl/controls_detail.h"
+#include "vcl/controls_form_links.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/free_watch.h"
 #include "vcl/scope.h"
 #include "vcl/window_created.h"
@@ -598,16 +600,6 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     }
   }
   if (AutoSize()) AdjustSize();
-}
-
-// ---- TCustomControl -------------------------------------------------------------------------
-
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) { canvas_.SetControl(this); }
-
-TCustomControl::~TCustomControl() { canvas_.FreeHandle(); }
-
-void TCustomControl::PaintWindow(HDC DC) {
-  canvas_.PaintOn(DC, [this] { Paint(); });
 }
 
 }  // namespace vcl

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "vcl/classes.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
+#include "vcl/controls_graphiccontrol.h"
 #include "vcl/forms.h"
 #include "vcl/messages.h"
 #include "vcl/stdctrls.h"

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
+#include "vcl/controls_form_links.h"
 
 namespace vcl {
 

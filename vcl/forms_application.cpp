@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include "vcl/controls_canvas.h"
+#include "vcl/controls_dragdock.h"
+
 namespace vcl {
 
 TApplication* Application = nullptr;

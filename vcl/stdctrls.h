@@ -1,6 +1,6 @@
 // The standard controls over the system's window classes: edit, memo, list box, combo box, scroll
 // bar, push button, and the windowless label. Notifications reach them as CN_ messages reflected
-// by their parent (vcl/controls.h).
+// by their parent (vcl/controls_wincontrol.h).
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
+#include "vcl/controls_graphiccontrol.h"
 
 namespace vcl {
 

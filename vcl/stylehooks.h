@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "vcl/controls.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/scope.h"
 #include "vcl/stdctrls.h"
 #include "vcl/themes.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "tests/common/test_dib.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
+#include "vcl/controls_graphiccontrol.h"
 #include "vcl/forms.h"
 
 namespace controls_test {

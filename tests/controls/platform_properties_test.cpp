@@ -12,6 +12,7 @@
 #include "controls/ka_notebook.h"
 #include "controls/ka_pageviewer.h"
 #include "controls/ka_panel.h"
+#include "vcl/controls_dragdock.h"
 #include "vcl/forms.h"
 #include "vcl/imglist.h"
 #include "vcl/menus.h"

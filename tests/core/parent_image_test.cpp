@@ -10,7 +10,8 @@
 #include "core/ka_utils.h"
 #include "tests/common/controls_fixtures.h"
 #include "tests/core/surface.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
+#include "vcl/controls_graphiccontrol.h"
 #include "vcl/forms.h"
 
 namespace {

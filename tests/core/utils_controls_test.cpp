@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "core/ka_utils.h"
-#include "vcl/controls.h"
+#include "vcl/controls_graphiccontrol.h"
+#include "vcl/controls_wincontrol.h"
 #include "vcl/forms.h"
 
 using namespace ka_utils;

@@ -12,7 +12,7 @@
 #include "core/ka_bitmap.h"
 #include "effects/ka_grab.h"
 #include "tests/common/controls_fixtures.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 #include "vcl/forms.h"
 #include "vcl/styleengine.h"
 #include "vcl/themes.h"

@@ -7,7 +7,7 @@
 
 #include "effects/ka_effect.h"
 #include "tests/effects/slots_fixture.h"
-#include "vcl/controls.h"
+#include "vcl/controls_customcontrol.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
 

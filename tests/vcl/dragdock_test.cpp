@@ -10,6 +10,7 @@
 
 #include "tests/common/controls_fixtures.h"
 #include "tests/common/gui_resources.h"
+#include "vcl/controls_dragdock.h"
 #include "vcl/free_watch.h"
 
 namespace {
