@@ -10,7 +10,7 @@
 
 #include "bench/harness.h"
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 #include "vcl/sysutils.h"
 
 using namespace ka_bitmap;

@@ -9,6 +9,8 @@
 #include "bench/harness.h"
 #include "controls/ka_controls.h"
 #include "controls/ka_pngimagelist.h"
+#include "core/ka_canvas_text.h"
+#include "core/ka_utils_geometry.h"
 
 using namespace ka_controls;
 

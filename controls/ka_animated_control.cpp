@@ -2,7 +2,7 @@
 #include "controls/ka_animated_control.h"
 
 #include "controls/ka_paint_part.h"
-#include "core/ka_utils.h"
+#include "core/ka_parent_image.h"
 #include "effects/ka_effect.h"
 
 namespace ka_controls {

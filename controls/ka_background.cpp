@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "controls/ka_paint_part.h"
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
+#include "core/ka_utils_geometry.h"
 
 namespace ka_controls {
 

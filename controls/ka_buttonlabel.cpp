@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "controls/ka_controls_draw.h"
+#include "core/ka_parent_image.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
 #include "vcl/free_watch.h"

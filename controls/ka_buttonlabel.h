@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "controls/ka_animated_control.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/controls_graphiccontrol.h"
 #include "vcl/imglist.h"
 

@@ -13,7 +13,7 @@
 
 #include "controls/ka_pngimage.h"
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/imglist.h"
 
 namespace ka_controls {

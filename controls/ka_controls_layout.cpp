@@ -1,5 +1,7 @@
 // Button faces: a glyph of an image list and a caption laid out together, plain or glowing.
 #include "controls/ka_controls_draw.h"
+#include "core/ka_canvas_text.h"
+#include "core/ka_utils_geometry.h"
 
 namespace ka_controls {
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "controls/ka_controls_draw.h"
+#include "core/ka_canvas_text.h"
+#include "core/ka_utils_geometry.h"
 
 namespace ka_controls {
 

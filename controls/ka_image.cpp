@@ -4,7 +4,7 @@
 
 #include "controls/ka_panel.h"
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_parent_image.h"
 #include "effects/ka_ani.h"
 #include "vcl/change.h"
 #include "vcl/free_watch.h"

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "core/ka_utils.h"
+#include "core/ka_canvas_text.h"
+#include "core/ka_parent_image.h"
 #include "vcl/change.h"
 #include "vcl/scope.h"
 

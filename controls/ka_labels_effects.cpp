@@ -5,7 +5,7 @@
 
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_labels.h"
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
 

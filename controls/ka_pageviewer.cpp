@@ -5,7 +5,7 @@
 
 #include "controls/ka_frozen_change.h"
 #include "controls/ka_panel.h"
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
 #include "vcl/change.h"
 #include "vcl/forms.h"
 #include "vcl/free_watch.h"

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/controls_wincontrol.h"
 #include "vcl/scope.h"
 

@@ -1,7 +1,6 @@
 #include "controls/ka_pngdraw.h"
 
 #include "controls/ka_controls_draw.h"
-#include "core/ka_utils.h"
 
 namespace ka_controls {
 

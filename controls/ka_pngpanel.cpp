@@ -7,7 +7,6 @@
 #include "controls/ka_panel.h"
 #include "controls/ka_pngdraw.h"
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
 #include "vcl/free_watch.h"
 
 namespace ka_controls {

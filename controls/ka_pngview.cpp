@@ -3,6 +3,7 @@
 
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_pngdraw.h"
+#include "core/ka_parent_image.h"
 #include "vcl/change.h"
 
 namespace ka_controls {

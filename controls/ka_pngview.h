@@ -7,7 +7,7 @@
 
 #include "controls/ka_animated_control.h"
 #include "controls/ka_pngsource.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/controls_graphiccontrol.h"
 
 namespace ka_controls {

@@ -6,7 +6,8 @@
 
 #include "controls/ka_controls_draw.h"
 #include "controls/ka_paint_part.h"
-#include "core/ka_utils.h"
+#include "core/ka_canvas_helpers.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/change.h"
 #include "vcl/color_idents.h"
 #include "vcl/free_watch.h"

@@ -1,7 +1,7 @@
 // The picture button: its pictures, its look and the pointer's state machine.
 #include "controls/ka_xbutton.h"
 
-#include "core/ka_utils.h"
+#include "core/ka_parent_image.h"
 #include "vcl/change.h"
 #include "vcl/free_watch.h"
 

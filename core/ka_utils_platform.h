@@ -1,5 +1,6 @@
 // Part of unit ka_utils: processor and screen probes, the keyboard's repeat timing, mouse capture
-// and window queries, and 8-bit text as UTF-16.
+// and window queries, and 8-bit text as UTF-16. The unit's Initialize and Finalize are here;
+// nothing in the unit raises to its caller.
 #pragma once
 
 #include <windows.h>

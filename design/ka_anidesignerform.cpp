@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "design/ka_formres.h"
 #include "vcl/scope.h"
 #include "vcl/sysutils.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_pool.h"

@@ -3,7 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_freeze.h"
 #include "effects/ka_grab.h"

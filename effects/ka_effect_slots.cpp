@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/ka_utils.h"
-#include "effects/ka_effect_registry.h"
-#include "effects/ka_effect_slots.h"
+#include "core/ka_utils_platform.h"
 #include "effects/ka_effect_bands.h"
 #include "effects/ka_effect_fade.h"
 #include "effects/ka_effect_frames.h"
 #include "effects/ka_effect_pool.h"
+#include "effects/ka_effect_registry.h"
+#include "effects/ka_effect_slots.h"
 #include "effects/ka_effect_startup.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"

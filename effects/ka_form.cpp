@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/ka_regions.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/color_idents.h"
 #include "vcl/free_watch.h"
 #include "vcl/scope.h"

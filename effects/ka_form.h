@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_regions.h"
 #include "core/ka_winapi.h"
 #include "effects/ka_ani.h"
 #include "effects/ka_freeze.h"

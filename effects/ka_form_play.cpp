@@ -4,8 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include "effects/ka_form.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "effects/ka_effect_slots.h"
+#include "effects/ka_form.h"
 #include "effects/ka_grab.h"
 #include "vcl/free_watch.h"
 #include "vcl/sysutils.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 #include "effects/ka_effect_pool.h"
 #include "effects/ka_effect_slots.h"
 #include "vcl/controls_customcontrol.h"

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "effects/ka_effect_pool.h"
 #include "vcl/controls_graphiccontrol.h"
 #include "vcl/controls_wincontrol.h"

@@ -2,7 +2,8 @@
 
 #include <commctrl.h>
 
-#include "core/ka_utils.h"
+#include "core/ka_canvas_helpers.h"
+#include "core/ka_utils_controls.h"
 #include "effects/ka_grabclass_frame.h"
 #include "effects/ka_grabclass_styled.h"
 #include "vcl/comctrls.h"

@@ -2,7 +2,7 @@
 // rest of the package builds on (and which the checked build holds on its own).
 #include "core/ka_bitmap.h"
 #include "core/ka_threads.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 #include "core/ka_winapi.h"
 #include "packages/ka_package.h"
 #include "vcl/forms.h"

@@ -12,6 +12,7 @@
 #include "controls/ka_pngview.h"
 #include "controls/ka_pngxbutton.h"
 #include "controls/ka_xbutton.h"
+#include "core/ka_utils_geometry.h"
 #include "tests/controls/look_fixture.h"
 #include "tests/controls/png_fixture.h"
 #include "vcl/imglist.h"

@@ -11,7 +11,7 @@
 
 #include "controls/ka_background.h"
 #include "controls/ka_imagelist.h"
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
 #include "tests/common/controls_fixtures.h"
 #include "vcl/graphics.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_stream.h"
 #include "tests/core/stream_test_bytes.h"
 #include "vcl/graphics.h"
 

@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_canvas_helpers.h"
+#include "core/ka_canvas_text.h"
 #include "tests/core/surface.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/ka_bitmap.h"
 #include "core/ka_kernel_forms.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 
 using namespace ka_bitmap;
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_parent_image.h"
 #include "tests/common/controls_fixtures.h"
 #include "tests/core/surface.h"
 #include "vcl/controls_customcontrol.h"

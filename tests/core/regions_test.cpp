@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_regions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_styles.h"
 #include "vcl/styleengine.h"
 #include "vcl/themes.h"
 

@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
+#include "core/ka_utils_geometry.h"
 #include "vcl/controls_graphiccontrol.h"
 #include "vcl/controls_wincontrol.h"
 #include "vcl/forms.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_geometry.h"
 
 using namespace ka_utils;
 using vcl::Rect;

@@ -1,7 +1,7 @@
 // Processor probe, keyboard timing, nested mouse capture, window queries and code-page text.
 #include <gtest/gtest.h>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 
 using namespace ka_utils;
 

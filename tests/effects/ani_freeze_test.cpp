@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ani_fixture.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
 #include "vcl/stdctrls.h"
 #include "vcl/styleengine.h"
 #include "vcl/themes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ka_utils.h"
+#include "core/ka_utils_platform.h"
 #include "effects/ka_effect.h"
 #include "tests/effects/slots_fixture.h"
 

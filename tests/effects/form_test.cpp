@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ani_fixture.h"
+#include "core/ka_regions.h"
 #include "effects/ka_form.h"
 #include "vcl/streaming.h"
 

@@ -18,7 +18,7 @@
 #include "controls/ka_pngxbutton.h"
 #include "controls/ka_toolbar.h"
 #include "core/ka_bitmap.h"
-#include "core/ka_utils.h"
+#include "core/ka_utils_controls.h"
 #include "tests/effects/grab_fixtures.h"
 #include "vcl/comctrls.h"
 #include "vcl/extctrls.h"
